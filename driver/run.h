@@ -1,0 +1,47 @@
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "text/stream.h"
+#include "translate/translator.h"
+
+namespace quillmoth {
+
+/// Exit statuses of a run.
+enum Status : int {
+  kDone = 0,        ///< full translation, patch written
+  kUsage = 1,       ///< usage text, or a command line that cannot be used
+  kFileFailure = 2, ///< an input or the output cannot be opened or written, a refused overwrite
+  kGuardStop = 3,   ///< reading ran past the code part of the listing: the output is incomplete
+};
+
+/// Where a run reads its one console answer from and writes its messages.
+struct Console {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+/// The whole program for one command line; returns the exit status.
+int run_quillmoth(int argc, const char* const argv[], Console console);
+
+/// The inputs of one translation, read whole.
+struct TranslationInputs {
+  std::string listing;
+  std::string report;
+  bool has_definitions = false;
+  std::string definitions;
+};
+
+/// Gathers the story facts and translates the listing into `out`, writing
+/// the setup lines and the progress trace to `console`. Returns kDone, or
+/// kGuardStop (after its message) when a read ran past the code part.
+int translate(const TranslateOptions& options, TranslationInputs inputs, Output& out,
+              std::ostream& console);
+
+/// The usage text, line by line.
+void print_usage(std::ostream& console);
+
+}  // namespace quillmoth

@@ -1,0 +1,187 @@
+#include "text/scanner.h"
+
+#include <cstring>
+
+namespace quillmoth {
+
+namespace {
+// Buffers behave like C strings: a NUL byte ends the text, so nothing after
+// it is kept.
+void store(std::string& text, int c, bool& cut) {
+  if (cut) return;
+  if (c == 0) {
+    cut = true;
+    return;
+  }
+  text.push_back(static_cast<char>(c));
+}
+}  // namespace
+
+int Scanner::put_next_word_in_string(Stream& stream, std::string& word) {
+  if (&stream == guarded_ && stream.tell() > guard_limit_ && guard_limit_ > 5) throw GuardStop{};
+  bool spaceend = false;
+  bool cut = false;
+  int nextwordreturn = 0;
+  word_ended_line = false;
+  word.clear();
+  for (int c = stream.get(); c != Stream::kEnd; c = stream.get()) {
+    if (c == 13 && linefeed != 13) continue;
+    if (c == linefeed) {
+      linefeed_encountered = 1;
+      nextwordreturn = 1;
+    }
+    if (c == '\'') {
+      store(word, c, cut);
+      for (int i = 0; i < 2; ++i) {
+        int d = stream.get();
+        if (d == Stream::kEnd) break;
+        if (d == linefeed) word_ended_line = true;
+        store(word, d, cut);
+      }
+      return 1;
+    }
+    if (!spaceend && (c == linefeed || c == ' ')) continue;
+    spaceend = true;
+    if (c == ' ' || c == linefeed) {
+      word_ended_line = c == linefeed;
+      break;
+    }
+    if (c == '?' || (c == 10 && linefeed != 10)) continue;
+    store(word, c, cut);
+  }
+  return nextwordreturn;
+}
+
+long search_text(const std::string& data, long wherefrom, std::string_view text,
+                 int searchtimes, uint32_t end_of_search) {
+  if (wherefrom < 0 || text.empty()) return -1;
+  const long n = static_cast<long>(data.size());
+  const char* base = data.data();
+  int found = 0;
+  long i = wherefrom;
+  while (i < n) {
+    const void* hit = std::memchr(base + i, text[0], static_cast<std::size_t>(n - i));
+    if (hit == nullptr) return -1;
+    long j = static_cast<const char*>(hit) - base;
+    for (std::size_t k = 0;; ++k) {
+      long pos = j + static_cast<long>(k);
+      if (pos >= n) return -1;
+      if (base[pos] != text[k]) {
+        i = pos + 1;  // the breaking character is consumed
+        break;
+      }
+      if (end_of_search != 0 && static_cast<uint32_t>(pos + 1) > end_of_search) return -1;
+      if (k + 1 == text.size()) {
+        ++found;
+        if (found == searchtimes || searchtimes == 0) return pos + 1;
+        i = pos + 1;
+        break;
+      }
+    }
+  }
+  return -1;
+}
+
+long Scanner::find_string_in_file(long wherefrom, Stream& stream, std::string_view text,
+                                  int searchtimes) {
+  SearchKey key{&stream, wherefrom, std::string(text), searchtimes, end_of_search};
+  auto it = searches_.find(key);
+  long result;
+  if (it != searches_.end()) {
+    result = it->second;
+  } else {
+    result = search_text(stream.data(), wherefrom, text, searchtimes, end_of_search);
+    searches_.emplace(std::move(key), result);
+  }
+  if (result >= 0) all_purpose_long = static_cast<uint32_t>(result);
+  return result;
+}
+
+void Scanner::copytext(Stream& stream, std::string& text) {
+  text.clear();
+  appendtext(stream, text);
+  count_loop = static_cast<int>(text.size());
+}
+
+void Scanner::appendtext(Stream& stream, std::string& text) {
+  bool cut = false;
+  for (int c = stream.get(); c != Stream::kEnd && c != '"'; c = stream.get()) store(text, c, cut);
+  count_loop = static_cast<int>(text.size());
+}
+
+void Scanner::printtext(Stream& stream) {
+  for (int c = stream.get(); c != Stream::kEnd && c != '"'; c = stream.get())
+    out_.put(static_cast<char>(c));
+}
+
+void Scanner::printtextcr(Stream& stream) {
+  for (int c = stream.get(); c != Stream::kEnd && c != linefeed; c = stream.get())
+    if (c >= 32) out_.put(static_cast<char>(c));
+}
+
+int Scanner::getopcodebytes(Stream& listing, std::string& word) {
+  count_loop = 0;
+  opcodebytes.clear();
+  put_next_word_in_string(listing, word);
+  // The end of the listing ends the byte words too: an empty word there
+  // would otherwise repeat for ever.
+  while ((word.empty() && !listing.at_end()) ||
+         (word.size() == 2 && is_byte_hex(word[0]) && is_byte_hex(word[1]))) {
+    opcodebytes.push_back(word.empty() ? 0 : static_cast<int>(makehexbyte(word[0], word[1])));
+    ++count_loop;
+    put_next_word_in_string(listing, word);
+    if (word == "...") put_next_word_in_string(listing, word);
+  }
+  currently_parsed_opcode = word;
+  if (printhex)
+    for (int b : opcodebytes) out_.printf("%02x ", b & 0xff);
+  return count_loop;
+}
+
+bool Scanner::read_to_line_end(Stream& stream, std::string& word) {
+  while (linefeed_encountered == 0) {
+    bool ended = stream.at_end();
+    put_next_word_in_string(stream, word);  // the guard still sees this read
+    if (ended) return false;
+  }
+  return true;
+}
+
+void strbeg(std::string& text, std::string_view front) { text.insert(0, front); }
+
+int is_byte_hex(int e) {
+  e &= 0xff;
+  return (e >= 'a' && e <= 'f') || (e >= '0' && e <= '9') ? 1 : 0;
+}
+
+uint32_t makehexa(int hexa) {
+  hexa &= 0xff;
+  int16_t v = static_cast<int16_t>(hexa >= 'a' && hexa <= 'f' ? hexa - 87 : hexa - 48);
+  return static_cast<uint32_t>(static_cast<int32_t>(v));
+}
+
+uint32_t makehexbyte(int hexa, int hexb) {
+  int16_t v = static_cast<int16_t>(16 * static_cast<int16_t>(makehexa(hexa)) +
+                                   static_cast<int16_t>(makehexa(hexb)));
+  return static_cast<uint32_t>(static_cast<int32_t>(v));
+}
+
+uint32_t hex2dec(std::string_view text, int string_pos_from) {
+  std::size_t start = static_cast<std::size_t>(string_pos_from);
+  if (!text.empty() && text[0] == '~') ++start;
+  if (start > text.size()) return 0;
+  std::size_t n = text.size() - start;
+  uint32_t value = 0;
+  if (n == 5) {
+    value = makehexa(text[start]) * 0x10000u;
+    ++start;
+    n = 4;
+  }
+  if (n == 3) value = makehexa(text[start]) * 256u + makehexbyte(text[start + 1], text[start + 2]);
+  if (n == 4)
+    value += (makehexbyte(text[start], text[start + 1]) << 8) +
+             makehexbyte(text[start + 2], text[start + 3]);
+  return value;
+}
+
+}  // namespace quillmoth

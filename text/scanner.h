@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "text/stream.h"
+
+namespace quillmoth {
+
+/// Thrown by the word reader when a read of the listing starts beyond the
+/// start of its string section; the run catches it and ends with status 3.
+struct GuardStop {};
+
+/// The byte-level readers every part of the translation reads its inputs
+/// with, and the little state they share (line-end flag, the one saved
+/// position, the search bound, the bytes of the current instruction line).
+struct Scanner {
+  explicit Scanner(Output& out) : out_(out) {}
+
+  /// The line-end character the readers look for.
+  int linefeed = '\n';
+  /// Set to 1 by the word reader whenever it meets a line end.
+  int linefeed_encountered = 0;
+  /// The last word read was ended by a line end (not a blank or the end of
+  /// the stream): nothing more of its line is left unread.
+  bool word_ended_line = false;
+  /// The single saved stream position, shared by all streams.
+  long stored_file_position = 0;
+  /// Bound of the text search (unsigned); 0 for none.
+  uint32_t end_of_search = 0;
+  /// Receives the position a successful text search returns.
+  uint32_t all_purpose_long = 0;
+  /// Left at the count of the last copy or byte read.
+  int count_loop = 0;
+  /// The instruction bytes of the current listing line.
+  std::vector<int> opcodebytes;
+  /// The opcode word of the current listing line.
+  std::string currently_parsed_opcode;
+  /// -b: write each instruction byte read by getopcodebytes.
+  bool printhex = false;
+
+  /// The guard watches this stream (the listing) only: a word read that
+  /// starts beyond `guard_limit` (when that is above 5) ends the run.
+  void guard(const Stream* listing, int32_t limit) {
+    guarded_ = listing;
+    guard_limit_ = limit;
+  }
+
+  /// Reads the next word into `word`. Returns 1 when a line end was met
+  /// during this call (or for an apostrophe word), else 0.
+  int put_next_word_in_string(Stream& stream, std::string& word);
+  /// Position just after occurrence number `searchtimes` (0 counts as 1) of
+  /// `text` from `wherefrom`, or -1. The stream is left where it was.
+  long find_string_in_file(long wherefrom, Stream& stream, std::string_view text,
+                           int searchtimes);
+  void save_file_position(Stream& stream) { stored_file_position = stream.tell(); }
+  void load_file_position(Stream& stream) { stream.seek(stored_file_position); }
+  /// The text up to the next double quote (consumed, not stored).
+  void copytext(Stream& stream, std::string& text);
+  void appendtext(Stream& stream, std::string& text);
+  /// Writes the text up to the next double quote to the output.
+  void printtext(Stream& stream);
+  /// Writes the rest of the line to the output, control characters dropped.
+  void printtextcr(Stream& stream);
+  /// Reads the byte words and the opcode word of an instruction line from the
+  /// listing; `word` receives each word read. Returns the number of bytes.
+  int getopcodebytes(Stream& listing, std::string& word);
+
+  /// Reads words while the line-end flag is clear (none when it is already
+  /// set) and the stream has not ended; `word` holds the last one. Returns
+  /// false when the stream ended first.
+  bool read_to_line_end(Stream& stream, std::string& word);
+
+ private:
+  Output& out_;
+  const Stream* guarded_ = nullptr;
+  int32_t guard_limit_ = 0;
+  // Searches are pure functions of the (unchanging) data, so each distinct
+  // search is made once.
+  using SearchKey = std::tuple<const Stream*, long, std::string, int, uint32_t>;
+  std::map<SearchKey, long> searches_;
+};
+
+/// Puts `front` in front of `text`.
+void strbeg(std::string& text, std::string_view front);
+/// 1 for the lower-case hex digits 0-9 and a-f.
+int is_byte_hex(int e);
+/// Value of one hex digit; other characters give their code minus 48.
+uint32_t makehexa(int hexa);
+uint32_t makehexbyte(int hexa, int hexb);
+/// Value of a 3-, 4- or 5-digit hex text (after an optional "~"); else 0.
+uint32_t hex2dec(std::string_view text, int string_pos_from);
+
+/// Text search with the listing's own matching rule: occurrences are matched
+/// left to right, and the character that breaks a partial match is not
+/// compared again with the first character of `text`. Pure; -1 if not found.
+long search_text(const std::string& data, long wherefrom, std::string_view text,
+                 int searchtimes, uint32_t end_of_search);
+
+}  // namespace quillmoth

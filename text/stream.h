@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace quillmoth {
+
+/// A whole input file held in memory, read and positioned like a byte stream
+/// opened in binary mode: get() returns bytes 0..255 or kEnd, tell() is the
+/// byte offset, and seek() behaves like an absolute fseek.
+struct Stream {
+  static constexpr int kEnd = -1;
+
+  Stream() = default;
+  /// Helper for tests: a stream over the given text.
+  explicit Stream(std::string text) : data_(std::move(text)) {}
+
+  /// Next byte, or kEnd at (or beyond) the end of the data.
+  int get() {
+    if (pos_ < 0 || pos_ >= static_cast<long>(data_.size())) return kEnd;
+    return static_cast<unsigned char>(data_[pos_++]);
+  }
+  long tell() const { return pos_; }
+  /// Moves to `pos`; a negative position fails and leaves the stream where it
+  /// is. A position past the end is allowed: the next get() gives kEnd.
+  void seek(long pos) {
+    if (pos >= 0) pos_ = pos;
+  }
+  /// Steps back one byte, as fseek(-1, SEEK_CUR) would.
+  void back() {
+    if (pos_ > 0) --pos_;
+  }
+  bool at_end() const { return pos_ >= static_cast<long>(data_.size()); }
+  long size() const { return static_cast<long>(data_.size()); }
+  const std::string& data() const { return data_; }
+
+ private:
+  std::string data_;
+  long pos_ = 0;
+};
+
+/// Reads a whole file into `text`. False when it cannot be opened or read.
+bool read_whole_file(const std::string& name, std::string& text);
+
+/// The output text. Everything written goes through one buffer; with a file
+/// attached the buffer is written out when it grows large and at flush(),
+/// without one (in tests) it keeps the whole text.
+struct Output {
+  Output() = default;
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  ~Output() { close(); }
+
+  void put(char c) {
+    text_.push_back(c);
+    spill();
+  }
+  void write(std::string_view s) {
+    text_.append(s);
+    spill();
+  }
+  /// printf-style formatted write.
+  void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  /// Attaches the file the text goes to; the output owns it from now on.
+  void attach(std::FILE* file) { file_ = file; }
+  bool attached() const { return file_ != nullptr; }
+  /// Writes the buffered text to the file. False on a write error.
+  bool flush();
+  /// Flushes and closes the attached file. False on a write error.
+  bool close();
+  /// Without an attached file: the whole text written so far.
+  const std::string& text() const { return text_; }
+
+ private:
+  void spill() {
+    if (file_ != nullptr && text_.size() >= kSpillSize) write_out();
+  }
+  void write_out();
+  static constexpr std::size_t kSpillSize = 1 << 16;
+  std::string text_;
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+};
+
+/// printf into a std::string.
+std::string strf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace quillmoth

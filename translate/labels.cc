@@ -1,0 +1,85 @@
+#include "translate/translator.h"
+
+namespace quillmoth {
+
+namespace {
+// A line-ending word that names an address: three characters or more, no
+// opening quote, and lower-case hex digits after an optional "~".
+bool looks_like_target(const std::string& w) {
+  if (w.size() < 3 || w[0] == '"') return false;
+  std::size_t i = w[0] == '~' ? 1 : 0;
+  for (; i < w.size(); ++i)
+    if (is_byte_hex(w[i]) == 0) return false;
+  return true;
+}
+}  // namespace
+
+void Translator::scan_routine() {
+  temporary_file_pointer = static_cast<uint32_t>(listing.tell());
+  // txd writes a blank line before every header, so the listing holds
+  // "\n\nRoutine ": this search is a plain substring search, which finds the
+  // text after a blank line too.
+  global_huge_string = strf("%cRoutine ", scan.linefeed);
+  std::size_t hit = listing.data().find(global_huge_string, temporary_file_pointer);
+  end_of_routine_marker = hit == std::string::npos
+                              ? 0xffffffffu
+                              : static_cast<uint32_t>(hit + global_huge_string.size());
+  if (end_of_routine_marker == 0xffffffffu)
+    end_of_routine_marker = static_cast<uint32_t>(
+        scan.find_string_in_file(listing.tell(), listing, "[End of code", 1));
+  listing.seek(temporary_file_pointer);
+
+  address.clear();
+  addresspos.clear();
+  while (static_cast<uint32_t>(listing.tell()) < end_of_routine_marker &&
+         end_of_routine_marker != 0xffffffffu) {
+    scan.linefeed_encountered = 0;
+    if (!scan.read_to_line_end(listing, global_huge_string)) break;
+    if (looks_like_target(global_huge_string)) {
+      address.push_back(static_cast<int32_t>(hex2dec(global_huge_string, 0)));
+      addresspos.push_back(static_cast<int32_t>(listing.tell()));
+    }
+  }
+  listing.seek(temporary_file_pointer);
+}
+
+void Translator::label_check() {
+  for (std::size_t i = 0; i < address.size(); ++i) {
+    if (address[i] != static_cast<int32_t>(address_of_parsing_line)) continue;
+    int32_t p = static_cast<int32_t>(listing.tell());
+    // Below the position after the naming line: that line is this one or a
+    // later one, so the target is reached by a jump back.
+    if (addresspos[i] == -1 || p < addresspos[i]) {
+      out.printf(".z%lx;\n", static_cast<unsigned long>(address_of_parsing_line));
+      indent_spaces();
+      return;
+    }
+  }
+}
+
+bool Translator::is_jump_target(uint32_t target) const {
+  for (int32_t a : address)
+    if (a == static_cast<int32_t>(target)) return true;
+  return false;
+}
+
+bool Translator::jump() {
+  reset_commonly_used_strings();
+  scan.put_next_word_in_string(listing, global_small_string);
+  scan.all_purpose_long = hex2dec(global_small_string, 0);
+  uint32_t target = scan.all_purpose_long;
+  if (target >= address_of_parsing_line) {
+    // A jump forward is left out: the blocks of the branches already carry
+    // the control flow. With -j it is written and its label requested.
+    if (opt.option_alljumps != 1) return false;
+    for (std::size_t i = 0; i < address.size(); ++i)
+      if (address[i] == static_cast<int32_t>(target)) addresspos[i] = -1;
+  }
+  out.write("jump z");
+  out.write(global_small_string);
+  out.write(";");
+  scan.currently_parsed_opcode.clear();
+  return true;
+}
+
+}  // namespace quillmoth

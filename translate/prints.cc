@@ -1,0 +1,96 @@
+#include "translate/translator.h"
+
+namespace quillmoth {
+
+void Translator::new_line() {
+  out.write("new_line;");
+  scan.currently_parsed_opcode.clear();
+}
+
+void Translator::print_operand(const char* opener) {
+  reset_commonly_used_strings();
+  parsed_line_to_print += opener;
+  parse_input_operand(0);
+  out.write(parsed_line_to_print);
+  out.write(";");
+  scan.currently_parsed_opcode.clear();
+}
+
+void Translator::print_paddr() {
+  reset_commonly_used_strings();
+  out.write(parse_input_operand(0) == 3 ? "print " : "print (string) ");
+  out.write(parsed_line_to_print);
+  out.write(";");
+  scan.currently_parsed_opcode.clear();
+}
+
+void Translator::set_text_style() {
+  out.write("style ");
+  scan.put_next_word_in_string(listing, global_small_string);
+  if (global_small_string == "boldface") global_small_string = "bold";
+  out.write(global_small_string);
+  out.write(";");
+  scan.currently_parsed_opcode.clear();
+}
+
+void Translator::text_copy() {
+  int c;
+  do c = listing.get();
+  while (c == ' ');
+  out.write("\"");
+  scan.printtext(listing);
+  out.write("\";");
+}
+
+void Translator::print_ret() {
+  text_copy();
+  scan.currently_parsed_opcode.clear();
+}
+
+void Translator::print() {
+  scan.linefeed_encountered = 0;
+  temporary_file_pointer = static_cast<uint32_t>(listing.tell());
+  // The look-ahead reads the next one or two lines without writing their
+  // instruction bytes: they are written when those lines are translated.
+  bool printhex = scan.printhex;
+  scan.printhex = false;
+  std::string next_address, rtrue_address;
+  scan.read_to_line_end(listing, global_small_string);
+  scan.put_next_word_in_string(listing, global_small_string);
+  next_address = global_small_string;
+  scan.getopcodebytes(listing, global_small_string);
+  long resume = -1;
+  if (scan.currently_parsed_opcode == "new_line") {
+    scan.linefeed_encountered = 0;
+    // The address of the line after new_line is the last line head read.
+    while (scan.linefeed_encountered == 0) {
+      bool ended = listing.at_end();
+      scan.put_next_word_in_string(listing, global_small_string);
+      if (!global_small_string.empty() && global_small_string.back() == ':')
+        rtrue_address = global_small_string;
+      if (ended) break;
+    }
+    scan.put_next_word_in_string(listing, global_small_string);
+    if (!global_small_string.empty() && global_small_string.back() == ':')
+      rtrue_address = global_small_string;
+    scan.getopcodebytes(listing, global_small_string);
+    // A line that a jump or branch lands on cannot be passed over: its label
+    // or the closing of a block belongs there.
+    auto targeted = [this](std::string word) {
+      if (word.empty()) return false;
+      word.pop_back();
+      return is_jump_target(hex2dec(word, 0));
+    };
+    if (scan.currently_parsed_opcode == "rtrue" && !targeted(next_address) &&
+        !targeted(rtrue_address))
+      resume = listing.tell();
+  }
+  scan.printhex = printhex;
+  if (resume < 0) out.write("print ");
+  listing.seek(temporary_file_pointer);
+  text_copy();
+  if (resume >= 0) listing.seek(resume);
+  scan.currently_parsed_opcode.clear();
+}
+
+}  // namespace quillmoth
