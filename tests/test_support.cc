@@ -1,1 +1,82 @@
-#include <gtest/gtest.h>
+#include "tests/test_support.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "driver/run.h"
+
+namespace quillmoth::testing {
+
+Translated translate_text(const std::string& listing, const std::string& report,
+                          const TranslateOptions& options,
+                          std::optional<std::string> definitions) {
+  TranslationInputs inputs;
+  inputs.listing = listing;
+  inputs.report = report;
+  inputs.has_definitions = definitions.has_value();
+  if (definitions) inputs.definitions = *definitions;
+  Output out;
+  std::ostringstream console;
+  Translated t;
+  t.status = translate(options, std::move(inputs), out, console);
+  t.output = out.text();
+  t.console = console.str();
+  return t;
+}
+
+std::string listing_with(std::string_view code, std::string_view strings) {
+  std::string s = "End of analysis pass, low address = 4f50, high address = 5000\n\n"
+                  "[Start of code at 4f50]\n\nRoutine 4f50, 3 locals\n\n";
+  s += code;
+  s += "\n[End of code at 5000]\n\n[Start of text at 5000]\n\n";
+  s += strings.empty() ? " 5000: S001 \"first\"\n" : strings;
+  s += "\n[End of text at 6000]\n\n[End of file]\n";
+  return s;
+}
+
+std::string report_with(std::initializer_list<const char*> descriptions, std::string_view serial) {
+  std::string s = "Story file is test.z5\n\n    **** Story file header ****\n\n"
+                  "Serial number:            ";
+  s += serial;
+  s += "\n\n    **** Objects ****\n\n  Object count = " + std::to_string(descriptions.size()) + "\n\n";
+  int n = 1;
+  for (const char* d : descriptions) {
+    s += "  " + std::to_string(n++) + ". Attributes: None\n";
+    s += "     Parent object:   0  Sibling object:   0  Child object:   0\n";
+    s += "         Description: \"" + std::string(d) + "\"\n          Properties:\n\n";
+  }
+  return s;
+}
+
+std::string body(const std::string& output) {
+  std::size_t head = output.find("[rn_");
+  if (head == std::string::npos) return "<no routine>";
+  std::size_t start = output.find('\n', head);
+  std::size_t end = output.rfind("];\n\n![Quillmoth:");
+  if (start == std::string::npos || end == std::string::npos || end < start) return "<no end>";
+  return output.substr(start + 1, end - start - 1);
+}
+
+std::string translate_body(std::string_view code, const TranslateOptions& options,
+                           std::initializer_list<const char*> objects, std::string_view strings) {
+  return body(translate_text(listing_with(code, strings), report_with(objects), options).output);
+}
+
+std::string separator() { return "![" + std::string(71, '_') + "];"; }
+
+std::string temp_dir() {
+  char pattern[] = "/tmp/quillmoth-test-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  return made ? std::string(made) : std::string("/tmp");
+}
+
+std::string corpus_dir() {
+  std::string dir = std::string(QUILLMOTH_SOURCE_DIR) + "/../shared/corpus";
+  struct stat st;
+  return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? dir : std::string();
+}
+
+}  // namespace quillmoth::testing

@@ -122,15 +122,21 @@ void Scanner::printtextcr(Stream& stream) {
 int Scanner::getopcodebytes(Stream& listing, std::string& word) {
   count_loop = 0;
   opcodebytes.clear();
+  // The end of the listing ends the byte words too: the empty word read
+  // there would otherwise repeat for ever.
+  bool ended = listing.at_end();
   put_next_word_in_string(listing, word);
-  // The end of the listing ends the byte words too: an empty word there
-  // would otherwise repeat for ever.
-  while ((word.empty() && !listing.at_end()) ||
+  while ((word.empty() && !ended) ||
          (word.size() == 2 && is_byte_hex(word[0]) && is_byte_hex(word[1]))) {
+    // An empty word (made of question marks) takes a place, with value 0.
     opcodebytes.push_back(word.empty() ? 0 : static_cast<int>(makehexbyte(word[0], word[1])));
     ++count_loop;
+    ended = listing.at_end();
     put_next_word_in_string(listing, word);
-    if (word == "...") put_next_word_in_string(listing, word);
+    if (word == "...") {
+      ended = listing.at_end();
+      put_next_word_in_string(listing, word);
+    }
   }
   currently_parsed_opcode = word;
   if (printhex)

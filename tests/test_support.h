@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "translate/translator.h"
+
+namespace quillmoth::testing {
+
+/// What one in-process translation gave.
+struct Translated {
+  int status = 0;
+  std::string output;
+  std::string console;
+};
+
+Translated translate_text(const std::string& listing, const std::string& report,
+                          const TranslateOptions& options = {},
+                          std::optional<std::string> definitions = std::nullopt);
+
+/// A listing of one routine with three locals holding `code` (txd instruction
+/// lines), then the end of the code and a string section holding `strings`
+/// (string lines; one is made up when empty).
+std::string listing_with(std::string_view code, std::string_view strings = "");
+
+/// An Infodump report with a serial number and objects named by
+/// `descriptions` (object 1 first).
+std::string report_with(std::initializer_list<const char*> descriptions = {},
+                        std::string_view serial = "990101");
+
+/// The statements of the first routine of an output: the text after its
+/// header line up to the "];" that closes the listing's last routine.
+std::string body(const std::string& output);
+
+/// Translates `code` as the body of one routine and returns that body.
+std::string translate_body(std::string_view code, const TranslateOptions& options = {},
+                           std::initializer_list<const char*> objects = {},
+                           std::string_view strings = "");
+
+/// The 71-underscore separator line of a routine header.
+std::string separator();
+
+/// A fresh directory under /tmp for files of one test.
+std::string temp_dir();
+
+/// The corpus of real listings beside the project, or "" when absent.
+std::string corpus_dir();
+
+}  // namespace quillmoth::testing
