@@ -61,11 +61,13 @@ void Translator::print() {
   scan.getopcodebytes(listing, global_small_string);
   long resume = -1;
   if (scan.currently_parsed_opcode == "new_line") {
-    scan.linefeed_encountered = 0;
-    // The address of the line after new_line is the last line head read.
+    // The rest of the new_line line is passed over; when the word new_line
+    // itself ended its line, there is nothing more of it to pass.
+    scan.linefeed_encountered = scan.word_ended_line ? 1 : 0;
     while (scan.linefeed_encountered == 0) {
       bool ended = listing.at_end();
       scan.put_next_word_in_string(listing, global_small_string);
+      // The address of the line after new_line is the last line head read.
       if (!global_small_string.empty() && global_small_string.back() == ':')
         rtrue_address = global_small_string;
       if (ended) break;
