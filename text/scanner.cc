@@ -1,7 +1,5 @@
 #include "text/scanner.h"
 
-#include <cstring>
-
 namespace quillmoth {
 
 namespace {
@@ -52,47 +50,9 @@ int Scanner::put_next_word_in_string(Stream& stream, std::string& word) {
   return nextwordreturn;
 }
 
-long search_text(const std::string& data, long wherefrom, std::string_view text,
-                 int searchtimes, uint32_t end_of_search) {
-  if (wherefrom < 0 || text.empty()) return -1;
-  const long n = static_cast<long>(data.size());
-  const char* base = data.data();
-  int found = 0;
-  long i = wherefrom;
-  while (i < n) {
-    const void* hit = std::memchr(base + i, text[0], static_cast<std::size_t>(n - i));
-    if (hit == nullptr) return -1;
-    long j = static_cast<const char*>(hit) - base;
-    for (std::size_t k = 0;; ++k) {
-      long pos = j + static_cast<long>(k);
-      if (pos >= n) return -1;
-      if (base[pos] != text[k]) {
-        i = pos + 1;  // the breaking character is consumed
-        break;
-      }
-      if (end_of_search != 0 && static_cast<uint32_t>(pos + 1) > end_of_search) return -1;
-      if (k + 1 == text.size()) {
-        ++found;
-        if (found == searchtimes || searchtimes == 0) return pos + 1;
-        i = pos + 1;
-        break;
-      }
-    }
-  }
-  return -1;
-}
-
 long Scanner::find_string_in_file(long wherefrom, Stream& stream, std::string_view text,
                                   int searchtimes) {
-  SearchKey key{&stream, wherefrom, std::string(text), searchtimes, end_of_search};
-  auto it = searches_.find(key);
-  long result;
-  if (it != searches_.end()) {
-    result = it->second;
-  } else {
-    result = search_text(stream.data(), wherefrom, text, searchtimes, end_of_search);
-    searches_.emplace(std::move(key), result);
-  }
+  long result = stream.search(wherefrom, text, searchtimes, end_of_search);
   if (result >= 0) all_purpose_long = static_cast<uint32_t>(result);
   return result;
 }

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "text/stream.h"
@@ -79,10 +77,6 @@ struct Scanner {
   Output& out_;
   const Stream* guarded_ = nullptr;
   int32_t guard_limit_ = 0;
-  // Searches are pure functions of the (unchanging) data, so each distinct
-  // search is made once.
-  using SearchKey = std::tuple<const Stream*, long, std::string, int, uint32_t>;
-  std::map<SearchKey, long> searches_;
 };
 
 /// Puts `front` in front of `text`.
@@ -94,11 +88,5 @@ uint32_t makehexa(int hexa);
 uint32_t makehexbyte(int hexa, int hexb);
 /// Value of a 3-, 4- or 5-digit hex text (after an optional "~"); else 0.
 uint32_t hex2dec(std::string_view text, int string_pos_from);
-
-/// Text search with the listing's own matching rule: occurrences are matched
-/// left to right, and the character that breaks a partial match is not
-/// compared again with the first character of `text`. Pure; -1 if not found.
-long search_text(const std::string& data, long wherefrom, std::string_view text,
-                 int searchtimes, uint32_t end_of_search);
 
 }  // namespace quillmoth

@@ -1,6 +1,7 @@
 #include "text/stream.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <vector>
 
 namespace quillmoth {
@@ -15,6 +16,46 @@ bool read_whole_file(const std::string& name, std::string& text) {
   bool ok = std::ferror(f) == 0;
   std::fclose(f);
   return ok;
+}
+
+long Stream::search(long wherefrom, std::string_view text, int searchtimes,
+                    uint32_t end_of_search) {
+  auto key = std::make_tuple(wherefrom, std::string(text), searchtimes, end_of_search);
+  auto it = searches_.find(key);
+  if (it != searches_.end()) return it->second;
+  long result = search_text(data_, wherefrom, text, searchtimes, end_of_search);
+  searches_.emplace(std::move(key), result);
+  return result;
+}
+
+long search_text(const std::string& data, long wherefrom, std::string_view text,
+                 int searchtimes, uint32_t end_of_search) {
+  if (wherefrom < 0 || text.empty()) return -1;
+  const long n = static_cast<long>(data.size());
+  const char* base = data.data();
+  int found = 0;
+  long i = wherefrom;
+  while (i < n) {
+    const void* hit = std::memchr(base + i, text[0], static_cast<std::size_t>(n - i));
+    if (hit == nullptr) return -1;
+    long j = static_cast<const char*>(hit) - base;
+    for (std::size_t k = 0;; ++k) {
+      long pos = j + static_cast<long>(k);
+      if (pos >= n) return -1;
+      if (base[pos] != text[k]) {
+        i = pos + 1;  // the breaking character is consumed
+        break;
+      }
+      if (end_of_search != 0 && static_cast<uint32_t>(pos + 1) > end_of_search) return -1;
+      if (k + 1 == text.size()) {
+        ++found;
+        if (found == searchtimes || searchtimes == 0) return pos + 1;
+        i = pos + 1;
+        break;
+      }
+    }
+  }
+  return -1;
 }
 
 namespace {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace quillmoth {
 
@@ -35,10 +38,24 @@ struct Stream {
   long size() const { return static_cast<long>(data_.size()); }
   const std::string& data() const { return data_; }
 
+  /// The listing's text search over this stream's data (see search_text),
+  /// made once per distinct request: the data never changes.
+  long search(long wherefrom, std::string_view text, int searchtimes, uint32_t end_of_search);
+
  private:
   std::string data_;
   long pos_ = 0;
+  std::map<std::tuple<long, std::string, int, uint32_t>, long> searches_;
 };
+
+/// Text search with the listing's own matching rule: occurrences are matched
+/// left to right, and the character that breaks a partial match is not
+/// compared again with the first character of `text`. Returns the position
+/// just after occurrence number `searchtimes` (0 counts as 1) from
+/// `wherefrom`, or -1; a negative start finds nothing. With `end_of_search`
+/// not 0, a matching character that ends after it gives -1.
+long search_text(const std::string& data, long wherefrom, std::string_view text,
+                 int searchtimes, uint32_t end_of_search);
 
 /// Reads a whole file into `text`. False when it cannot be opened or read.
 bool read_whole_file(const std::string& name, std::string& text);
