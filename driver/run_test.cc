@@ -1,1 +1,197 @@
+#include "driver/run.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/test_support.h"
+
+namespace quillmoth {
+namespace {
+
+const char* const kUsage =
+    "Quillmoth BETA version 3.8 - Inform source from txd and Infodump reports\n"
+    " Usage:\n"
+    " TXD >(filename) -adnw0 (name of .Z5 file)\n"
+    " Infodump >zinfoobj -odw0 (name of .Z5 file)\n"
+    " Ravelin -switches (same at txd output filename) (output filename)\n"
+    "Switches:\tI<filename> - Infodump output filename (default zinfoobj)\n"
+    "\tD<filename> - Definitions file (default zorkatts.txt\n"
+    "\td - everything in decimal (defaults to hex)\n"
+    "\tb - print Z-code hex bytes\n"
+    "\ti - spaces to indent (0 for no indent)\n"
+    "\tj - print all jumps and references\n"
+    "\th - print all 4-digit hex numbers as object descriptions\n"
+    "\tl - print all 2-digit hex numbers as object descriptions\n"
+    "\ta - print Z-code addresses in decompilation as labels\n"
+    "\to - overwrite output file if it exists\n"
+    "\tp - patch gamefile - ravelin -p <to patch><patch out>xxxxxx xx xx\n"
+    "\twhere xxxxxx is a 6-digit hex number, and xx is a 2-digit hex\n"
+    "\tpatched file will be written to <patch out>\n"
+    "See README.md for the inputs, the options and the patch mode.\n"
+    "Report problems in the Quillmoth project's issue tracker.\n"
+    "\n";
+const char* const kHelp = "For help, run Quillmoth with no parameters...\n";
+
+std::string read(const std::string& name) {
+  std::string s;
+  return read_whole_file(name, s) ? s : "<missing>";
+}
+
+void write(const std::string& name, const std::string& text) {
+  std::ofstream(name, std::ios::binary) << text;
+}
+
+struct RunTest : ::testing::Test {
+  std::string dir = testing::temp_dir();
+  std::string listing = dir + "/listing.txd";
+  std::string report = dir + "/zinfoobj";
+  std::string output = dir + "/out.txt";
+  std::string console, errors;
+
+  void SetUp() override {
+    write(listing, testing::listing_with(" 4f54:  b0  rtrue \n"));
+    write(report, testing::report_with());
+  }
+  int run(std::vector<std::string> words, const std::string& input = "") {
+    std::vector<const char*> argv{"quillmoth"};
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    int status = run_quillmoth(static_cast<int>(argv.size()), argv.data(), {in, out, err});
+    console = out.str();
+    errors = err.str();
+    return status;
+  }
+  std::string names(const std::string& defs = "zorkatts.txt") const {
+    return "Output file:" + output + "\nInput file:" + listing + "\nDefinitions file:" + defs +
+           "\nObjects file:" + report + "\n";
+  }
+};
+
+TEST_F(RunTest, UsageText) {
+  EXPECT_EQ(run({}), 1);
+  EXPECT_EQ(console, kUsage);
+  EXPECT_EQ(run({"-e", listing}), 1);
+  EXPECT_EQ(console, kUsage);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(run({"-x", listing}), 1);
+  EXPECT_EQ(errors, "quillmoth: illegal option -- x\n");
+  EXPECT_EQ(run({listing, "-i"}), 2) << "an option after the operand names the output";
+  EXPECT_EQ(run({"-d", "-i"}), 1);
+  EXPECT_EQ(errors, "quillmoth: option requires an argument -- i\n");
+}
+
+TEST_F(RunTest, FullTranslation) {
+  EXPECT_EQ(run({"-I", report, listing, output}), 0);
+  EXPECT_EQ(console, names() + "\n!High Address:5000\n\nFinished!!");
+  EXPECT_EQ(read(output), "![Maximum Objects:0]\n\n];\n\n" + testing::separator() +
+                              "\n\n[rn_4f50 local0 local1 local2 ;\nrtrue;\n"
+                              "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and an "
+                              "Infodump report\n]");
+}
+
+TEST_F(RunTest, ReadOnlyInputsAreRead) {
+  chmod(listing.c_str(), 0444);
+  chmod(report.c_str(), 0444);
+  EXPECT_EQ(run({"-I", report, listing, output}), 0);
+}
+
+TEST_F(RunTest, MissingFiles) {
+  EXPECT_EQ(run({"-I", report, dir + "/none", output}), 2);
+  EXPECT_EQ(console, "Sorry, can't find the input file. Exiting...\n" + std::string(kHelp));
+  EXPECT_EQ(run({"-I", report, listing, dir + "/no/such/dir/out"}), 2);
+  EXPECT_EQ(console, "Sorry, couldn't create the output file. Exiting...\n" + std::string(kHelp));
+  EXPECT_EQ(run({"-I", dir + "/none", listing, output}), 2);
+  EXPECT_EQ(console, "Sorry, can't find zinfoobj or specified Infodump file.\n"
+                     "'zinfoobj' is the output from Infodump.\n" + std::string(kHelp));
+  EXPECT_EQ(read(output), "") << "the output was created before the report was opened";
+  EXPECT_EQ(run({"-o", "-I", report, "-D", dir + "/nodefs", listing, output}), 0);
+  EXPECT_EQ(console.substr(0, console.find("\n!High")),
+            "Hmm... A file already exists with the same name... \n"
+            "Erasing over file, due to 'overwrite' switch.\n" + names(dir + "/nodefs"));
+}
+
+TEST_F(RunTest, OverwriteQuestion) {
+  const std::string asked =
+      "Hmm... A file already exists with the same name... \nDo you wish to write over it (Y to do so)\n";
+  const std::string refused = asked + "Exiting... For help, run Quillmoth with no parameters...\n";
+  struct Case { const char* answer; int status; };
+  const Case cases[] = {{"n\n", 2}, {"", 2}, {"\nY\n", 2}, {" yes\n", 0}, {"Y", 0}};
+  for (const Case& c : cases) {
+    write(output, "keep me");
+    EXPECT_EQ(run({"-I", report, listing, output}, c.answer), c.status) << c.answer;
+    if (c.status == 0) {
+      EXPECT_EQ(console.substr(0, asked.size()), asked);
+      EXPECT_NE(read(output), "keep me");
+    } else {
+      EXPECT_EQ(console, refused);
+      EXPECT_EQ(read(output), "keep me");
+    }
+  }
+}
+
+TEST_F(RunTest, CommandLineLimits) {
+  EXPECT_EQ(run({"-i", "100", "-I", report, listing, output}), 1);
+  EXPECT_EQ(console, "Sorry, the indentation (-i) can be 99 spaces at most.\n");
+  std::string longname = dir + "/" + std::string(128, 'x');
+  EXPECT_EQ(run({"-I", longname, listing, output}), 1);
+  EXPECT_EQ(console, "Sorry, a file name can be 127 characters at most: " + longname + "\n");
+  EXPECT_EQ(read(output), "<missing>") << "nothing is created for a refused command line";
+  EXPECT_EQ(run({"-i", "99", "-I", report, listing, output}), 0);
+}
+
+TEST_F(RunTest, OutputThatIsAnInputIsRefused) {
+  for (const std::string& input : {listing, report}) {
+    std::string before = read(input);
+    EXPECT_EQ(run({"-o", "-I", report, listing, input}), 2);
+    EXPECT_EQ(console, "Sorry, the output file is one of the input files. Exiting...\n" +
+                           std::string(kHelp));
+    EXPECT_EQ(read(input), before);
+  }
+}
+
+TEST_F(RunTest, GuardEndsTheRunWithItsOwnStatus) {
+  // The branch's look-ahead reads the lines after it, which here are the
+  // string section.
+  write(listing, "Routine 4f50, 0 locals\n\n 4f51:  je  local0 #05 ~4f60\n 5000: S001 \"x\"\n");
+  EXPECT_EQ(run({"-I", report, listing, output}), 3);
+  EXPECT_EQ(console, names() + "\n!High Address:\nHmm... tried reading file past Z-code stuff... "
+                               "exiting...\n");
+  EXPECT_EQ(read(output), "![Maximum Objects:0]\n\n];\n\n" + testing::separator() +
+                              "\n\n[rn_4f50 ;\n");
+}
+
+TEST(GuardTest, WatchesTheListingOnly) {
+  // A report whose serial number and objects stand far beyond the listing's
+  // string section offset is read whole.
+  std::string report = std::string(3000, '\n') + testing::report_with({"Red Ball"}, "123456");
+  auto t = testing::translate_text(testing::listing_with(" 4f51:  insert_obj  #01 local0\n"),
+                                   report);
+  EXPECT_EQ(t.status, 0);
+  EXPECT_EQ(testing::body(t.output), "move red_ball to local0;\n");
+}
+
+TEST(ProgramTest, ExitStatusesOfTheProgram) {
+  std::string dir = testing::temp_dir();
+  write(dir + "/listing.txd", testing::listing_with(" 4f54:  b0  rtrue \n"));
+  write(dir + "/zinfoobj", testing::report_with());
+  auto status = [&](const std::string& args) {
+    std::string command = "cd " + dir + " && " + QUILLMOTH_BINARY + " " + args + " >out 2>err </dev/null";
+    int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(status(""), 1);
+  EXPECT_EQ(status("-x listing.txd"), 1);
+  EXPECT_EQ(read(dir + "/err"), std::string(QUILLMOTH_BINARY) + ": illegal option -- x\n");
+  EXPECT_EQ(status("listing.txd"), 0) << "default names: zinfoobj in, zinfoout.txt out";
+  EXPECT_NE(read(dir + "/zinfoout.txt"), "<missing>");
+  EXPECT_EQ(status("listing.txd"), 2) << "closed standard input refuses the overwrite";
+  EXPECT_EQ(status("missing.txd"), 2);
+}
+
+}  // namespace
+}  // namespace quillmoth
