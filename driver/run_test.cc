@@ -80,7 +80,6 @@ TEST_F(RunTest, UsageText) {
   EXPECT_EQ(errors, "");
   EXPECT_EQ(run({"-x", listing}), 1);
   EXPECT_EQ(errors, "quillmoth: illegal option -- x\n");
-  EXPECT_EQ(run({listing, "-i"}), 2) << "an option after the operand names the output";
   EXPECT_EQ(run({"-d", "-i"}), 1);
   EXPECT_EQ(errors, "quillmoth: option requires an argument -- i\n");
 }
@@ -191,6 +190,8 @@ TEST(ProgramTest, ExitStatusesOfTheProgram) {
   EXPECT_NE(read(dir + "/zinfoout.txt"), "<missing>");
   EXPECT_EQ(status("listing.txd"), 2) << "closed standard input refuses the overwrite";
   EXPECT_EQ(status("missing.txd"), 2);
+  EXPECT_EQ(status("listing.txd -i"), 0) << "an option after the operand names the output";
+  EXPECT_NE(read(dir + "/-i"), "<missing>");
 }
 
 }  // namespace
