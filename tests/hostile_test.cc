@@ -1,1 +1,166 @@
+// Inputs no real tool writes, each with the outcome the program gives it:
+// a clear result, nothing read or written out of bounds, and an end.
 #include <gtest/gtest.h>
+
+#include "tests/test_support.h"
+#include "text/stream.h"
+
+namespace quillmoth {
+namespace {
+
+using testing::body;
+using testing::listing_with;
+using testing::report_with;
+using testing::translate_text;
+
+const std::string kFrameOnly =
+    "![Maximum Objects:0]\n\n];\n\n![Quillmoth: Inform source rebuilt from a txd listing and an "
+    "Infodump report\n]";
+
+std::string repeat(const std::string& piece, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += piece;
+  return s;
+}
+
+struct Case {
+  const char* name;
+  std::string listing;
+  std::string report;
+  std::string expected_body;  // the first routine's statements
+  TranslateOptions options = {};
+};
+
+TEST(HostileTest, Listings) {
+  TranslateOptions bytes;
+  bytes.option_printhex = 1;
+  const std::string long_word(100000, 'a');
+  std::string deep_sum = "local0+01";
+  for (int i = 0; i < 1000; ++i) deep_sum = "(" + deep_sum + ")+01";
+  const Case cases[] = {
+      {"listing ending inside a string's quoted text",
+       "Routine 4f50, 0 locals\n\n 4f51:  print_paddr  s001\n\n[End of code at 4f54]\n\n"
+       " 5000: S001 \"never closed",
+       "", "print \"never closed\";\n"},
+      {"a 100000-character word", listing_with(" 4f51:  store  local0 " + long_word + "\n"), "",
+       "local0=" + long_word + ";\n"},
+      {"a line of 5000 byte words", listing_with(" 4f51:  " + repeat("e0 ", 5000) + "b0  rtrue \n"),
+       "", repeat("e0 ", 5000) + "b0 rtrue;\n", bytes},
+      {"150 pushes without a pull", listing_with(repeat(" 4f51:  push  #01\n", 150)), "", ""},
+      {"a stack expression of 5000 characters",
+       listing_with(" 4f51:  add  local0 #01 -> sp\n" + repeat(" 4f55:  add  sp #01 -> sp\n", 1000) +
+                    " 4f59:  store  local1 sp\n"),
+       "", "local1=" + deep_sum + ";\n"},
+      {"a report without objects", listing_with(" 4f51:  insert_obj  #05 #06\n"), "Object count = 0\n",
+       "move 05 to 06;\n"},
+      {"a description that never closes its quote", listing_with(" 4f51:  remove_obj  #01\n"),
+       "Object count = 1\n**** Objects ****\n  1. Attributes: None\n Description: \"Lost Hat",
+       "remove lost_hat;\n"},
+      {"NUL bytes and bytes above 127",
+       listing_with(" 4f51:  store  local0 ab" + std::string(1, '\0') +
+                    "cd\n 4f56:  print  \"caf\xe9\"\n 4f5c:  remove_obj  #01\n"),
+       "Object count = 1\n**** Objects ****\n  1. Attributes: None\n Description: \"Caf\xe9 Noir\"\n",
+       "local0=ab;\nprint \"caf\xe9\";\nremove caf\xe9_noir;\n"},
+  };
+  for (const Case& c : cases) {
+    auto t = translate_text(c.listing, c.report, c.options);
+    EXPECT_EQ(t.status, 0) << c.name;
+    if (c.listing.find(": S001 \"") == std::string::npos)
+      EXPECT_EQ(t.output, kFrameOnly) << c.name;
+    else
+      EXPECT_EQ(body(t.output), c.expected_body) << c.name;
+  }
+}
+
+TEST(HostileTest, TruncatedListingsWithoutStringsWriteOnlyTheFrame) {
+  // Cut short, a listing has no string section: there is no end to its code,
+  // so no routine is translated.
+  const std::string whole = listing_with(" 4f51:  print  \"some text\"\n 4f58:  b0  rtrue \n");
+  for (const char* cut : {"\"some", "Routine 4f50, 3", "rtrue"}) {
+    std::string listing = whole.substr(0, whole.find(cut) + std::string(cut).size());
+    auto t = translate_text(listing, report_with());
+    EXPECT_EQ(t.status, 0) << cut;
+    EXPECT_EQ(t.output, kFrameOnly) << cut;
+  }
+}
+
+TEST(HostileTest, ReadsPastTheCodeEndTheRunWithTheGuard) {
+  // The last instruction's look-ahead runs into the string section; every
+  // kind of reader stops there.
+  for (const char* last : {" 4f51:  je  local0 #05 ~4f60\n", " 4f51:  print  \"x\"\n",
+                           " 4f51:  call_1s  4e2a -> sp\n", " 4f51:  jz  local0 rtrue\n"}) {
+    std::string listing = "Routine 4f50, 0 locals\n\n" + std::string(last) + " 5000: S001 \"x\"\n";
+    auto t = translate_text(listing, report_with());
+    EXPECT_EQ(t.status, 3) << last;
+    EXPECT_TRUE(t.console.ends_with("Hmm... tried reading file past Z-code stuff... exiting...\n"));
+  }
+}
+
+TEST(HostileTest, ManyBranchesAndTargets) {
+  std::string code;
+  for (int i = 0; i < 200; ++i) code += strf(" %x:  jz  local0 ~%x\n", 0x5000 + 4 * i, 0x7000 - 4 * i);
+  code += " 6000:  rtrue \n";
+  for (int i = 199; i >= 0; --i) code += strf(" %x:  rfalse \n", 0x7000 - 4 * i);
+  std::string out = body(translate_text(listing_with(code), report_with()).output);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '{'), 200);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '}'), 200);
+
+  code.clear();
+  for (int i = 0; i < 150; ++i) code += strf(" %x:  inc  local0\n %x:  jump  %x\n", 0x5000 + 8 * i, 0x5002 + 8 * i, 0x5000 + 8 * i);
+  out = body(translate_text(listing_with(code), report_with()).output);
+  for (int i = 0; i < 150; ++i)
+    EXPECT_NE(out.find(strf(".z%x;\nlocal0++;\njump z%x;\n", 0x5000 + 8 * i, 0x5000 + 8 * i)),
+              std::string::npos) << i;
+}
+
+TEST(HostileTest, LargeObjectCounts) {
+  std::string report = "Object count = 5000\n**** Objects ****\n";
+  for (int n = 1; n <= 5000; ++n)
+    report += strf(" %d. Attributes: None\n Description: \"Thing %d\"\n", n, n);
+  TranslateOptions high;
+  high.option_highobjects = 1;
+  auto t = translate_text(listing_with(" 4f51:  store  local0 #0fa0\n 4f56:  store  local0 #1388\n"),
+                          report, high);
+  EXPECT_EQ(body(t.output), "local0=thing_4000;\nlocal0=1388;\n");
+}
+
+TEST(HostileTest, DefinitionsFiles) {
+  const std::string code = " 4f51:  store  g1a #01\n";
+  struct DefCase { const char* name; std::string definitions; std::string expected; };
+  const std::string long_name(10000, 'n');
+  const DefCase cases[] = {
+      {"without its key", "s111111\nglobal 1a here n\n[end]\n", "g1a=01;\n"},
+      {"without [end]", "s990101\nglobal 1a here n\n", "here=01;\n"},
+      {"a 10000-character name", "s990101\nglobal 1a " + long_name + " n\n[end]\n",
+       long_name + "=01;\n"},
+      {"NUL and high bytes in a name",
+       "s990101\nglobal 1a h\xe9re" + std::string(1, '\0') + "x n\n[end]\n",
+       "h\xe9re=01;\n"},
+  };
+  for (const DefCase& c : cases) {
+    auto t = translate_text(listing_with(code), report_with(), {}, c.definitions);
+    EXPECT_EQ(body(t.output), c.expected) << c.name;
+  }
+}
+
+TEST(HostileTest, CarriageReturnLineEndsThroughout) {
+  auto crlf = [](const std::string& s) {
+    std::string out;
+    for (char c : s) {
+      if (c == '\n') out += '\r';
+      out += c;
+    }
+    return out;
+  };
+  std::string listing, report, definitions;
+  ASSERT_TRUE(read_whole_file(std::string(QUILLMOTH_SOURCE_DIR) + "/example/listing.txd", listing));
+  ASSERT_TRUE(read_whole_file(std::string(QUILLMOTH_SOURCE_DIR) + "/example/zinfoobj", report));
+  ASSERT_TRUE(read_whole_file(std::string(QUILLMOTH_SOURCE_DIR) + "/example/zorkatts.txt", definitions));
+  auto lf = translate_text(listing, report, {}, definitions);
+  auto cr = translate_text(crlf(listing), crlf(report), {}, crlf(definitions));
+  EXPECT_EQ(cr.status, 0);
+  EXPECT_TRUE(cr.output == lf.output) << "the same translation with either line end";
+}
+
+}  // namespace
+}  // namespace quillmoth

@@ -1,0 +1,46 @@
+// libFuzzer target: arbitrary bytes as the listing, the Infodump report and
+// the definitions file of one translation, with fuzzed options.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "driver/run.h"
+
+namespace {
+// The three inputs follow one another, each ended by this line.
+constexpr std::string_view kSeparator = "\n@@@@\n";
+
+std::string_view next_part(std::string_view& rest) {
+  std::size_t at = rest.find(kSeparator);
+  std::string_view part = rest.substr(0, at);
+  rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + kSeparator.size());
+  return part;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  quillmoth::TranslateOptions options;
+  const unsigned flags = data[0];
+  options.option_decimal = flags & 1;
+  options.option_printhex = (flags >> 1) & 1;
+  options.option_printaddress = (flags >> 2) & 1;
+  options.option_highobjects = (flags >> 3) & 1;
+  options.option_lowobjects = (flags >> 4) & 1;
+  options.option_alljumps = (flags >> 5) & 1;
+  options.indent_string.assign(data[1] % 4, ' ');
+
+  std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
+  quillmoth::TranslationInputs inputs;
+  inputs.listing = std::string(next_part(rest));
+  inputs.report = std::string(next_part(rest));
+  inputs.has_definitions = !rest.empty();
+  inputs.definitions = std::string(next_part(rest));
+
+  quillmoth::Output out;
+  std::ostringstream console;
+  quillmoth::translate(options, std::move(inputs), out, console);
+  return 0;
+}
