@@ -18,14 +18,74 @@ bool read_whole_file(const std::string& name, std::string& text) {
   return ok;
 }
 
+namespace {
+// The longest string-line text answered from the index.
+constexpr std::size_t kMaxIndexed = 32;
+
+// A text ": S" and a word with no colon, blank or line end in it: a string
+// line's number as string references name it.
+bool is_string_line_text(std::string_view text) {
+  if (text.size() < 4 || text.size() > kMaxIndexed || text.substr(0, 3) != ": S") return false;
+  for (char c : text.substr(3))
+    if (c == ':' || c == ' ' || c == '\n' || c == '\r') return false;
+  return true;
+}
+}  // namespace
+
 long Stream::search(long wherefrom, std::string_view text, int searchtimes,
                     uint32_t end_of_search) {
   auto key = std::make_tuple(wherefrom, std::string(text), searchtimes, end_of_search);
   auto it = searches_.find(key);
   if (it != searches_.end()) return it->second;
-  long result = search_text(data_, wherefrom, text, searchtimes, end_of_search);
+  long result = wherefrom >= 0 && searchtimes <= 1 && searchtimes >= 0 && end_of_search == 0 &&
+                        is_string_line_text(text)
+                    ? search_string_line(wherefrom, text)
+                    : search_text(data_, wherefrom, text, searchtimes, end_of_search);
   searches_.emplace(std::move(key), result);
   return result;
+}
+
+// The search for a text T that starts with a colon and holds no other one
+// tries T at colons only; an attempt at a colon fails at the next colon at
+// the latest, and when it fails exactly there (the stretch between the two
+// colons is a proper beginning of T) that next colon is passed over without
+// an attempt of its own. So T is found at the first colon c where it
+// matches unless c is passed over; and c is passed over exactly when an odd
+// number of such short stretches ends at c.
+long Stream::search_string_line(long wherefrom, std::string_view text) {
+  auto [slot, fresh] = colon_indexes_.try_emplace(wherefrom);
+  ColonIndex& index = slot->second;
+  const long n = size();
+  if (fresh) {
+    for (long p = wherefrom; p < n; ++p)
+      if (data_[static_cast<std::size_t>(p)] == ':') index.colons.push_back(p);
+    for (std::size_t i = 0; i < index.colons.size(); ++i) {
+      const long p = index.colons[i];
+      const long segment_end = i + 1 < index.colons.size() ? index.colons[i + 1] : n;
+      long end = p;
+      while (end < segment_end && end - p < static_cast<long>(kMaxIndexed) &&
+             (end - p < 3 || (data_[end] != ' ' && data_[end] != '\n' && data_[end] != '\r')))
+        ++end;
+      if (end - p < 4 || data_.compare(static_cast<std::size_t>(p), 3, ": S") != 0) continue;
+      for (long length = 4; length <= end - p; ++length)
+        index.starts[data_.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(length))]
+            .push_back(i);
+    }
+  }
+  auto found = index.starts.find(std::string(text));
+  if (found == index.starts.end()) return -1;
+  auto passes_over = [&](std::size_t i) {  // the stretch from colon i to colon i+1
+    const long length = index.colons[i + 1] - index.colons[i];
+    return length < static_cast<long>(text.size()) &&
+           data_.compare(static_cast<std::size_t>(index.colons[i]),
+                         static_cast<std::size_t>(length), text.substr(0, length)) == 0;
+  };
+  for (std::size_t i : found->second) {
+    std::size_t k = i;
+    while (k > 0 && passes_over(k - 1)) --k;
+    if ((i - k) % 2 == 0) return index.colons[i] + static_cast<long>(text.size());
+  }
+  return -1;
 }
 
 long search_text(const std::string& data, long wherefrom, std::string_view text,

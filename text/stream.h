@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace quillmoth {
 
@@ -39,13 +41,23 @@ struct Stream {
   const std::string& data() const { return data_; }
 
   /// The listing's text search over this stream's data (see search_text),
-  /// made once per distinct request: the data never changes.
+  /// made once per distinct request: the data never changes. Searches for
+  /// string lines (": S" and a number) are answered from an index.
   long search(long wherefrom, std::string_view text, int searchtimes, uint32_t end_of_search);
 
  private:
+  /// The colons at or after one start position, and for each text that
+  /// begins with ": S" the colons whose words begin with it.
+  struct ColonIndex {
+    std::vector<long> colons;
+    std::unordered_map<std::string, std::vector<std::size_t>> starts;
+  };
+  long search_string_line(long wherefrom, std::string_view text);
+
   std::string data_;
   long pos_ = 0;
   std::map<std::tuple<long, std::string, int, uint32_t>, long> searches_;
+  std::map<long, ColonIndex> colon_indexes_;
 };
 
 /// Text search with the listing's own matching rule: occurrences are matched

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/test_support.h"
 
 namespace quillmoth {
@@ -36,6 +38,31 @@ TEST(OutputTest, WritesThroughItsBufferToTheFile) {
   std::string back;
   ASSERT_TRUE(read_whole_file(name, back));
   EXPECT_EQ(back, std::string(100000, 'x') + "[7]");
+}
+
+}  // namespace
+}  // namespace quillmoth
+
+namespace quillmoth {
+namespace {
+
+TEST(StreamTest, StringLineSearchesGiveThePlainSearchResult) {
+  // Colon-dense random texts, where the rule that a breaking character is not
+  // compared again decides which string line is found.
+  std::mt19937 random(7);
+  const char alphabet[] = {':', ':', ' ', 'S', 'S', '0', '1', '"', '\n', 'x'};
+  for (int round = 0; round < 300; ++round) {
+    std::string data;
+    for (int i = 0; i < 400; ++i) data += alphabet[random() % sizeof alphabet];
+    Stream s(data);
+    for (int probe = 0; probe < 20; ++probe) {
+      std::string text = ": S";
+      for (int i = 0, n = 1 + static_cast<int>(random() % 3); i < n; ++i) text += "01S"[random() % 3];
+      long from = static_cast<long>(random() % 50);
+      EXPECT_EQ(s.search(from, text, 1, 0), search_text(data, from, text, 1, 0))
+          << "text " << text << " from " << from << " in " << data;
+    }
+  }
 }
 
 }  // namespace
