@@ -1,7 +1,5 @@
 #include "driver/run.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "driver/getopt.h"
@@ -29,19 +27,6 @@ struct CommandLine {
   std::string defname = "zorkatts.txt";
   std::string objname = "zinfoobj";
 };
-
-bool same_file(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-bool file_exists(const std::string& name) {
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::fclose(f);
-  return true;
-}
 
 // The overwrite answer: the first word typed. A line without a word, or a
 // closed input, is a refusal.

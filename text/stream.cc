@@ -1,5 +1,7 @@
 #include "text/stream.h"
 
+#include <sys/stat.h>
+
 #include <cstdarg>
 #include <cstring>
 #include <vector>
@@ -16,6 +18,18 @@ bool read_whole_file(const std::string& name, std::string& text) {
   bool ok = std::ferror(f) == 0;
   std::fclose(f);
   return ok;
+}
+
+bool file_exists(const std::string& name) {
+  struct stat st;
+  return stat(name.c_str(), &st) == 0;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  struct stat sa, sb;
+  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 namespace {

@@ -71,6 +71,10 @@ long search_text(const std::string& data, long wherefrom, std::string_view text,
 
 /// Reads a whole file into `text`. False when it cannot be opened or read.
 bool read_whole_file(const std::string& name, std::string& text);
+/// Whether a file of that name exists.
+bool file_exists(const std::string& name);
+/// Whether two names are one file: the same name, or the same device and inode.
+bool same_file(const std::string& a, const std::string& b);
 
 /// The output text. Everything written goes through one buffer; with a file
 /// attached the buffer is written out when it grows large and at flush(),

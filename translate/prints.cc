@@ -7,21 +7,10 @@ void Translator::new_line() {
   scan.currently_parsed_opcode.clear();
 }
 
-void Translator::print_operand(const char* opener) {
-  reset_commonly_used_strings();
-  parsed_line_to_print += opener;
-  parse_input_operand(0);
-  out.write(parsed_line_to_print);
-  out.write(";");
-  scan.currently_parsed_opcode.clear();
-}
-
 void Translator::print_paddr() {
   reset_commonly_used_strings();
   out.write(parse_input_operand(0) == 3 ? "print " : "print (string) ");
-  out.write(parsed_line_to_print);
-  out.write(";");
-  scan.currently_parsed_opcode.clear();
+  write_statement(";");
 }
 
 void Translator::set_text_style() {

@@ -60,9 +60,7 @@ void Translator::handle_pull() {
   parse_input_operand(0);
   parsed_line_to_print += "=";
   pull_stack(parsed_line_to_print);
-  out.write(parsed_line_to_print);
-  out.write(";");
-  scan.currently_parsed_opcode.clear();
+  write_statement(";");
 }
 
 void Translator::handle_pop() {
@@ -87,9 +85,7 @@ void Translator::handle_ret_popped() {
   reset_commonly_used_strings();
   parsed_line_to_print += "return (";
   pull_stack(parsed_line_to_print);
-  out.write(parsed_line_to_print);
-  out.write(");");
-  scan.currently_parsed_opcode.clear();
+  write_statement(");");
 }
 
 }  // namespace quillmoth

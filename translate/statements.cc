@@ -3,10 +3,23 @@
 namespace quillmoth {
 
 void Translator::store_step(int wheretoappend, bool infix) {
-  if (parse_output_operand(wheretoappend, "=", infix) == 0) {
-    out.write(parsed_line_to_print);
-    out.write(";");
-  }
+  if (parse_output_operand(wheretoappend, "=", infix) == 0)
+    write_statement(";");
+  else
+    scan.currently_parsed_opcode.clear();
+}
+
+void Translator::write_statement(const char* tail) {
+  out.write(parsed_line_to_print);
+  out.write(tail);
+  scan.currently_parsed_opcode.clear();
+}
+
+void Translator::operand_statement(const char* opener) {
+  reset_commonly_used_strings();
+  parsed_line_to_print += opener;
+  parse_input_operand(0);
+  write_statement(";");
 }
 
 namespace {
@@ -33,13 +46,10 @@ void Translator::call_storing() {
     parsed_line_to_print.back() = ')';  // the "," put before the "->" word
   else
     parsed_line_to_print += ")";
-  if (end == ListEnd::kStoreMarker) {
+  if (end == ListEnd::kStoreMarker)
     store_step(3);
-  } else {
-    out.write(parsed_line_to_print);
-    out.write(";");
-  }
-  scan.currently_parsed_opcode.clear();
+  else
+    write_statement(";");
 }
 
 void Translator::call_1s() {
@@ -47,7 +57,6 @@ void Translator::call_1s() {
   testaddress();
   parsed_line_to_print += ")";
   store_step(3);
-  scan.currently_parsed_opcode.clear();
 }
 
 void Translator::call_2s() {
@@ -56,7 +65,6 @@ void Translator::call_2s() {
   parse_input_operand(0);
   parsed_line_to_print += ")";
   store_step(3);
-  scan.currently_parsed_opcode.clear();
 }
 
 void Translator::call_vn() {
@@ -67,35 +75,20 @@ void Translator::call_vn() {
     if (!first) parsed_line_to_print += ",";
     parse_input_operand(0);
   }
-  parsed_line_to_print += ");";
-  out.write(parsed_line_to_print);
-  scan.currently_parsed_opcode.clear();
+  write_statement(");");
 }
 
 void Translator::call_1n() {
   reset_commonly_used_strings();
   testaddress();
-  parsed_line_to_print += ");";
-  out.write(parsed_line_to_print);
-  scan.currently_parsed_opcode.clear();
+  write_statement(");");
 }
 
 void Translator::call_2n() {
   reset_commonly_used_strings();
   testaddress();
   parse_input_operand(0);
-  parsed_line_to_print += ");";
-  out.write(parsed_line_to_print);
-  scan.currently_parsed_opcode.clear();
-}
-
-void Translator::screen_op(const char* opener) {
-  reset_commonly_used_strings();
-  parsed_line_to_print += opener;
-  parse_input_operand(0);
-  out.write(parsed_line_to_print);
-  out.write(";");
-  scan.currently_parsed_opcode.clear();
+  write_statement(");");
 }
 
 void Translator::read_char() {
@@ -113,13 +106,10 @@ void Translator::read_char() {
       break;
     }
   }
-  if (end == ListEnd::kStoreMarker) {
+  if (end == ListEnd::kStoreMarker)
     store_step(1);
-  } else {
-    out.write(parsed_line_to_print);
-    out.write(";");
-  }
-  scan.currently_parsed_opcode.clear();
+  else
+    write_statement(";");
 }
 
 void Translator::set_cursor() {
@@ -129,9 +119,7 @@ void Translator::set_cursor() {
     parse_input_operand(0);
     parsed_line_to_print += " ";
   }
-  out.write(parsed_line_to_print);
-  out.write(";");
-  scan.currently_parsed_opcode.clear();
+  write_statement(";");
 }
 
 void Translator::binary_op(const char* op, bool infix_result) {
@@ -140,7 +128,6 @@ void Translator::binary_op(const char* op, bool infix_result) {
   parsed_line_to_print += op;
   parse_input_operand(0, Use::kOperator);
   store_step(1, infix_result);
-  scan.currently_parsed_opcode.clear();
 }
 
 void Translator::and_op() {
@@ -151,7 +138,6 @@ void Translator::and_op() {
   parse_input_operand(0, Use::kOperator);
   parsed_line_to_print += ")";
   store_step(1);
-  scan.currently_parsed_opcode.clear();
 }
 
 void Translator::not_op() {
@@ -159,15 +145,12 @@ void Translator::not_op() {
   parsed_line_to_print += "~";
   parse_input_operand(0, Use::kOperator);
   store_step(1);
-  scan.currently_parsed_opcode.clear();
 }
 
 void Translator::inc_dec(const char* tail) {
   reset_commonly_used_strings();
   parse_input_operand(0);
-  parsed_line_to_print += tail;
-  out.write(parsed_line_to_print);
-  scan.currently_parsed_opcode.clear();
+  write_statement(tail);
 }
 
 void Translator::load(const char* op) {
@@ -178,7 +161,6 @@ void Translator::load(const char* op) {
   parse_input_operand(6, Use::kOperator);
   parsed_line_to_print += ")";
   store_step(1);
-  scan.currently_parsed_opcode.clear();
 }
 
 void Translator::store_array(const char* op) {
@@ -189,9 +171,7 @@ void Translator::store_array(const char* op) {
   parse_input_operand(6, Use::kOperator);
   parsed_line_to_print += ")=";
   parse_input_operand(0);
-  out.write(parsed_line_to_print);
-  out.write(";");
-  scan.currently_parsed_opcode.clear();
+  write_statement(";");
 }
 
 void Translator::store_op() {
@@ -199,9 +179,7 @@ void Translator::store_op() {
   parse_input_operand(0);
   parsed_line_to_print += "=";
   parse_input_operand(0);
-  out.write(parsed_line_to_print);
-  out.write(";");
-  scan.currently_parsed_opcode.clear();
+  write_statement(";");
 }
 
 void Translator::object_query(const char* opener) {
@@ -210,7 +188,6 @@ void Translator::object_query(const char* opener) {
   parse_input_operand(0);
   parsed_line_to_print += ")";
   store_step(1);
-  scan.currently_parsed_opcode.clear();
 }
 
 void Translator::get_prop_len() { object_query("@get_prop_len("); }
@@ -233,7 +210,6 @@ void Translator::get_prop(const char* op) {
   parsed_line_to_print += op;
   property_name_rule(parse_input_operand(1, Use::kOperator));
   store_step(1);
-  scan.currently_parsed_opcode.clear();
 }
 
 void Translator::put_prop() {
@@ -244,9 +220,7 @@ void Translator::put_prop() {
   property_name_rule(parse_input_operand(1, Use::kOperator));
   parsed_line_to_print += "=";
   parse_input_operand(0);
-  out.write(parsed_line_to_print);
-  out.write(";");
-  scan.currently_parsed_opcode.clear();
+  write_statement(";");
 }
 
 void Translator::insert_obj() {
@@ -256,9 +230,7 @@ void Translator::insert_obj() {
   parse_input_operand(0);
   parsed_line_to_print += " to ";
   parse_input_operand(0);
-  out.write(parsed_line_to_print);
-  out.write(";");
-  scan.currently_parsed_opcode.clear();
+  write_statement(";");
 }
 
 void Translator::remove_obj() {
@@ -266,9 +238,7 @@ void Translator::remove_obj() {
   out.write("remove ");
   objectize = 1;
   parse_input_operand(0);
-  out.write(parsed_line_to_print);
-  out.write(";");
-  scan.currently_parsed_opcode.clear();
+  write_statement(";");
 }
 
 void Translator::attribute_name_rule(int result) {
@@ -290,21 +260,10 @@ void Translator::attr_op(const char* between) {
   parsed_line_to_print += between;
   nextattr = 1;
   attribute_name_rule(parse_input_operand(4));
-  out.write(parsed_line_to_print);
-  out.write(";");
-  scan.currently_parsed_opcode.clear();
+  write_statement(";");
 }
 
 void Translator::random_op() { object_query("random ("); }
-
-void Translator::ret() {
-  reset_commonly_used_strings();
-  parsed_line_to_print += "return ";
-  parse_input_operand(0);
-  out.write(parsed_line_to_print);
-  out.write(";");
-  scan.currently_parsed_opcode.clear();
-}
 
 void Translator::rtrue() {
   out.write("rtrue;");

@@ -88,14 +88,19 @@ struct Translator {
   void handle_ret_popped();
 
   // ---- statement templates (statements.cc)
+  /// Completes a value-producing statement: its target and "=" in front, or
+  /// onto the evaluation stack.
   void store_step(int wheretoappend, bool infix = false);
+  /// Writes the assembled statement and `tail`; the line is dealt with.
+  void write_statement(const char* tail);
+  /// A fixed opener and one operand: "@set_window A;", "print (char) A;".
+  void operand_statement(const char* opener);
   void call_storing();
   void call_1s();
   void call_2s();
   void call_vn();
   void call_1n();
   void call_2n();
-  void screen_op(const char* opener);
   void read_char();
   void set_cursor();
   void binary_op(const char* op, bool infix_result);
@@ -115,13 +120,11 @@ struct Translator {
   void attr_op(const char* between);
   void attribute_name_rule(int result);
   void random_op();
-  void ret();
   void rtrue();
   void rfalse();
 
   // ---- print statements (prints.cc)
   void new_line();
-  void print_operand(const char* opener);
   void print_paddr();
   void set_text_style();
   void print_ret();

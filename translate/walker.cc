@@ -96,10 +96,10 @@ void Translator::dispatch() {
   if (op == "call_2s") call_2s();
   if (op == "call_2n") call_2n();
   if (op == "call_1n") call_1n();
-  if (op == "split_window") screen_op("@split_window ");
+  if (op == "split_window") operand_statement("@split_window ");
   if (op == "read_char") read_char();
-  if (op == "set_window") screen_op("@set_window ");
-  if (op == "buffer_mode") screen_op("@buffer_mode ");
+  if (op == "set_window") operand_statement("@set_window ");
+  if (op == "buffer_mode") operand_statement("@buffer_mode ");
   if (op == "set_cursor") set_cursor();
   if (op == "scan_table") scan_table();
   if (op == "dec") inc_dec("--;");
@@ -136,12 +136,12 @@ void Translator::dispatch() {
   if (op == "jl") jl_jg(true);
   if (op == "jg") jl_jg(false);
   if (op == "jz") jz();
-  if (op == "print_obj") print_operand("print (name) ");
+  if (op == "print_obj") operand_statement("print (name) ");
   if (op == "test_attr") test_attr();
   if (op == "put_prop") put_prop();
   if (op == "random") random_op();
   // print_addr's operand is the byte address of encoded text.
-  if (op == "print_addr") print_operand("print (address) ");
+  if (op == "print_addr") operand_statement("print (address) ");
   if (op == "get_prop_addr") get_prop(".&");
   if (op == "set_attr") attr_op(" ");
   if (op == "clear_attr") attr_op(" ~");
@@ -149,12 +149,12 @@ void Translator::dispatch() {
   if (op == "print") print();
   if (op == "jin") jin();
   if (op == "print_ret") print_ret();
-  if (op == "ret") ret();
+  if (op == "ret") operand_statement("return ");
   if (op == "rtrue") rtrue();
   if (op == "rfalse") rfalse();
-  if (op == "print_char") print_operand("print (char) ");
+  if (op == "print_char") operand_statement("print (char) ");
   if (op == "print_paddr") print_paddr();
-  if (op == "print_num") print_operand("print ");
+  if (op == "print_num") operand_statement("print ");
 }
 
 void Translator::fallback() {
