@@ -119,7 +119,11 @@ TEST_F(RunTest, OverwriteQuestion) {
       "Hmm... A file already exists with the same name... \nDo you wish to write over it (Y to do so)\n";
   const std::string refused = asked + "Exiting... For help, run Quillmoth with no parameters...\n";
   struct Case { const char* answer; int status; };
-  const Case cases[] = {{"n\n", 2}, {"", 2}, {"\nY\n", 2}, {" yes\n", 0}, {"Y", 0}};
+  // Only the first character of the answer counts, however long it is.
+  const std::string long_yes = "Y" + std::string(600, 'e') + "\n";
+  const std::string long_no = std::string(600, 'n') + "\n";
+  const Case cases[] = {{"n\n", 2},   {"", 2},         {"\nY\n", 2},      {" yes\n", 0},
+                        {"Y", 0},      {long_yes.c_str(), 0}, {long_no.c_str(), 2}};
   for (const Case& c : cases) {
     write(output, "keep me");
     EXPECT_EQ(run({"-I", report, listing, output}, c.answer), c.status) << c.answer;

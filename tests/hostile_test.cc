@@ -72,6 +72,17 @@ TEST(HostileTest, Listings) {
   }
 }
 
+TEST(HostileTest, EmptyAndBinaryInputs) {
+  auto t = translate_text("", "");
+  EXPECT_EQ(t.status, 0);
+  EXPECT_EQ(t.output, kFrameOnly);
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919) % 256);
+  t = translate_text(binary + " 4f51: S001 \"" + binary, binary);
+  EXPECT_EQ(t.status, 0);
+  EXPECT_TRUE(t.output.starts_with("![Maximum Objects:0]\n\n"));
+}
+
 TEST(HostileTest, TruncatedListingsWithoutStringsWriteOnlyTheFrame) {
   // Cut short, a listing has no string section: there is no end to its code,
   // so no routine is translated.

@@ -97,6 +97,9 @@ TEST(OperandTest, Inform67StoriesNameLibraryValuesAndActions) {
   // The action variable: the values compared with it are actions, listed.
   EXPECT_EQ(translate_body(" 4f51:  je  ge9 #00 #01 #02 rtrue\n", {}, {}, kStrings67),
             "\n\t![**_______]\n\t    Pronouns, Take, Drop:rtrue;\n");
+  // An action the name list does not reach gets the fallback form.
+  EXPECT_EQ(translate_body(" 4f51:  je  ge9 #09 rtrue\n", {}, {}, kStrings67),
+            "\n\t![**_______]\n\t    unkrn_9:rtrue;\n");
 }
 
 TEST(OperandTest, ActionsWithoutNameListUseTheFallbackForm) {
