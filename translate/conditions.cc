@@ -103,35 +103,37 @@ void Translator::increase_stack_address(int preference) {
     outcome = Outcome::kBackward;
     return;
   }
-  address_stack.push_back(static_cast<int32_t>(target));
+  ++address_stack_pointer;
+  ++blocks_ending_at[static_cast<int32_t>(target)];
   parsed_line_to_print += "\n";
-  for (std::size_t i = 0; i < address_stack.size(); ++i) parsed_line_to_print += opt.indent_string;
+  for (int i = 0; i < address_stack_pointer; ++i) parsed_line_to_print += opt.indent_string;
   parsed_line_to_print += "{";
-  for (std::size_t i = 0; i < address_stack.size(); ++i) parsed_line_to_print += opt.indent_string;
+  for (int i = 0; i < address_stack_pointer; ++i) parsed_line_to_print += opt.indent_string;
   outcome = Outcome::kBlock;
 }
 
 void Translator::close_block_at_line() {
   if (address_of_parsing_line == 0) return;
-  // The outermost block that ends here; at most one is closed per line.
-  for (std::size_t i = 0; i < address_stack.size(); ++i) {
-    if (address_stack[i] != static_cast<int32_t>(address_of_parsing_line)) continue;
-    address_stack.erase(address_stack.begin() + static_cast<long>(i));
-    out.write("}\n");
-    indent_spaces();
-    address_of_parsing_line = 0;
-    return;
-  }
+  // One block that ends here is closed; others ending here stay open until
+  // the routine ends.
+  auto ending = blocks_ending_at.find(static_cast<int32_t>(address_of_parsing_line));
+  if (ending == blocks_ending_at.end()) return;
+  if (--ending->second == 0) blocks_ending_at.erase(ending);
+  --address_stack_pointer;
+  out.write("}\n");
+  indent_spaces();
+  address_of_parsing_line = 0;
 }
 
 void Translator::close_blocks_at_routine_end() {
   orflag = 0;
   afterif = 0;
-  for (std::size_t i = 0; i < address_stack.size(); ++i) {
+  for (int i = 0; i < address_stack_pointer; ++i) {
     indent_spaces();
     out.write("};\n");
   }
-  address_stack.clear();
+  address_stack_pointer = 0;
+  blocks_ending_at.clear();
 }
 
 }  // namespace quillmoth

@@ -29,38 +29,31 @@ void Translator::scan_routine() {
         scan.find_string_in_file(listing.tell(), listing, "[End of code", 1));
   listing.seek(temporary_file_pointer);
 
-  address.clear();
-  addresspos.clear();
+  jump_targets.clear();
   while (static_cast<uint32_t>(listing.tell()) < end_of_routine_marker &&
          end_of_routine_marker != 0xffffffffu) {
     scan.linefeed_encountered = 0;
     if (!scan.read_to_line_end(listing, global_huge_string)) break;
-    if (looks_like_target(global_huge_string)) {
-      address.push_back(static_cast<int32_t>(hex2dec(global_huge_string, 0)));
-      addresspos.push_back(static_cast<int32_t>(listing.tell()));
-    }
+    if (looks_like_target(global_huge_string))
+      jump_targets[static_cast<int32_t>(hex2dec(global_huge_string, 0))].addresspos =
+          static_cast<int32_t>(listing.tell());
   }
   listing.seek(temporary_file_pointer);
 }
 
 void Translator::label_check() {
-  for (std::size_t i = 0; i < address.size(); ++i) {
-    if (address[i] != static_cast<int32_t>(address_of_parsing_line)) continue;
-    int32_t p = static_cast<int32_t>(listing.tell());
-    // Below the position after the naming line: that line is this one or a
-    // later one, so the target is reached by a jump back.
-    if (addresspos[i] == -1 || p < addresspos[i]) {
-      out.printf(".z%lx;\n", static_cast<unsigned long>(address_of_parsing_line));
-      indent_spaces();
-      return;
-    }
+  auto found = jump_targets.find(static_cast<int32_t>(address_of_parsing_line));
+  if (found == jump_targets.end()) return;
+  // Below the position after the last naming line: that line is this one or
+  // a later one, so the target is reached by a jump back.
+  if (found->second.requested || static_cast<int32_t>(listing.tell()) < found->second.addresspos) {
+    out.printf(".z%lx;\n", static_cast<unsigned long>(address_of_parsing_line));
+    indent_spaces();
   }
 }
 
 bool Translator::is_jump_target(uint32_t target) const {
-  for (int32_t a : address)
-    if (a == static_cast<int32_t>(target)) return true;
-  return false;
+  return jump_targets.count(static_cast<int32_t>(target)) != 0;
 }
 
 bool Translator::jump() {
@@ -72,8 +65,8 @@ bool Translator::jump() {
     // A jump forward is left out: the blocks of the branches already carry
     // the control flow. With -j it is written and its label requested.
     if (opt.option_alljumps != 1) return false;
-    for (std::size_t i = 0; i < address.size(); ++i)
-      if (address[i] == static_cast<int32_t>(target)) addresspos[i] = -1;
+    auto found = jump_targets.find(static_cast<int32_t>(target));
+    if (found != jump_targets.end()) found->second.requested = true;
   }
   out.write("jump z");
   out.write(global_small_string);

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "knowledge/definitions.h"
@@ -30,6 +31,15 @@ enum class Use { kPlain, kOperator };
 
 /// What follows a branch's condition.
 enum class Outcome { kReturn, kOrJoin, kAndJoin, kBackward, kBlock };
+
+/// A jump or branch target of the current routine, by its address.
+struct JumpTarget {
+  /// Listing position just after the last line whose last word names it: a
+  /// line head before this position is reached by a jump back.
+  int32_t addresspos = 0;
+  /// A forward jump under -j asked for its label.
+  bool requested = false;
+};
 
 /// One pushed expression of the evaluation-stack copy.
 struct StackEntry {
@@ -207,10 +217,13 @@ struct Translator {
   std::vector<StackEntry> stored_parsed_line;
   int stack_pointer = 0;
 
-  // ---- open blocks (the depth is the size) and the routine's jump targets
-  std::vector<int32_t> address_stack;
-  std::vector<int32_t> address;
-  std::vector<int32_t> addresspos;
+  // ---- open blocks: their number (the depth and indentation level), and how
+  // many of them end at each address. Blocks that end at one address are
+  // alike, so which of them a line closes is never seen.
+  int address_stack_pointer = 0;
+  std::unordered_map<int32_t, int> blocks_ending_at;
+  // ---- the routine's jump targets
+  std::unordered_map<int32_t, JumpTarget> jump_targets;
 };
 
 }  // namespace quillmoth
