@@ -65,6 +65,12 @@ std::string translate_body(std::string_view code, const TranslateOptions& option
   return body(translate_text(listing_with(code, strings), report_with(objects), options).output);
 }
 
+TranslateOptions all_jumps() {
+  TranslateOptions o;
+  o.option_alljumps = 1;
+  return o;
+}
+
 std::string separator() { return "![" + std::string(71, '_') + "];"; }
 
 std::string temp_dir() {

@@ -38,6 +38,9 @@ std::string translate_body(std::string_view code, const TranslateOptions& option
                            std::initializer_list<const char*> objects = {},
                            std::string_view strings = "");
 
+/// Options with -j.
+TranslateOptions all_jumps();
+
 /// The 71-underscore separator line of a routine header.
 std::string separator();
 

@@ -12,12 +12,6 @@ using testing::translate_body;
 const char* const kBefore = " 4f50:  store  local9 #00\n";
 const char* const kBeforeOut = "local9=00;\n";
 
-TranslateOptions alljumps() {
-  TranslateOptions o;
-  o.option_alljumps = 1;
-  return o;
-}
-
 struct Shape { const char* name; const char* code; const char* expected; TranslateOptions options; };
 
 TEST(BranchTest, OutputShapes) {
@@ -42,7 +36,7 @@ TEST(BranchTest, OutputShapes) {
        " 4fa0:  je  local0 #05 ?~4faa\n 4fa4:  store  local1 #01\n 4fa7:  jump  4fad\n"
        " 4faa:  store  local1 #02\n 4fad:  rtrue \n",
        "if (local0==05)\n { \n local1=01;\n jump z4fad;\n }\nlocal1=02;\n.z4fad;\nrtrue;\n",
-       alljumps()},
+       testing::all_jumps()},
       {"block on the condition's line",
        " 4fb0:  je  local0 #05 ?~4fb7\n 4fb4:  store  local1 local2\n 4fb7:  rtrue \n",
        "if (local0==05) local1=local2;\nrtrue;\n", {}},
@@ -159,7 +153,7 @@ TEST(BranchTest, ManyOpenBlocksAndTargetsAreAllKept) {
   for (int i = n - 1; i >= 0; --i) code += strf(" %x:  jump  5000\n", 0x6000 - 4 * i);
   // Each jump stands on a line where a block closed: it counts as forward,
   // and -j writes it.
-  std::string out = translate_body(code, alljumps());
+  std::string out = translate_body(code, testing::all_jumps());
   std::size_t closes = 0;
   for (std::size_t at = out.find('}'); at != std::string::npos; at = out.find('}', at + 1)) ++closes;
   EXPECT_EQ(closes, static_cast<std::size_t>(n));

@@ -7,12 +7,6 @@ namespace {
 
 using testing::translate_body;
 
-TranslateOptions alljumps() {
-  TranslateOptions o;
-  o.option_alljumps = 1;
-  return o;
-}
-
 struct Case { const char* name; const char* code; const char* expected; TranslateOptions options; };
 
 TEST(LabelTest, JumpsAndLabels) {
@@ -25,7 +19,7 @@ TEST(LabelTest, JumpsAndLabels) {
        " 4f50:  jump  4f70\n 4f53:  je  local0 #05 ~4f5d\n 4f57:  store  local0 #01\n"
        " 4f5a:  store  local1 #02\n 4f5d:  store  local2 #03\n 4f70:  rtrue \n",
        "jump z4f70;\nif (local0==05)\n { \n local0=01;\n local1=02;\n }\nlocal2=03;\n.z4f70;\nrtrue;\n",
-       alljumps()},
+       testing::all_jumps()},
       {"jump to its own line is forward, and labelled", " 4f51:  jump  4f51\n 4f54:  rtrue \n",
        ".z4f51;\nrtrue;\n", {}},
       {"several jumps back, one label",
