@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "tests/test_support.h"
 
 namespace quillmoth {
@@ -13,6 +15,13 @@ const char* const kBefore = " 4f50:  store  local9 #00\n";
 const char* const kBeforeOut = "local9=00;\n";
 
 struct Shape { const char* name; const char* code; const char* expected; TranslateOptions options; };
+
+void expect_shapes(std::span<const Shape> shapes) {
+  for (const Shape& s : shapes)
+    EXPECT_EQ(translate_body(std::string(kBefore) + s.code, s.options),
+              std::string(kBeforeOut) + s.expected)
+        << s.name;
+}
 
 TEST(BranchTest, OutputShapes) {
   const Shape shapes[] = {
@@ -47,10 +56,7 @@ TEST(BranchTest, OutputShapes) {
        " 4f90:  jz  local0 ?4f98\n 4f93:  dec  local0\n 4f95:  jump  4f90\n 4f98:  rtrue \n",
        ".z4f90;\nif (local0)\n {  \n local0--;\n jump z4f90;\n }\nrtrue;\n", {}},
   };
-  for (const Shape& s : shapes)
-    EXPECT_EQ(translate_body(std::string(kBefore) + s.code, s.options),
-              std::string(kBeforeOut) + s.expected)
-        << s.name;
+  expect_shapes(shapes);
 }
 
 TEST(BranchTest, ReturningAndBackwardBranchesWriteTheirOwnCondition) {
@@ -78,10 +84,7 @@ TEST(BranchTest, ReturningAndBackwardBranchesWriteTheirOwnCondition) {
        " 4fce:  dec  g80\n",
        ".z4fc0;\nlocal0++;\nif (local0~=\"to\")||(g59~=01)  jump z4fc0;\ng80--;\n", {}},
   };
-  for (const Shape& s : shapes)
-    EXPECT_EQ(translate_body(std::string(kBefore) + s.code, s.options),
-              std::string(kBeforeOut) + s.expected)
-        << s.name;
+  expect_shapes(shapes);
 }
 
 TEST(BranchTest, Handlers) {
@@ -109,10 +112,7 @@ TEST(BranchTest, Handlers) {
        " 4f6a:  rtrue \n",
        "if (local3=(@scan_table local0,local1,local2))\n { \n rfalse;\n rfalse;\n }\nrtrue;\n", {}},
   };
-  for (const Shape& s : shapes)
-    EXPECT_EQ(translate_body(std::string(kBefore) + s.code, s.options),
-              std::string(kBeforeOut) + s.expected)
-        << s.name;
+  expect_shapes(shapes);
 }
 
 TEST(BranchTest, JzContinuesTheChainItStandsIn) {
