@@ -1,5 +1,7 @@
 #include "text/scanner.h"
 
+#include <cstring>
+
 namespace quillmoth {
 
 namespace {
@@ -15,39 +17,100 @@ void store(std::string& text, int c, bool& cut) {
 }
 }  // namespace
 
-int Scanner::put_next_word_in_string(Stream& stream, std::string& word) {
+void Scanner::set_classes() {
+  classes_linefeed_ = linefeed;
+  for (int c = 0; c < 256; ++c) {
+    ByteClass k = ByteClass::kStored;
+    if (c == 0) k = ByteClass::kNul;
+    else if (c == ' ') k = ByteClass::kBlank;
+    else if (c == '\'') k = ByteClass::kApostrophe;
+    else if (c == '?') k = ByteClass::kDropped;
+    if (c == 13 && linefeed != 13) k = ByteClass::kDropped;
+    if (c == 10 && linefeed != 10) k = ByteClass::kDropped;
+    if (c == (linefeed & 0xff)) k = ByteClass::kLineEnd;
+    classes_[c] = k;
+  }
+}
+
+namespace {
+// Eight bytes at `p`, all of them blanks.
+bool eight_blanks(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v == 0x2020202020202020ull;
+}
+}  // namespace
+
+template <bool kStore>
+int Scanner::read_word(Stream& stream, std::string* word) {
   if (&stream == guarded_ && stream.tell() > guard_limit_ && guard_limit_ > 5) throw GuardStop{};
-  bool spaceend = false;
-  bool cut = false;
-  int nextwordreturn = 0;
+  if (classes_linefeed_ != linefeed) set_classes();
   word_ended_line = false;
-  word.clear();
-  for (int c = stream.get(); c != Stream::kEnd; c = stream.get()) {
-    if (c == 13 && linefeed != 13) continue;
-    if (c == linefeed) {
+  if constexpr (kStore) word->clear();
+  const char* data = stream.data().data();
+  const long n = stream.size();
+  long i = stream.tell();
+  int nextwordreturn = 0;
+  // Blanks and line ends before the word are passed over; a carriage return
+  // is dropped anywhere.
+  while (i < n) {
+    if (i + 8 <= n && eight_blanks(data + i)) {
+      i += 8;
+      continue;
+    }
+    ByteClass k = classes_[static_cast<unsigned char>(data[i])];
+    if (k == ByteClass::kLineEnd) {
       linefeed_encountered = 1;
       nextwordreturn = 1;
-    }
-    if (c == '\'') {
-      store(word, c, cut);
-      for (int i = 0; i < 2; ++i) {
-        int d = stream.get();
-        if (d == Stream::kEnd) break;
-        if (d == linefeed) word_ended_line = true;
-        store(word, d, cut);
-      }
-      return 1;
-    }
-    if (!spaceend && (c == linefeed || c == ' ')) continue;
-    spaceend = true;
-    if (c == ' ' || c == linefeed) {
-      word_ended_line = c == linefeed;
+    } else if (k != ByteClass::kBlank && !(k == ByteClass::kDropped && data[i] == 13)) {
       break;
     }
-    if (c == '?' || (c == 10 && linefeed != 10)) continue;
-    store(word, c, cut);
+    ++i;
   }
+  // A NUL byte ends the stored text, as in a C string; reading goes on to
+  // the word's end.
+  bool cut = false;
+  while (i < n) {
+    long run = i;
+    while (i < n && classes_[static_cast<unsigned char>(data[i])] == ByteClass::kStored) ++i;
+    if constexpr (kStore)
+      if (!cut) word->append(data + run, static_cast<std::size_t>(i - run));
+    if (i >= n) break;
+    const char c = data[i++];
+    switch (classes_[static_cast<unsigned char>(c)]) {
+      case ByteClass::kLineEnd:
+        linefeed_encountered = 1;
+        word_ended_line = true;
+        stream.seek(i);
+        return 1;
+      case ByteClass::kBlank:
+        stream.seek(i);
+        return nextwordreturn;
+      case ByteClass::kApostrophe: {
+        // An apostrophe word is the apostrophe and the two bytes after it.
+        if constexpr (kStore)
+          if (!cut) word->push_back(c);
+        for (int k = 0; k < 2 && i < n; ++k) {
+          const char d = data[i++];
+          if (d == static_cast<char>(linefeed)) word_ended_line = true;
+          cut = cut || d == 0;
+          if constexpr (kStore)
+            if (!cut) word->push_back(d);
+        }
+        stream.seek(i);
+        return 1;
+      }
+      case ByteClass::kNul: cut = true; break;
+      case ByteClass::kDropped:
+      case ByteClass::kStored: break;
+    }
+  }
+  stream.seek(i);
   return nextwordreturn;
+}
+
+int Scanner::put_next_word_in_string(Stream& stream, std::string& word) {
+  return read_word<true>(stream, &word);
 }
 
 long Scanner::find_string_in_file(long wherefrom, Stream& stream, std::string_view text,
@@ -106,9 +169,19 @@ int Scanner::getopcodebytes(Stream& listing, std::string& word) {
 
 bool Scanner::read_to_line_end(Stream& stream, std::string& word) {
   while (linefeed_encountered == 0) {
-    bool ended = stream.at_end();
-    put_next_word_in_string(stream, word);  // the guard still sees this read
-    if (ended) return false;
+    // The guard still sees every read.
+    if (stream.at_end()) {
+      put_next_word_in_string(stream, word);
+      return false;
+    }
+    // Only the word that meets the line end is kept: the others are passed
+    // over, and that one is read again into `word`.
+    long start = stream.tell();
+    read_word<false>(stream, nullptr);
+    if (linefeed_encountered != 0) {
+      stream.seek(start);
+      put_next_word_in_string(stream, word);
+    }
   }
   return true;
 }

@@ -74,7 +74,16 @@ struct Scanner {
   bool read_to_line_end(Stream& stream, std::string& word);
 
  private:
+  /// How the word reader treats each byte value.
+  enum class ByteClass : uint8_t { kStored, kBlank, kLineEnd, kApostrophe, kDropped, kNul };
+  void set_classes();
+  /// The word reader; without kStore the word is passed over, not kept.
+  template <bool kStore>
+  int read_word(Stream& stream, std::string* word);
+
   Output& out_;
+  ByteClass classes_[256] = {};
+  int classes_linefeed_ = -1;  // the line end the classes were made for
   const Stream* guarded_ = nullptr;
   int32_t guard_limit_ = 0;
 };
