@@ -174,9 +174,27 @@ bool Scanner::read_to_line_end(Stream& stream, std::string& word) {
       put_next_word_in_string(stream, word);
       return false;
     }
+    const long start = stream.tell();
+    // On a line without apostrophes the words are only blank-separated runs,
+    // so the read that meets the line end is the one of the line's last run;
+    // when blanks (or nothing) come before the line end, that read meets it
+    // while passing over them and goes on to the next word.
+    const char* data = stream.data().data();
+    const char* begin = data + start;
+    const std::size_t left = static_cast<std::size_t>(stream.size() - start);
+    const char* end =
+        linefeed == '\n' ? static_cast<const char*>(std::memchr(begin, '\n', left)) : nullptr;
+    const bool guarded = &stream == guarded_ && guard_limit_ > 5;
+    if (end != nullptr && std::memchr(begin, '\'', static_cast<std::size_t>(end - begin)) == nullptr &&
+        !(guarded && end - data > guard_limit_)) {
+      const char* last = end;
+      while (last > begin && last[-1] != ' ') --last;
+      stream.seek(last - data);
+      put_next_word_in_string(stream, word);
+      continue;
+    }
     // Only the word that meets the line end is kept: the others are passed
     // over, and that one is read again into `word`.
-    long start = stream.tell();
     read_word<false>(stream, nullptr);
     if (linefeed_encountered != 0) {
       stream.seek(start);

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <charconv>
 #include <cstdarg>
+#include <iterator>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +14,9 @@ bool read_whole_file(const std::string& name, std::string& text) {
   std::FILE* f = std::fopen(name.c_str(), "rb");
   if (f == nullptr) return false;
   text.clear();
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    text.reserve(static_cast<std::size_t>(st.st_size));
   char chunk[1 << 16];
   std::size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
@@ -130,6 +135,23 @@ long search_text(const std::string& data, long wherefrom, std::string_view text,
     }
   }
   return -1;
+}
+
+std::string hex_text(unsigned long v, int min_digits) {
+  char digits[32];
+  int n = 0;
+  do {
+    digits[n++] = "0123456789abcdef"[v & 15];
+    v >>= 4;
+  } while (v != 0);
+  while (n < min_digits && n < static_cast<int>(sizeof digits)) digits[n++] = '0';
+  return std::string(std::make_reverse_iterator(digits + n), std::make_reverse_iterator(digits));
+}
+
+std::string decimal_text(long v) {
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, v);
+  return std::string(digits, result.ptr);
 }
 
 namespace {

@@ -117,6 +117,12 @@ struct Output {
   bool failed_ = false;
 };
 
+/// Lower-case hex digits of `v`, with leading zeros up to `min_digits`
+/// (printf's "%0Nx").
+std::string hex_text(unsigned long v, int min_digits = 1);
+/// Decimal digits of `v` (printf's "%ld").
+std::string decimal_text(long v);
+
 /// printf into a std::string.
 std::string strf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -2,9 +2,10 @@
 
 namespace quillmoth {
 
-void Translator::write_condition(const char* return_format) {
+void Translator::write_condition(std::string_view before_branch) {
   out.write(parsed_line_to_print);
-  out.printf(return_format, global_small_string.c_str());
+  out.write(before_branch);
+  out.write(std::string_view(global_small_string.c_str()));
   scan.currently_parsed_opcode.clear();
 }
 
@@ -31,7 +32,7 @@ void Translator::je() {
   parsed_line_to_print.resize(last_length);
   parsed_line_to_print += action ? ":" : ")";
   increase_stack_address(0);
-  write_condition("%s");
+  write_condition("");
   if (action) {
     afterif = 0;
     orflag = 0;
@@ -55,7 +56,7 @@ void Translator::jl_jg(bool jl) {
   if (parsed_line_to_print[n - 1] == '.') parsed_line_to_print.replace(n - 1, 1, op);
   parsed_line_to_print += ")";
   increase_stack_address(0);
-  write_condition("%s");
+  write_condition("");
 }
 
 void Translator::jz() {
@@ -77,7 +78,7 @@ void Translator::jz() {
     orflag = next_or;
     afterif = next_after;
   }
-  write_condition(" %s");
+  write_condition(" ");
 }
 
 void Translator::jin() {
@@ -89,7 +90,7 @@ void Translator::jin() {
   parse_input_operand(0);
   parsed_line_to_print += ")";
   increase_stack_address(0);
-  write_condition("%s");
+  write_condition("");
 }
 
 void Translator::test() {
@@ -108,7 +109,7 @@ void Translator::test() {
   parsed_line_to_print += ")";
   global_small_string.clear();
   increase_stack_address(0);
-  write_condition(" %s");
+  write_condition(" ");
 }
 
 void Translator::test_attr() {
@@ -139,7 +140,7 @@ void Translator::test_attr() {
   }
   parsed_line_to_print += ")";
   increase_stack_address(0);
-  write_condition("%s");
+  write_condition("");
 }
 
 void Translator::dec_inc_chk(const char* op) {
@@ -150,7 +151,7 @@ void Translator::dec_inc_chk(const char* op) {
   parse_input_operand(0);
   parsed_line_to_print += ")";
   increase_stack_address(0);
-  write_condition("%s");
+  write_condition("");
 }
 
 void Translator::scan_table() {
@@ -169,7 +170,7 @@ void Translator::scan_table() {
   out.write(parsed_line_to_print);
   parsed_line_to_print.clear();
   increase_stack_address(0);
-  write_condition("%s");
+  write_condition("");
 }
 
 }  // namespace quillmoth

@@ -19,7 +19,8 @@ void Translator::scan_routine() {
   // txd writes a blank line before every header, so the listing holds
   // "\n\nRoutine ": this search is a plain substring search, which finds the
   // text after a blank line too.
-  global_huge_string = strf("%cRoutine ", scan.linefeed);
+  global_huge_string.assign(1, static_cast<char>(scan.linefeed));
+  global_huge_string += "Routine ";
   std::size_t hit = listing.data().find(global_huge_string, temporary_file_pointer);
   end_of_routine_marker = hit == std::string::npos
                               ? 0xffffffffu

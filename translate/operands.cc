@@ -10,8 +10,8 @@ const char* const kLibraryNames[] = {"LetGo",          "Receive",    "ThrownAt",
 }  // namespace
 
 std::string Translator::number_text(long v) const {
-  return opt.option_decimal == 1 ? strf("%d", static_cast<int>(v))
-                                 : strf("%02x", static_cast<unsigned>(v));
+  return opt.option_decimal == 1 ? decimal_text(static_cast<int>(v))
+                                 : hex_text(static_cast<unsigned>(v), 2);
 }
 
 bool Translator::object_name(long v) {
@@ -111,9 +111,9 @@ int Translator::parse_input_operand(int preferences, Use use) {
     if (v == 0xffff || v == 0x7fff)
       text = "NULL";
     else if (opt.option_decimal == 1)
-      text = strf("%ld", v);
+      text = decimal_text(v);
     else
-      text = strf("%02x", static_cast<unsigned>(v & 0xffff));
+      text = hex_text(static_cast<unsigned>(v & 0xffff), 2);
     if (facts.inform67_defined == 1 && v >= 4096 && v <= 4105) text = kLibraryNames[v - 4096];
     line += text;
     return 4;
@@ -203,7 +203,7 @@ int Translator::parse_input_operand(int preferences, Use use) {
       return 14;
     }
     scan.linefeed_encountered = kept;
-    line += strf("g%02x", static_cast<unsigned>(g));
+    line += 'g' + hex_text(static_cast<unsigned>(g), 2);
     return 8;
   }
 
@@ -230,7 +230,7 @@ int Translator::parse_output_operand(int wheretoappend, std::string_view appendi
         defs.lookup(scan, Definitions::Kind::kStoreTarget, g, name, flag))
       strbeg(parsed_line_to_print, name);
     else
-      strbeg(parsed_line_to_print, strf("g%02x", static_cast<unsigned>(g)));
+      strbeg(parsed_line_to_print, 'g' + hex_text(static_cast<unsigned>(g), 2));
     return 0;
   }
   if (word == "sp") {

@@ -168,7 +168,7 @@ struct Translator {
   void dec_inc_chk(const char* op);
   void scan_table();
   /// Writes the condition and the return text that follows it.
-  void write_condition(const char* return_format);
+  void write_condition(std::string_view before_branch);
 
   // ---- what the translation reads and writes
   const TranslateOptions& opt;

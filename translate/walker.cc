@@ -1,5 +1,9 @@
 #include "translate/translator.h"
 
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+
 namespace quillmoth {
 
 namespace {
@@ -70,8 +74,11 @@ bool Translator::process_line() {
   address_of_parsing_line = scan.all_purpose_long;
   label_check();
   scan.getopcodebytes(listing, global_small_string);
-  if (opt.option_printaddress == 1)
-    out.printf(".z%lx; ", static_cast<unsigned long>(address_of_parsing_line));
+  if (opt.option_printaddress == 1) {
+    out.write(".z");
+    out.write(hex_text(address_of_parsing_line));
+    out.write("; ");
+  }
   close_block_at_line();
   actionalise = 0;
   verbalise = 0;
@@ -85,76 +92,109 @@ bool Translator::process_line() {
   return true;
 }
 
+namespace {
+struct Handler {
+  std::string_view opcode;
+  void (*translate)(Translator&);
+};
+
+// The handlers in the order their opcodes are tested.
+constexpr Handler kHandlers[] = {
+    {"je", [](Translator& t) { t.je(); }},
+    {"call_vs2", [](Translator& t) { t.call_storing(); }},
+    {"call_vs", [](Translator& t) { t.call_storing(); }},
+    {"call", [](Translator& t) { t.call_storing(); }},
+    {"call_vn2", [](Translator& t) { t.call_vn(); }},
+    {"call_vn", [](Translator& t) { t.call_vn(); }},
+    {"call_1s", [](Translator& t) { t.call_1s(); }},
+    {"call_2s", [](Translator& t) { t.call_2s(); }},
+    {"call_2n", [](Translator& t) { t.call_2n(); }},
+    {"call_1n", [](Translator& t) { t.call_1n(); }},
+    {"split_window", [](Translator& t) { t.operand_statement("@split_window "); }},
+    {"read_char", [](Translator& t) { t.read_char(); }},
+    {"set_window", [](Translator& t) { t.operand_statement("@set_window "); }},
+    {"buffer_mode", [](Translator& t) { t.operand_statement("@buffer_mode "); }},
+    {"set_cursor", [](Translator& t) { t.set_cursor(); }},
+    {"scan_table", [](Translator& t) { t.scan_table(); }},
+    {"dec", [](Translator& t) { t.inc_dec("--;"); }},
+    {"mod", [](Translator& t) { t.binary_op("%", true); }},
+    {"ret_popped", [](Translator& t) { t.handle_ret_popped(); }},
+    {"push", [](Translator& t) { t.handle_push(); }},
+    {"pull", [](Translator& t) { t.handle_pull(); }},
+    {"pop", [](Translator& t) { t.handle_pop(); }},
+    {"pop_stack", [](Translator& t) { t.handle_pop_stack(); }},
+    {"storew", [](Translator& t) { t.store_array("-->"); }},
+    {"storeb", [](Translator& t) { t.store_array("->"); }},
+    {"loadw", [](Translator& t) { t.load("-->"); }},
+    {"loadb", [](Translator& t) { t.load("->"); }},
+    {"div", [](Translator& t) { t.binary_op("/", true); }},
+    {"get_prop_len", [](Translator& t) { t.get_prop_len(); }},
+    {"dec_chk", [](Translator& t) { t.dec_inc_chk("--=="); }},
+    {"inc_chk", [](Translator& t) { t.dec_inc_chk("++=="); }},
+    {"mul", [](Translator& t) { t.binary_op("*", true); }},
+    {"inc", [](Translator& t) { t.inc_dec("++;"); }},
+    {"get_parent", [](Translator& t) { t.object_query("parent ("); }},
+    {"store", [](Translator& t) { t.store_op(); }},
+    {"sub", [](Translator& t) { t.binary_op("-", true); }},
+    {"get_prop", [](Translator& t) { t.get_prop("."); }},
+    {"add", [](Translator& t) { t.binary_op("+", true); }},
+    {"or", [](Translator& t) { t.binary_op("|", true); }},
+    {"not", [](Translator& t) { t.not_op(); }},
+    {"get_child", [](Translator& t) { t.object_query("child("); }},
+    {"get_sibling", [](Translator& t) { t.object_query("sibling("); }},
+    {"and", [](Translator& t) { t.and_op(); }},
+    {"test", [](Translator& t) { t.test(); }},
+    {"remove_obj", [](Translator& t) { t.remove_obj(); }},
+    {"set_text_style", [](Translator& t) { t.set_text_style(); }},
+    {"insert_obj", [](Translator& t) { t.insert_obj(); }},
+    {"jl", [](Translator& t) { t.jl_jg(true); }},
+    {"jg", [](Translator& t) { t.jl_jg(false); }},
+    {"jz", [](Translator& t) { t.jz(); }},
+    {"print_obj", [](Translator& t) { t.operand_statement("print (name) "); }},
+    {"test_attr", [](Translator& t) { t.test_attr(); }},
+    {"put_prop", [](Translator& t) { t.put_prop(); }},
+    {"random", [](Translator& t) { t.random_op(); }},
+    // print_addr's operand is the byte address of encoded text.
+    {"print_addr", [](Translator& t) { t.operand_statement("print (address) "); }},
+    {"get_prop_addr", [](Translator& t) { t.get_prop(".&"); }},
+    {"set_attr", [](Translator& t) { t.attr_op(" "); }},
+    {"clear_attr", [](Translator& t) { t.attr_op(" ~"); }},
+    {"new_line", [](Translator& t) { t.new_line(); }},
+    {"print", [](Translator& t) { t.print(); }},
+    {"jin", [](Translator& t) { t.jin(); }},
+    {"print_ret", [](Translator& t) { t.print_ret(); }},
+    {"ret", [](Translator& t) { t.operand_statement("return "); }},
+    {"rtrue", [](Translator& t) { t.rtrue(); }},
+    {"rfalse", [](Translator& t) { t.rfalse(); }},
+    {"print_char", [](Translator& t) { t.operand_statement("print (char) "); }},
+    {"print_paddr", [](Translator& t) { t.print_paddr(); }},
+    {"print_num", [](Translator& t) { t.operand_statement("print "); }},
+};
+
+// Where each opcode's handler stands in kHandlers.
+const std::unordered_map<std::string_view, std::size_t>& handler_positions() {
+  static const std::unordered_map<std::string_view, std::size_t> positions = [] {
+    std::unordered_map<std::string_view, std::size_t> map;
+    for (std::size_t i = std::size(kHandlers); i-- > 0;) map[kHandlers[i].opcode] = i;
+    return map;
+  }();
+  return positions;
+}
+}  // namespace
+
 void Translator::dispatch() {
-  // The tests run one after another in this order; a handler that dealt with
-  // the line empties the opcode word, so no later test matches.
-  const std::string& op = scan.currently_parsed_opcode;
-  if (op == "je") je();
-  if (op == "call_vs2" || op == "call_vs" || op == "call") call_storing();
-  if (op == "call_vn2" || op == "call_vn") call_vn();
-  if (op == "call_1s") call_1s();
-  if (op == "call_2s") call_2s();
-  if (op == "call_2n") call_2n();
-  if (op == "call_1n") call_1n();
-  if (op == "split_window") operand_statement("@split_window ");
-  if (op == "read_char") read_char();
-  if (op == "set_window") operand_statement("@set_window ");
-  if (op == "buffer_mode") operand_statement("@buffer_mode ");
-  if (op == "set_cursor") set_cursor();
-  if (op == "scan_table") scan_table();
-  if (op == "dec") inc_dec("--;");
-  if (op == "mod") binary_op("%", true);
-  if (op == "ret_popped") handle_ret_popped();
-  if (op == "push") handle_push();
-  if (op == "pull") handle_pull();
-  if (op == "pop") handle_pop();
-  if (op == "pop_stack") handle_pop_stack();
-  if (op == "storew") store_array("-->");
-  if (op == "storeb") store_array("->");
-  if (op == "loadw") load("-->");
-  if (op == "loadb") load("->");
-  if (op == "div") binary_op("/", true);
-  if (op == "get_prop_len") get_prop_len();
-  if (op == "dec_chk") dec_inc_chk("--==");
-  if (op == "inc_chk") dec_inc_chk("++==");
-  if (op == "mul") binary_op("*", true);
-  if (op == "inc") inc_dec("++;");
-  if (op == "get_parent") object_query("parent (");
-  if (op == "store") store_op();
-  if (op == "sub") binary_op("-", true);
-  if (op == "get_prop") get_prop(".");
-  if (op == "add") binary_op("+", true);
-  if (op == "or") binary_op("|", true);
-  if (op == "not") not_op();
-  if (op == "get_child") object_query("child(");
-  if (op == "get_sibling") object_query("sibling(");
-  if (op == "and") and_op();
-  if (op == "test") test();
-  if (op == "remove_obj") remove_obj();
-  if (op == "set_text_style") set_text_style();
-  if (op == "insert_obj") insert_obj();
-  if (op == "jl") jl_jg(true);
-  if (op == "jg") jl_jg(false);
-  if (op == "jz") jz();
-  if (op == "print_obj") operand_statement("print (name) ");
-  if (op == "test_attr") test_attr();
-  if (op == "put_prop") put_prop();
-  if (op == "random") random_op();
-  // print_addr's operand is the byte address of encoded text.
-  if (op == "print_addr") operand_statement("print (address) ");
-  if (op == "get_prop_addr") get_prop(".&");
-  if (op == "set_attr") attr_op(" ");
-  if (op == "clear_attr") attr_op(" ~");
-  if (op == "new_line") new_line();
-  if (op == "print") print();
-  if (op == "jin") jin();
-  if (op == "print_ret") print_ret();
-  if (op == "ret") operand_statement("return ");
-  if (op == "rtrue") rtrue();
-  if (op == "rfalse") rfalse();
-  if (op == "print_char") operand_statement("print (char) ");
-  if (op == "print_paddr") print_paddr();
-  if (op == "print_num") operand_statement("print ");
+  // The opcodes are tested one after another in the table's order, each
+  // against the opcode word as it is then: a handler that dealt with the line
+  // empties the word, so no later test matches. Only a test that can match
+  // is made.
+  const auto& positions = handler_positions();
+  std::size_t next = 0;
+  while (next < std::size(kHandlers)) {
+    auto found = positions.find(scan.currently_parsed_opcode);
+    if (found == positions.end() || found->second < next) return;
+    kHandlers[found->second].translate(*this);
+    next = found->second + 1;
+  }
 }
 
 void Translator::fallback() {
@@ -210,7 +250,11 @@ void Translator::process_routine_header(bool main_routine) {
   std::string locals;
   scan.put_next_word_in_string(listing, locals);
   global_number = static_cast<int16_t>(decimal_value(locals));
-  for (int i = 0; i < global_number; ++i) out.printf("local%d ", i);
+  for (int i = 0; i < global_number; ++i) {
+    out.write("local");
+    out.write(decimal_text(i));
+    out.put(' ');
+  }
   out.write(";\n");
   indent_spaces();
 }
