@@ -43,49 +43,49 @@ bool eight_blanks(const char* p) {
 
 template <bool kStore>
 int Scanner::read_word(Stream& stream, std::string* word) {
-  if (&stream == guarded_ && stream.tell() > guard_limit_ && guard_limit_ > 5) throw GuardStop{};
+  long i = stream.tell();
+  if (&stream == guarded_ && i > guard_limit_ && guard_limit_ > 5) throw GuardStop{};
   if (classes_linefeed_ != linefeed) set_classes();
   word_ended_line = false;
   if constexpr (kStore) word->clear();
   const char* data = stream.data().data();
   const long n = stream.size();
-  long i = stream.tell();
   int nextwordreturn = 0;
   // Blanks and line ends before the word are passed over; a carriage return
   // is dropped anywhere.
-  while (i < n) {
-    if (i + 8 <= n && eight_blanks(data + i)) {
-      i += 8;
+  for (; i < n; ++i) {
+    const char c = data[i];
+    if (c == ' ') {
+      while (i + 9 <= n && eight_blanks(data + i + 1)) i += 8;
       continue;
     }
-    ByteClass k = classes_[static_cast<unsigned char>(data[i])];
+    const ByteClass k = classes_[static_cast<unsigned char>(c)];
     if (k == ByteClass::kLineEnd) {
       linefeed_encountered = 1;
       nextwordreturn = 1;
-    } else if (k != ByteClass::kBlank && !(k == ByteClass::kDropped && data[i] == 13)) {
+    } else if (k != ByteClass::kBlank && !(k == ByteClass::kDropped && c == 13)) {
       break;
     }
-    ++i;
   }
   // A NUL byte ends the stored text, as in a C string; reading goes on to
   // the word's end.
   bool cut = false;
   while (i < n) {
-    long run = i;
+    const long run = i;
     while (i < n && classes_[static_cast<unsigned char>(data[i])] == ByteClass::kStored) ++i;
     if constexpr (kStore)
-      if (!cut) word->append(data + run, static_cast<std::size_t>(i - run));
+      if (!cut && i > run) word->append(data + run, static_cast<std::size_t>(i - run));
     if (i >= n) break;
     const char c = data[i++];
     switch (classes_[static_cast<unsigned char>(c)]) {
+      case ByteClass::kBlank:
+        stream.seek(i);
+        return nextwordreturn;
       case ByteClass::kLineEnd:
         linefeed_encountered = 1;
         word_ended_line = true;
         stream.seek(i);
         return 1;
-      case ByteClass::kBlank:
-        stream.seek(i);
-        return nextwordreturn;
       case ByteClass::kApostrophe: {
         // An apostrophe word is the apostrophe and the two bytes after it.
         if constexpr (kStore)
@@ -142,23 +142,43 @@ void Scanner::printtextcr(Stream& stream) {
     if (c >= 32) out_.put(static_cast<char>(c));
 }
 
+bool Scanner::read_byte_word(Stream& stream, std::string& word) {
+  const long start = stream.tell();
+  if (&stream == guarded_ && start > guard_limit_ && guard_limit_ > 5) return false;
+  if (classes_linefeed_ != linefeed) set_classes();
+  const char* data = stream.data().data();
+  const long n = stream.size();
+  long p = start;
+  while (p < n && classes_[static_cast<unsigned char>(data[p])] == ByteClass::kBlank) ++p;
+  if (p + 3 > n || is_byte_hex(data[p]) == 0 || is_byte_hex(data[p + 1]) == 0 ||
+      classes_[static_cast<unsigned char>(data[p + 2])] != ByteClass::kBlank)
+    return false;
+  word.assign(data + p, 2);
+  word_ended_line = false;
+  stream.seek(p + 3);
+  return true;
+}
+
 int Scanner::getopcodebytes(Stream& listing, std::string& word) {
   count_loop = 0;
   opcodebytes.clear();
+  auto read = [&] {
+    if (!read_byte_word(listing, word)) put_next_word_in_string(listing, word);
+  };
   // The end of the listing ends the byte words too: the empty word read
   // there would otherwise repeat for ever.
   bool ended = listing.at_end();
-  put_next_word_in_string(listing, word);
+  read();
   while ((word.empty() && !ended) ||
          (word.size() == 2 && is_byte_hex(word[0]) && is_byte_hex(word[1]))) {
     // An empty word (made of question marks) takes a place, with value 0.
     opcodebytes.push_back(word.empty() ? 0 : static_cast<int>(makehexbyte(word[0], word[1])));
     ++count_loop;
     ended = listing.at_end();
-    put_next_word_in_string(listing, word);
-    if (word == "...") {
+    read();
+    if (word == "..."sv) {
       ended = listing.at_end();
-      put_next_word_in_string(listing, word);
+      read();
     }
   }
   currently_parsed_opcode = word;

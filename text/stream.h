@@ -11,6 +11,8 @@
 
 namespace quillmoth {
 
+using namespace std::string_view_literals;
+
 /// A whole input file held in memory, read and positioned like a byte stream
 /// opened in binary mode: get() returns bytes 0..255 or kEnd, tell() is the
 /// byte offset, and seek() behaves like an absolute fseek.

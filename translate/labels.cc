@@ -30,7 +30,9 @@ void Translator::scan_routine() {
         scan.find_string_in_file(listing.tell(), listing, "[End of code", 1));
   listing.seek(temporary_file_pointer);
 
-  jump_targets.clear();
+  // A fresh table: clearing keeps the buckets of the largest routine so far,
+  // and clearing those for every routine costs more than the routine.
+  jump_targets = decltype(jump_targets)();
   while (static_cast<uint32_t>(listing.tell()) < end_of_routine_marker &&
          end_of_routine_marker != 0xffffffffu) {
     scan.linefeed_encountered = 0;

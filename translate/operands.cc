@@ -70,7 +70,7 @@ int Translator::parse_input_operand(int preferences, Use use) {
     line += word;
     return 1;
   }
-  if (word == "->") return 99;
+  if (word == "->"sv) return 99;
   if (!word.empty() && word[0] == '"') {
     word[0] = ' ';
     line += word;
@@ -185,7 +185,7 @@ int Translator::parse_input_operand(int preferences, Use use) {
   }
 
   if (word[0] == 'g' && word.size() == 3) {
-    if (word == "ge9" && facts.inform67_defined == 1) {
+    if (word == "ge9"sv && facts.inform67_defined == 1) {
       // The action variable: the constants compared with it are actions.
       line = "\n\t![**_______]\n\t    ";
       actionalise = 1;
@@ -207,7 +207,7 @@ int Translator::parse_input_operand(int preferences, Use use) {
     return 8;
   }
 
-  if (word == "sp") {
+  if (word == "sp"sv) {
     if (!(preferences > 4 && scan.linefeed_encountered == 1)) pull_stack(line, use);
     return 9;
   }
@@ -219,7 +219,7 @@ int Translator::parse_input_operand(int preferences, Use use) {
 int Translator::parse_output_operand(int wheretoappend, std::string_view appendit, bool infix) {
   std::string word;
   do scan.put_next_word_in_string(listing, word);
-  while (word == "->");
+  while (word == "->"sv);
 
   if (!word.empty() && word[0] == 'g' && word.size() == 3) {
     long g = static_cast<int32_t>(makehexbyte(word[1], word[2]));
@@ -233,7 +233,7 @@ int Translator::parse_output_operand(int wheretoappend, std::string_view appendi
       strbeg(parsed_line_to_print, 'g' + hex_text(static_cast<unsigned>(g), 2));
     return 0;
   }
-  if (word == "sp") {
+  if (word == "sp"sv) {
     if (wheretoappend == 1 || facts.informdefined == 1 || consumer_follows()) {
       push_stack(parsed_line_to_print, infix);
       return 1;
@@ -249,7 +249,7 @@ int Translator::testaddress() {
   std::string target;
   scan.put_next_word_in_string(listing, target);
   operand_ended_line = scan.word_ended_line;
-  if (target == "sp") {
+  if (target == "sp"sv) {
     target.clear();
     pull_stack(target);
   }

@@ -16,7 +16,7 @@ void Translator::print_paddr() {
 void Translator::set_text_style() {
   out.write("style ");
   scan.put_next_word_in_string(listing, global_small_string);
-  if (global_small_string == "boldface") global_small_string = "bold";
+  if (global_small_string == "boldface"sv) global_small_string = "bold";
   out.write(global_small_string);
   out.write(";");
   scan.currently_parsed_opcode.clear();
@@ -49,7 +49,7 @@ void Translator::print() {
   next_address = global_small_string;
   scan.getopcodebytes(listing, global_small_string);
   long resume = -1;
-  if (scan.currently_parsed_opcode == "new_line") {
+  if (scan.currently_parsed_opcode == "new_line"sv) {
     // The rest of the new_line line is passed over; when the word new_line
     // itself ended its line, there is nothing more of it to pass.
     scan.linefeed_encountered = scan.word_ended_line ? 1 : 0;
@@ -72,7 +72,7 @@ void Translator::print() {
       word.pop_back();
       return is_jump_target(hex2dec(word, 0));
     };
-    if (scan.currently_parsed_opcode == "rtrue" && !targeted(next_address) &&
+    if (scan.currently_parsed_opcode == "rtrue"sv && !targeted(next_address) &&
         !targeted(rtrue_address))
       resume = listing.tell();
   }

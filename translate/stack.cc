@@ -27,17 +27,18 @@ void Translator::pull_stack(std::string& text, Use use) {
 }
 
 bool Translator::consumer_follows() {
-  static const char* const kConsumers[] = {"ret_popped", "pop", "pull", "pop_stack", "sp"};
+  static constexpr std::string_view kConsumers[] = {"ret_popped", "pop", "pull", "pop_stack",
+                                                    "sp"};
   scan.save_file_position(listing);
   scan.linefeed_encountered = 0;
   std::string word = "sp";
   bool found = false;
-  while (word != "->") {
+  while (word != "->"sv) {
     bool ended = listing.at_end();
     scan.put_next_word_in_string(listing, word);
     if (ended || static_cast<uint32_t>(listing.tell()) > end_of_routine_marker) break;
     bool consumer = false;
-    for (const char* c : kConsumers) consumer = consumer || word == c;
+    for (std::string_view c : kConsumers) consumer = consumer || word == c;
     if (consumer) {
       found = true;
       break;

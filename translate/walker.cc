@@ -34,9 +34,9 @@ void Translator::parseeverything() {
       if (!process_line()) continue;
     }
     // After a line head this is whatever the line's handlers left here.
-    if (global_small_string == "orphan") process_orphan();
-    if (global_small_string == "Routine" || global_small_string == "Main")
-      process_routine_header(global_small_string == "Main");
+    if (global_small_string == "orphan"sv) process_orphan();
+    if (global_small_string == "Routine"sv || global_small_string == "Main"sv)
+      process_routine_header(global_small_string == "Main"sv);
   }
   close_blocks_at_routine_end();
   out.write("];\n\n![Quillmoth: ");
@@ -85,7 +85,7 @@ bool Translator::process_line() {
   nextattr = 0;
   nextprop = 0;
   dont_linefeed = 0;
-  if (scan.currently_parsed_opcode == "jump" && !jump()) return false;
+  if (scan.currently_parsed_opcode == "jump"sv && !jump()) return false;
   dispatch();
   fallback();
   end_of_statement();
