@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillmoth {
 
 namespace {
@@ -33,11 +37,42 @@ void Scanner::set_classes() {
 }
 
 namespace {
-// Eight bytes at `p`, all of them blanks.
-bool eight_blanks(const char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v == 0x2020202020202020ull;
+// The first position from `i` (below `n`) whose byte is not a blank.
+long skip_blanks(const char* data, long i, long n) {
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' ');
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    unsigned mask = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank))) & 0xffffu;
+    if (mask != 0) return i + __builtin_ctz(mask);
+  }
+#endif
+  while (i < n && data[i] == ' ') ++i;
+  return i;
+}
+
+// With the line end '\n': the first position from `i` (below `n`) whose
+// byte is not stored plainly in a word.
+long skip_stored(const char* data, long i, long n) {
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' '), line_end = _mm_set1_epi8('\n'),
+                apostrophe = _mm_set1_epi8('\''), question = _mm_set1_epi8('?'),
+                carriage = _mm_set1_epi8('\r'), nul = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    __m128i special = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, line_end)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, apostrophe), _mm_cmpeq_epi8(v, question))),
+        _mm_or_si128(_mm_cmpeq_epi8(v, carriage), _mm_cmpeq_epi8(v, nul)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+    if (mask != 0) return i + __builtin_ctz(mask);
+  }
+#endif
+  for (; i < n; ++i) {
+    const char c = data[i];
+    if (c == ' ' || c == '\n' || c == '\'' || c == '?' || c == '\r' || c == 0) break;
+  }
+  return i;
 }
 }  // namespace
 
@@ -54,11 +89,9 @@ int Scanner::read_word(Stream& stream, std::string* word) {
   // Blanks and line ends before the word are passed over; a carriage return
   // is dropped anywhere.
   for (; i < n; ++i) {
+    i = skip_blanks(data, i, n);
+    if (i >= n) break;
     const char c = data[i];
-    if (c == ' ') {
-      while (i + 9 <= n && eight_blanks(data + i + 1)) i += 8;
-      continue;
-    }
     const ByteClass k = classes_[static_cast<unsigned char>(c)];
     if (k == ByteClass::kLineEnd) {
       linefeed_encountered = 1;
@@ -70,9 +103,13 @@ int Scanner::read_word(Stream& stream, std::string* word) {
   // A NUL byte ends the stored text, as in a C string; reading goes on to
   // the word's end.
   bool cut = false;
+  const bool usual_line_end = linefeed == '\n';
   while (i < n) {
     const long run = i;
-    while (i < n && classes_[static_cast<unsigned char>(data[i])] == ByteClass::kStored) ++i;
+    if (usual_line_end)
+      i = skip_stored(data, i, n);
+    else
+      while (i < n && classes_[static_cast<unsigned char>(data[i])] == ByteClass::kStored) ++i;
     if constexpr (kStore)
       if (!cut && i > run) word->append(data + run, static_cast<std::size_t>(i - run));
     if (i >= n) break;
@@ -142,7 +179,7 @@ void Scanner::printtextcr(Stream& stream) {
     if (c >= 32) out_.put(static_cast<char>(c));
 }
 
-bool Scanner::read_byte_word(Stream& stream, std::string& word) {
+bool Scanner::read_byte_word(Stream& stream, int& value) {
   const long start = stream.tell();
   if (&stream == guarded_ && start > guard_limit_ && guard_limit_ > 5) return false;
   if (classes_linefeed_ != linefeed) set_classes();
@@ -153,7 +190,7 @@ bool Scanner::read_byte_word(Stream& stream, std::string& word) {
   if (p + 3 > n || is_byte_hex(data[p]) == 0 || is_byte_hex(data[p + 1]) == 0 ||
       classes_[static_cast<unsigned char>(data[p + 2])] != ByteClass::kBlank)
     return false;
-  word.assign(data + p, 2);
+  value = static_cast<int>(makehexbyte(data[p], data[p + 1]));
   word_ended_line = false;
   stream.seek(p + 3);
   return true;
@@ -162,21 +199,28 @@ bool Scanner::read_byte_word(Stream& stream, std::string& word) {
 int Scanner::getopcodebytes(Stream& listing, std::string& word) {
   count_loop = 0;
   opcodebytes.clear();
+  // The usual byte words are taken straight from the listing: `word` only
+  // ever shows the word that ends the bytes, so they need not pass through
+  // it.
+  bool is_byte = false;
+  int value = 0;
   auto read = [&] {
-    if (!read_byte_word(listing, word)) put_next_word_in_string(listing, word);
+    is_byte = read_byte_word(listing, value);
+    if (!is_byte) put_next_word_in_string(listing, word);
   };
   // The end of the listing ends the byte words too: the empty word read
   // there would otherwise repeat for ever.
   bool ended = listing.at_end();
   read();
-  while ((word.empty() && !ended) ||
+  while (is_byte || (word.empty() && !ended) ||
          (word.size() == 2 && is_byte_hex(word[0]) && is_byte_hex(word[1]))) {
     // An empty word (made of question marks) takes a place, with value 0.
-    opcodebytes.push_back(word.empty() ? 0 : static_cast<int>(makehexbyte(word[0], word[1])));
+    if (!is_byte) value = word.empty() ? 0 : static_cast<int>(makehexbyte(word[0], word[1]));
+    opcodebytes.push_back(value);
     ++count_loop;
     ended = listing.at_end();
     read();
-    if (word == "..."sv) {
+    if (!is_byte && word == "..."sv) {
       ended = listing.at_end();
       read();
     }

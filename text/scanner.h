@@ -78,8 +78,9 @@ struct Scanner {
   enum class ByteClass : uint8_t { kStored, kBlank, kLineEnd, kApostrophe, kDropped, kNul };
   void set_classes();
   /// The usual instruction byte, two hex digits between blanks, read as the
-  /// word reader would read it; false, with nothing read, for anything else.
-  bool read_byte_word(Stream& stream, std::string& word);
+  /// word reader would read it (the word itself is not kept); false, with
+  /// nothing read, for anything else.
+  bool read_byte_word(Stream& stream, int& value);
   /// The word reader; without kStore the word is passed over, not kept.
   template <bool kStore>
   int read_word(Stream& stream, std::string* word);

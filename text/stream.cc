@@ -15,8 +15,14 @@ bool read_whole_file(const std::string& name, std::string& text) {
   if (f == nullptr) return false;
   text.clear();
   struct stat st;
+  std::size_t expected = 0;
   if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    text.reserve(static_cast<std::size_t>(st.st_size));
+    expected = static_cast<std::size_t>(st.st_size);
+  if (expected > 0) {
+    text.resize(expected);
+    text.resize(std::fread(text.data(), 1, expected, f));
+  }
+  // The rest, or the whole of a file whose size is not known beforehand.
   char chunk[1 << 16];
   std::size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);

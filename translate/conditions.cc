@@ -116,9 +116,9 @@ void Translator::close_block_at_line() {
   if (address_of_parsing_line == 0) return;
   // One block that ends here is closed; others ending here stay open until
   // the routine ends.
-  auto ending = blocks_ending_at.find(static_cast<int32_t>(address_of_parsing_line));
-  if (ending == blocks_ending_at.end()) return;
-  if (--ending->second == 0) blocks_ending_at.erase(ending);
+  int* ending = blocks_ending_at.find(static_cast<int32_t>(address_of_parsing_line));
+  if (ending == nullptr || *ending == 0) return;
+  --*ending;
   --address_stack_pointer;
   out.write("}\n");
   indent_spaces();

@@ -30,9 +30,7 @@ void Translator::scan_routine() {
         scan.find_string_in_file(listing.tell(), listing, "[End of code", 1));
   listing.seek(temporary_file_pointer);
 
-  // A fresh table: clearing keeps the buckets of the largest routine so far,
-  // and clearing those for every routine costs more than the routine.
-  jump_targets = decltype(jump_targets)();
+  jump_targets.clear();
   while (static_cast<uint32_t>(listing.tell()) < end_of_routine_marker &&
          end_of_routine_marker != 0xffffffffu) {
     scan.linefeed_encountered = 0;
@@ -45,18 +43,18 @@ void Translator::scan_routine() {
 }
 
 void Translator::label_check() {
-  auto found = jump_targets.find(static_cast<int32_t>(address_of_parsing_line));
-  if (found == jump_targets.end()) return;
+  const JumpTarget* found = jump_targets.find(static_cast<int32_t>(address_of_parsing_line));
+  if (found == nullptr) return;
   // Below the position after the last naming line: that line is this one or
   // a later one, so the target is reached by a jump back.
-  if (found->second.requested || static_cast<int32_t>(listing.tell()) < found->second.addresspos) {
+  if (found->requested || static_cast<int32_t>(listing.tell()) < found->addresspos) {
     out.printf(".z%lx;\n", static_cast<unsigned long>(address_of_parsing_line));
     indent_spaces();
   }
 }
 
 bool Translator::is_jump_target(uint32_t target) const {
-  return jump_targets.count(static_cast<int32_t>(target)) != 0;
+  return jump_targets.find(static_cast<int32_t>(target)) != nullptr;
 }
 
 bool Translator::jump() {
@@ -68,8 +66,8 @@ bool Translator::jump() {
     // A jump forward is left out: the blocks of the branches already carry
     // the control flow. With -j it is written and its label requested.
     if (opt.option_alljumps != 1) return false;
-    auto found = jump_targets.find(static_cast<int32_t>(target));
-    if (found != jump_targets.end()) found->second.requested = true;
+    JumpTarget* found = jump_targets.find(static_cast<int32_t>(target));
+    if (found != nullptr) found->requested = true;
   }
   out.write("jump z");
   out.write(global_small_string);

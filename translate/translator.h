@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "knowledge/definitions.h"
+#include "translate/address_table.h"
 #include "knowledge/story_facts.h"
 #include "text/scanner.h"
 #include "text/stream.h"
@@ -221,9 +222,9 @@ struct Translator {
   // many of them end at each address. Blocks that end at one address are
   // alike, so which of them a line closes is never seen.
   int address_stack_pointer = 0;
-  std::unordered_map<int32_t, int> blocks_ending_at;
+  AddressTable<int> blocks_ending_at;
   // ---- the routine's jump targets
-  std::unordered_map<int32_t, JumpTarget> jump_targets;
+  AddressTable<JumpTarget> jump_targets;
 };
 
 }  // namespace quillmoth
