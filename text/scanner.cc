@@ -188,8 +188,12 @@ bool Scanner::read_byte_word(Stream& stream, int& value) {
   long p = start;
   while (p < n && classes_[static_cast<unsigned char>(data[p])] == ByteClass::kBlank) ++p;
   if (p + 3 > n || is_byte_hex(data[p]) == 0 || is_byte_hex(data[p + 1]) == 0 ||
-      classes_[static_cast<unsigned char>(data[p + 2])] != ByteClass::kBlank)
+      classes_[static_cast<unsigned char>(data[p + 2])] != ByteClass::kBlank) {
+    // The blanks passed over change nothing for the word reader, which then
+    // starts after them, unless that would put its start past the guard.
+    if (!(&stream == guarded_ && p > guard_limit_ && guard_limit_ > 5)) stream.seek(p);
     return false;
+  }
   value = static_cast<int>(makehexbyte(data[p], data[p + 1]));
   word_ended_line = false;
   stream.seek(p + 3);
@@ -231,11 +235,44 @@ int Scanner::getopcodebytes(Stream& listing, std::string& word) {
   return count_loop;
 }
 
+namespace {
+// With the line end '\n': the first line end or apostrophe from `i`, or `n`.
+long find_line_end_or_apostrophe(const char* data, long i, long n) {
+#if defined(__SSE2__)
+  const __m128i line_end = _mm_set1_epi8('\n'), apostrophe = _mm_set1_epi8('\'');
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(v, line_end), _mm_cmpeq_epi8(v, apostrophe))));
+    if (mask != 0) return i + __builtin_ctz(mask);
+  }
+#endif
+  while (i < n && data[i] != '\n' && data[i] != '\'') ++i;
+  return i;
+}
+}  // namespace
+
 bool Scanner::read_to_line_end(Stream& stream, std::string& word) {
+  return read_line(stream, word, nullptr);
+}
+
+bool Scanner::read_to_line_end(Stream& stream, std::string& word, std::string_view& last) {
+  last = std::string_view();
+  return read_line(stream, word, &last);
+}
+
+bool Scanner::read_line(Stream& stream, std::string& word, std::string_view* last) {
+  // `last`, when given, shows the word that the read meeting the line end
+  // reads; a plain word is left where it stands in the listing.
+  auto read_word_into = [&](std::string& target) {
+    put_next_word_in_string(stream, target);
+    if (last != nullptr) *last = target;
+  };
+  if (classes_linefeed_ != linefeed) set_classes();
   while (linefeed_encountered == 0) {
     // The guard still sees every read.
     if (stream.at_end()) {
-      put_next_word_in_string(stream, word);
+      read_word_into(word);
       return false;
     }
     const long start = stream.tell();
@@ -244,17 +281,26 @@ bool Scanner::read_to_line_end(Stream& stream, std::string& word) {
     // when blanks (or nothing) come before the line end, that read meets it
     // while passing over them and goes on to the next word.
     const char* data = stream.data().data();
-    const char* begin = data + start;
-    const std::size_t left = static_cast<std::size_t>(stream.size() - start);
-    const char* end =
-        linefeed == '\n' ? static_cast<const char*>(std::memchr(begin, '\n', left)) : nullptr;
+    const long n = stream.size();
+    const long end = linefeed == '\n' ? find_line_end_or_apostrophe(data, start, n) : n;
     const bool guarded = &stream == guarded_ && guard_limit_ > 5;
-    if (end != nullptr && std::memchr(begin, '\'', static_cast<std::size_t>(end - begin)) == nullptr &&
-        !(guarded && end - data > guard_limit_)) {
-      const char* last = end;
-      while (last > begin && last[-1] != ' ') --last;
-      stream.seek(last - data);
-      put_next_word_in_string(stream, word);
+    if (end < n && data[end] == '\n' && !(guarded && end > guard_limit_)) {
+      long run = end;
+      bool plain = true;
+      while (run > start && data[run - 1] != ' ') {
+        --run;
+        plain = plain && classes_[static_cast<unsigned char>(data[run])] == ByteClass::kStored;
+      }
+      if (last != nullptr && plain && run < end) {
+        // What the word reader would do with a plain word ended by the line end.
+        *last = std::string_view(data + run, static_cast<std::size_t>(end - run));
+        linefeed_encountered = 1;
+        word_ended_line = true;
+        stream.seek(end + 1);
+        continue;
+      }
+      stream.seek(run);
+      read_word_into(word);
       continue;
     }
     // Only the word that meets the line end is kept: the others are passed
@@ -262,30 +308,13 @@ bool Scanner::read_to_line_end(Stream& stream, std::string& word) {
     read_word<false>(stream, nullptr);
     if (linefeed_encountered != 0) {
       stream.seek(start);
-      put_next_word_in_string(stream, word);
+      read_word_into(word);
     }
   }
   return true;
 }
 
 void strbeg(std::string& text, std::string_view front) { text.insert(0, front); }
-
-int is_byte_hex(int e) {
-  e &= 0xff;
-  return (e >= 'a' && e <= 'f') || (e >= '0' && e <= '9') ? 1 : 0;
-}
-
-uint32_t makehexa(int hexa) {
-  hexa &= 0xff;
-  int16_t v = static_cast<int16_t>(hexa >= 'a' && hexa <= 'f' ? hexa - 87 : hexa - 48);
-  return static_cast<uint32_t>(static_cast<int32_t>(v));
-}
-
-uint32_t makehexbyte(int hexa, int hexb) {
-  int16_t v = static_cast<int16_t>(16 * static_cast<int16_t>(makehexa(hexa)) +
-                                   static_cast<int16_t>(makehexa(hexb)));
-  return static_cast<uint32_t>(static_cast<int32_t>(v));
-}
 
 uint32_t hex2dec(std::string_view text, int string_pos_from) {
   std::size_t start = static_cast<std::size_t>(string_pos_from);

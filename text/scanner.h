@@ -72,15 +72,20 @@ struct Scanner {
   /// set) and the stream has not ended; `word` holds the last one. Returns
   /// false when the stream ended first.
   bool read_to_line_end(Stream& stream, std::string& word);
+  /// The same for callers that look only at the last word: `last` shows it,
+  /// and a word that stands plainly in the stream is shown there and not
+  /// copied into `word`.
+  bool read_to_line_end(Stream& stream, std::string& word, std::string_view& last);
 
  private:
   /// How the word reader treats each byte value.
   enum class ByteClass : uint8_t { kStored, kBlank, kLineEnd, kApostrophe, kDropped, kNul };
   void set_classes();
   /// The usual instruction byte, two hex digits between blanks, read as the
-  /// word reader would read it (the word itself is not kept); false, with
-  /// nothing read, for anything else.
+  /// word reader would read it (the word itself is not kept); false for
+  /// anything else, with at most the blanks before it passed over.
   bool read_byte_word(Stream& stream, int& value);
+  bool read_line(Stream& stream, std::string& word, std::string_view* last);
   /// The word reader; without kStore the word is passed over, not kept.
   template <bool kStore>
   int read_word(Stream& stream, std::string* word);
@@ -95,10 +100,21 @@ struct Scanner {
 /// Puts `front` in front of `text`.
 void strbeg(std::string& text, std::string_view front);
 /// 1 for the lower-case hex digits 0-9 and a-f.
-int is_byte_hex(int e);
+inline int is_byte_hex(int e) {
+  e &= 0xff;
+  return (e >= 'a' && e <= 'f') || (e >= '0' && e <= '9') ? 1 : 0;
+}
 /// Value of one hex digit; other characters give their code minus 48.
-uint32_t makehexa(int hexa);
-uint32_t makehexbyte(int hexa, int hexb);
+inline uint32_t makehexa(int hexa) {
+  hexa &= 0xff;
+  int16_t v = static_cast<int16_t>(hexa >= 'a' && hexa <= 'f' ? hexa - 87 : hexa - 48);
+  return static_cast<uint32_t>(static_cast<int32_t>(v));
+}
+inline uint32_t makehexbyte(int hexa, int hexb) {
+  int16_t v = static_cast<int16_t>(16 * static_cast<int16_t>(makehexa(hexa)) +
+                                   static_cast<int16_t>(makehexa(hexb)));
+  return static_cast<uint32_t>(static_cast<int32_t>(v));
+}
 /// Value of a 3-, 4- or 5-digit hex text (after an optional "~"); else 0.
 uint32_t hex2dec(std::string_view text, int string_pos_from);
 

@@ -1,5 +1,6 @@
 #include "text/stream.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <charconv>
@@ -10,6 +11,24 @@
 
 namespace quillmoth {
 
+namespace {
+// Asks for large pages under a big buffer about to be filled: a listing of
+// many megabytes then costs a few page faults instead of thousands. Only a
+// hint; where it is not taken nothing changes.
+void prefer_large_pages(char* begin, std::size_t size) {
+#if defined(MADV_HUGEPAGE)
+  constexpr uintptr_t kLarge = uintptr_t{1} << 21;
+  if (size < 4 * kLarge) return;
+  uintptr_t from = (reinterpret_cast<uintptr_t>(begin) + kLarge - 1) & ~(kLarge - 1);
+  uintptr_t to = (reinterpret_cast<uintptr_t>(begin) + size) & ~(kLarge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)begin;
+  (void)size;
+#endif
+}
+}  // namespace
+
 bool read_whole_file(const std::string& name, std::string& text) {
   std::FILE* f = std::fopen(name.c_str(), "rb");
   if (f == nullptr) return false;
@@ -19,6 +38,8 @@ bool read_whole_file(const std::string& name, std::string& text) {
   if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
     expected = static_cast<std::size_t>(st.st_size);
   if (expected > 0) {
+    text.reserve(expected);
+    prefer_large_pages(text.data(), expected);
     text.resize(expected);
     text.resize(std::fread(text.data(), 1, expected, f));
   }

@@ -5,7 +5,7 @@ namespace quillmoth {
 namespace {
 // A line-ending word that names an address: three characters or more, no
 // opening quote, and lower-case hex digits after an optional "~".
-bool looks_like_target(const std::string& w) {
+bool looks_like_target(std::string_view w) {
   if (w.size() < 3 || w[0] == '"') return false;
   std::size_t i = w[0] == '~' ? 1 : 0;
   for (; i < w.size(); ++i)
@@ -31,14 +31,19 @@ void Translator::scan_routine() {
   listing.seek(temporary_file_pointer);
 
   jump_targets.clear();
+  // Only the last line's word is left in the work string.
+  std::string_view last;
+  bool read = false;
   while (static_cast<uint32_t>(listing.tell()) < end_of_routine_marker &&
          end_of_routine_marker != 0xffffffffu) {
     scan.linefeed_encountered = 0;
-    if (!scan.read_to_line_end(listing, global_huge_string)) break;
-    if (looks_like_target(global_huge_string))
-      jump_targets[static_cast<int32_t>(hex2dec(global_huge_string, 0))].addresspos =
+    read = true;
+    if (!scan.read_to_line_end(listing, global_huge_string, last)) break;
+    if (looks_like_target(last))
+      jump_targets[static_cast<int32_t>(hex2dec(last, 0))].addresspos =
           static_cast<int32_t>(listing.tell());
   }
+  if (read && last.data() != global_huge_string.data()) global_huge_string.assign(last);
   listing.seek(temporary_file_pointer);
 }
 
