@@ -71,6 +71,8 @@ int translate(const TranslateOptions& options, TranslationInputs inputs, Output&
   Definitions defs;
   defs.open = inputs.has_definitions;
   defs.file = Stream(std::move(inputs.definitions));
+  for (Stream* stream : {&listing, &report, &defs.file})
+    stream->use_plain_searches(inputs.plain_searches);
   Scanner scan(out);
   scan.printhex = options.option_printhex == 1;
   scan.linefeed = '\n';

@@ -33,6 +33,9 @@ struct TranslationInputs {
   std::string report;
   bool has_definitions = false;
   std::string definitions;
+  /// Searches made by the plain text search alone, without the indexes:
+  /// for checking that both give the same translation.
+  bool plain_searches = false;
 };
 
 /// Gathers the story facts and translates the listing into `out`, writing

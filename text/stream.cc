@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <iterator>
 #include <cstring>
+#include <string.h>
 #include <vector>
 
 namespace quillmoth {
@@ -83,12 +84,37 @@ long Stream::search(long wherefrom, std::string_view text, int searchtimes,
   auto key = std::make_tuple(wherefrom, std::string(text), searchtimes, end_of_search);
   auto it = searches_.find(key);
   if (it != searches_.end()) return it->second;
-  long result = wherefrom >= 0 && searchtimes <= 1 && searchtimes >= 0 && end_of_search == 0 &&
-                        is_string_line_text(text)
-                    ? search_string_line(wherefrom, text)
-                    : search_text(data_, wherefrom, text, searchtimes, end_of_search);
+  long result;
+  if (plain_)
+    result = search_text(data_, wherefrom, text, searchtimes, end_of_search);
+  else if (wherefrom >= 0 && searchtimes <= 1 && searchtimes >= 0 && end_of_search == 0 &&
+           is_string_line_text(text))
+    result = search_string_line(wherefrom, text);
+  else if (searchtimes > 1)
+    result = search_counted(wherefrom, text, searchtimes, end_of_search);
+  else
+    result = search_by_occurrences(data_, wherefrom, text, searchtimes, end_of_search);
   searches_.emplace(std::move(key), result);
   return result;
+}
+
+// A search for the n-th find goes through the finds before it, so all the
+// counts asked from one start share one record of them.
+long Stream::search_counted(long wherefrom, std::string_view text, int searchtimes,
+                            uint32_t end_of_search) {
+  Finds& finds = finds_[std::make_tuple(wherefrom, std::string(text), end_of_search)];
+  while (static_cast<long>(finds.ends.size()) < searchtimes && !finds.complete) {
+    // After a find the search goes on from the byte after it.
+    long from = finds.ends.empty() ? wherefrom : finds.ends.back();
+    long end = search_by_occurrences(data_, from, text, 1, end_of_search);
+    if (end < 0)
+      finds.complete = true;
+    else
+      finds.ends.push_back(end);
+  }
+  return static_cast<long>(finds.ends.size()) >= searchtimes
+             ? finds.ends[static_cast<std::size_t>(searchtimes - 1)]
+             : -1;
 }
 
 // The search for a text T that starts with a colon and holds no other one
@@ -134,8 +160,8 @@ long Stream::search_string_line(long wherefrom, std::string_view text) {
   return -1;
 }
 
-long search_text(const std::string& data, long wherefrom, std::string_view text,
-                 int searchtimes, uint32_t end_of_search) {
+long search_text(std::string_view data, long wherefrom, std::string_view text, int searchtimes,
+                 uint32_t end_of_search) {
   if (wherefrom < 0 || text.empty()) return -1;
   const long n = static_cast<long>(data.size());
   const char* base = data.data();
@@ -157,6 +183,58 @@ long search_text(const std::string& data, long wherefrom, std::string_view text,
         ++found;
         if (found == searchtimes || searchtimes == 0) return pos + 1;
         i = pos + 1;
+        break;
+      }
+    }
+  }
+  return -1;
+}
+
+// search_text goes through "attempts": from a free position it takes the
+// next byte equal to text[0] and compares on until the text ends (a find)
+// or a byte differs, which is consumed; it is free again after either. An
+// attempt only goes on over bytes of `text`, so a byte that is not in
+// `text` is never inside one, and search_text is free just after it. And
+// only an occurrence of `text` can be a find. So from a free position the
+// search can jump to the last byte outside `text` before the next
+// occurrence and replay the attempts from there, which either find that
+// occurrence or pass over it. Bytes of a failed attempt before a find come
+// before the find's bytes, so the bound is passed before a find exactly
+// when the find itself passes it.
+long search_by_occurrences(std::string_view data, long wherefrom, std::string_view text,
+                           int searchtimes, uint32_t end_of_search) {
+  if (wherefrom < 0 || text.empty() || searchtimes < 0) return -1;
+  const long n = static_cast<long>(data.size());
+  const long m = static_cast<long>(text.size());
+  const char* base = data.data();
+  bool in_text[256] = {};
+  for (char c : text) in_text[static_cast<unsigned char>(c)] = true;
+  int found = 0;
+  long free_at = wherefrom;
+  while (free_at < n) {
+    const void* hit = memmem(base + free_at, static_cast<std::size_t>(n - free_at), text.data(),
+                             static_cast<std::size_t>(m));
+    if (hit == nullptr) return -1;
+    const long occurrence = static_cast<const char*>(hit) - base;
+    long i = occurrence;
+    while (i > free_at && in_text[static_cast<unsigned char>(base[i - 1])]) --i;
+    // Replay the attempts from i until one starts at the occurrence or goes
+    // past it.
+    while (true) {
+      const void* first = std::memchr(base + i, text[0], static_cast<std::size_t>(occurrence - i + 1));
+      const long j = static_cast<const char*>(first) - base;  // at the latest the occurrence
+      long k = 0;
+      while (k < m && base[j + k] == text[k]) ++k;
+      if (k == m) {
+        if (end_of_search != 0 && static_cast<uint32_t>(j + m) > end_of_search) return -1;
+        ++found;
+        if (found == searchtimes || searchtimes == 0) return j + m;
+        free_at = j + m;
+        break;
+      }
+      i = j + k + 1;
+      if (i > occurrence) {
+        free_at = i;
         break;
       }
     }

@@ -44,8 +44,15 @@ struct Stream {
 
   /// The listing's text search over this stream's data (see search_text),
   /// made once per distinct request: the data never changes. Searches for
-  /// string lines (": S" and a number) are answered from an index.
+  /// string lines (": S" and a number) are answered from an index of the
+  /// colons, counted searches from one record of the successive finds per
+  /// start, and the others by search_by_occurrences; every answer is the
+  /// one search_text gives.
   long search(long wherefrom, std::string_view text, int searchtimes, uint32_t end_of_search);
+
+  /// Answers every search with search_text itself (made once per distinct
+  /// request): the reference the indexed answers are checked against.
+  void use_plain_searches(bool plain) { plain_ = plain; }
 
  private:
   /// The colons at or after one start position, and for each text that
@@ -55,11 +62,21 @@ struct Stream {
     std::unordered_map<std::string, std::vector<std::size_t>> starts;
   };
   long search_string_line(long wherefrom, std::string_view text);
+  /// The ends of the finds one search makes in turn from one start, as far
+  /// as they have been asked for.
+  struct Finds {
+    std::vector<long> ends;
+    bool complete = false;  // no find after the last one
+  };
+  long search_counted(long wherefrom, std::string_view text, int searchtimes,
+                      uint32_t end_of_search);
 
   std::string data_;
   long pos_ = 0;
+  bool plain_ = false;
   std::map<std::tuple<long, std::string, int, uint32_t>, long> searches_;
   std::map<long, ColonIndex> colon_indexes_;
+  std::map<std::tuple<long, std::string, uint32_t>, Finds> finds_;
 };
 
 /// Text search with the listing's own matching rule: occurrences are matched
@@ -68,8 +85,15 @@ struct Stream {
 /// just after occurrence number `searchtimes` (0 counts as 1) from
 /// `wherefrom`, or -1; a negative start finds nothing. With `end_of_search`
 /// not 0, a matching character that ends after it gives -1.
-long search_text(const std::string& data, long wherefrom, std::string_view text,
-                 int searchtimes, uint32_t end_of_search);
+long search_text(std::string_view data, long wherefrom, std::string_view text, int searchtimes,
+                 uint32_t end_of_search);
+
+/// search_text's result, found by jumping from one occurrence of `text` to
+/// the next (a fast substring search) and replaying search_text's attempts
+/// only just before each: the attempts that could pass over an occurrence
+/// begin after the last byte that is not in `text`.
+long search_by_occurrences(std::string_view data, long wherefrom, std::string_view text,
+                           int searchtimes, uint32_t end_of_search);
 
 /// Reads a whole file into `text`. False when it cannot be opened or read.
 bool read_whole_file(const std::string& name, std::string& text);

@@ -65,5 +65,35 @@ TEST(StreamTest, StringLineSearchesGiveThePlainSearchResult) {
   }
 }
 
+TEST(StreamTest, OccurrenceSearchesGiveThePlainSearchResult) {
+  // Small alphabets make partial matches, overlapping occurrences and
+  // breaking characters that begin the text again frequent; bounds cut
+  // through them and counts go past the last find.
+  std::mt19937 random(11);
+  const std::string alphabets[] = {"ab", "aab ", "a:S1 ", "xyx", " \"a"};
+  for (int round = 0; round < 400; ++round) {
+    const std::string& alphabet = alphabets[round % std::size(alphabets)];
+    std::string data;
+    for (int i = 0, n = 1 + static_cast<int>(random() % 200); i < n; ++i)
+      data += alphabet[random() % alphabet.size()];
+    Stream s(data);
+    for (int probe = 0; probe < 25; ++probe) {
+      std::string text;
+      for (int i = 0, n = 1 + static_cast<int>(random() % 4); i < n; ++i)
+        text += alphabet[random() % alphabet.size()];
+      const long from = static_cast<long>(random() % (data.size() + 2)) - 1;
+      const int times = static_cast<int>(random() % 6) - 1;
+      const uint32_t bound = random() % 3 == 0 ? 0 : static_cast<uint32_t>(random() % 210);
+      const long plain = search_text(data, from, text, times, bound);
+      EXPECT_EQ(search_by_occurrences(data, from, text, times, bound), plain)
+          << "text '" << text << "' from " << from << " times " << times << " bound " << bound
+          << " in '" << data << "'";
+      EXPECT_EQ(s.search(from, text, times, bound), plain)
+          << "text '" << text << "' from " << from << " times " << times << " bound " << bound
+          << " in '" << data << "'";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillmoth
