@@ -1,8 +1,8 @@
 #include "translate/translator.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
-#include <unordered_map>
 
 namespace quillmoth {
 
@@ -171,13 +171,39 @@ constexpr Handler kHandlers[] = {
     {"print_num", [](Translator& t) { t.operand_statement("print "); }},
 };
 
-// Where each opcode's handler stands in kHandlers.
-const std::unordered_map<std::string_view, std::size_t>& handler_positions() {
-  static const std::unordered_map<std::string_view, std::size_t> positions = [] {
-    std::unordered_map<std::string_view, std::size_t> map;
-    for (std::size_t i = std::size(kHandlers); i-- > 0;) map[kHandlers[i].opcode] = i;
-    return map;
-  }();
+// Where each opcode's handler stands in kHandlers: an open-addressing table
+// keyed by a cheap hash of the opcode word, looked up once per line.
+class HandlerIndex {
+ public:
+  HandlerIndex() {
+    std::fill(std::begin(slots_), std::end(slots_), static_cast<uint8_t>(kNone));
+    for (std::size_t i = std::size(kHandlers); i-- > 0;) {
+      std::size_t slot = hash(kHandlers[i].opcode) & kMask;
+      while (slots_[slot] != kNone && kHandlers[slots_[slot]].opcode != kHandlers[i].opcode)
+        slot = (slot + 1) & kMask;
+      slots_[slot] = static_cast<uint8_t>(i);
+    }
+  }
+  /// The position of the handler for `opcode`, or kNone.
+  std::size_t find(std::string_view opcode) const {
+    for (std::size_t slot = hash(opcode) & kMask; slots_[slot] != kNone; slot = (slot + 1) & kMask)
+      if (kHandlers[slots_[slot]].opcode == opcode) return slots_[slot];
+    return kNone;
+  }
+  static constexpr std::size_t kNone = 255;
+
+ private:
+  static constexpr std::size_t kMask = 255;
+  static std::size_t hash(std::string_view w) {
+    uint32_t h = 2166136261u;
+    for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h ^ (h >> 13);
+  }
+  uint8_t slots_[kMask + 1];
+};
+
+const HandlerIndex& handler_positions() {
+  static const HandlerIndex positions;
   return positions;
 }
 }  // namespace
@@ -187,13 +213,13 @@ void Translator::dispatch() {
   // against the opcode word as it is then: a handler that dealt with the line
   // empties the word, so no later test matches. Only a test that can match
   // is made.
-  const auto& positions = handler_positions();
+  const HandlerIndex& positions = handler_positions();
   std::size_t next = 0;
   while (next < std::size(kHandlers)) {
-    auto found = positions.find(scan.currently_parsed_opcode);
-    if (found == positions.end() || found->second < next) return;
-    kHandlers[found->second].translate(*this);
-    next = found->second + 1;
+    const std::size_t found = positions.find(scan.currently_parsed_opcode);
+    if (found == HandlerIndex::kNone || found < next) return;
+    kHandlers[found].translate(*this);
+    next = found + 1;
   }
 }
 
