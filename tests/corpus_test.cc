@@ -1,6 +1,5 @@
 // End-to-end runs of the program on the real txd listings and Infodump
 // reports of ../shared/corpus, with every option set users rely on.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -15,23 +14,7 @@
 namespace quillmoth {
 namespace {
 
-std::vector<std::string> stories() {
-  std::vector<std::string> names;
-  std::string dir = testing::corpus_dir();
-  if (dir.empty()) return {"(none)"};
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.' && e->d_type == DT_DIR) names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string contents(const std::string& name) {
-  std::string s;
-  return read_whole_file(name, s) ? s : "<missing>";
-}
+using testing::contents;
 
 struct Outcome {
   int status;
@@ -120,7 +103,7 @@ TEST_P(CorpusTest, EveryOptionSetRunsToTheEnd) {
   EXPECT_TRUE(contents(listing) == listing_before) << "the listing changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stories, CorpusTest, ::testing::ValuesIn(stories()),
+INSTANTIATE_TEST_SUITE_P(Stories, CorpusTest, ::testing::ValuesIn(testing::corpus_stories()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name;
                            for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

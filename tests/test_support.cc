@@ -1,8 +1,10 @@
 #include "tests/test_support.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -12,8 +14,9 @@ namespace quillmoth::testing {
 
 Translated translate_text(const std::string& listing, const std::string& report,
                           const TranslateOptions& options,
-                          std::optional<std::string> definitions) {
+                          std::optional<std::string> definitions, bool plain_searches) {
   TranslationInputs inputs;
+  inputs.plain_searches = plain_searches;
   inputs.listing = listing;
   inputs.report = report;
   inputs.has_definitions = definitions.has_value();
@@ -83,6 +86,24 @@ std::string corpus_dir() {
   std::string dir = std::string(QUILLMOTH_SOURCE_DIR) + "/../shared/corpus";
   struct stat st;
   return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? dir : std::string();
+}
+
+std::vector<std::string> corpus_stories() {
+  std::vector<std::string> names;
+  std::string dir = corpus_dir();
+  if (dir.empty()) return {"(none)"};
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.' && e->d_type == DT_DIR) names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string contents(const std::string& name) {
+  std::string s;
+  return read_whole_file(name, s) ? s : "<missing>";
 }
 
 }  // namespace quillmoth::testing

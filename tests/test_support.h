@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "translate/translator.h"
 
@@ -17,7 +18,8 @@ struct Translated {
 
 Translated translate_text(const std::string& listing, const std::string& report,
                           const TranslateOptions& options = {},
-                          std::optional<std::string> definitions = std::nullopt);
+                          std::optional<std::string> definitions = std::nullopt,
+                          bool plain_searches = false);
 
 /// A listing of one routine with three locals holding `code` (txd instruction
 /// lines), then the end of the code and a string section holding `strings`
@@ -49,5 +51,9 @@ std::string temp_dir();
 
 /// The corpus of real listings beside the project, or "" when absent.
 std::string corpus_dir();
+/// The story folders of the corpus, sorted; "(none)" without a corpus.
+std::vector<std::string> corpus_stories();
+/// A file's bytes, or "<missing>".
+std::string contents(const std::string& name);
 
 }  // namespace quillmoth::testing
