@@ -1,6 +1,9 @@
 // libFuzzer target: arbitrary bytes as the listing, the Infodump report and
-// the definitions file of one translation, with fuzzed options.
+// the definitions file of one translation, with fuzzed options. Each input is
+// translated twice, with the search indexes and with the plain search alone,
+// and the two translations must be the same.
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -39,8 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   inputs.has_definitions = !rest.empty();
   inputs.definitions = std::string(next_part(rest));
 
-  quillmoth::Output out;
-  std::ostringstream console;
-  quillmoth::translate(options, std::move(inputs), out, console);
+  quillmoth::TranslationInputs plain = inputs;
+  plain.plain_searches = true;
+
+  quillmoth::Output out, plain_out;
+  std::ostringstream console, plain_console;
+  const int status = quillmoth::translate(options, std::move(inputs), out, console);
+  const int plain_status = quillmoth::translate(options, std::move(plain), plain_out, plain_console);
+  if (status != plain_status || out.text() != plain_out.text() ||
+      console.str() != plain_console.str())
+    std::abort();
   return 0;
 }
