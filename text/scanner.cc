@@ -86,10 +86,11 @@ int Scanner::read_word(Stream& stream, std::string* word) {
   const char* data = stream.data().data();
   const long n = stream.size();
   int nextwordreturn = 0;
+  const bool usual_line_end = linefeed == '\n';
   // Blanks and line ends before the word are passed over; a carriage return
   // is dropped anywhere.
   for (; i < n; ++i) {
-    i = skip_blanks(data, i, n);
+    if (usual_line_end) i = skip_blanks(data, i, n);
     if (i >= n) break;
     const char c = data[i];
     const ByteClass k = classes_[static_cast<unsigned char>(c)];
@@ -103,7 +104,6 @@ int Scanner::read_word(Stream& stream, std::string* word) {
   // A NUL byte ends the stored text, as in a C string; reading goes on to
   // the word's end.
   bool cut = false;
-  const bool usual_line_end = linefeed == '\n';
   while (i < n) {
     const long run = i;
     if (usual_line_end)

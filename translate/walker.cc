@@ -191,6 +191,7 @@ class HandlerIndex {
     return kNone;
   }
   static constexpr std::size_t kNone = 255;
+  static_assert(std::size(kHandlers) < kNone, "handler positions are kept in a byte");
 
  private:
   static constexpr std::size_t kMask = 255;
