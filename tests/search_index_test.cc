@@ -18,10 +18,12 @@ namespace {
 
 using testing::contents;
 
+enum class Source { kListing, kReport, kDefinitions };
+
 /// One look-up: which stream, from where, what, which find, up to where.
 struct Lookup {
   const char* kind;
-  bool in_report;
+  Source source;
   long from;
   std::string text;
   int times;
@@ -32,7 +34,10 @@ struct Story {
   std::string listing;
   std::string report;
   StoryFacts facts;
+  std::string definitions;
 };
+
+std::string definitions_for(const std::string& serial);
 
 Story load(const std::string& dir) {
   Story story{contents(dir + "/listing.txd"), contents(dir + "/zinfoobj"), {}};
@@ -42,6 +47,7 @@ Story load(const std::string& dir) {
   std::ostringstream console;
   FactSources io{scan, listing, report, out, console};
   gather_story_facts(story.facts, io);
+  story.definitions = definitions_for(story.facts.serial_number);
   return story;
 }
 
@@ -63,35 +69,49 @@ std::vector<Lookup> lookups(const Story& story) {
   // String lines from the start of the strings, whole numbers and the
   // shorter texts a reference with fewer digits asks for.
   for (const std::string& number : string_numbers(story.listing, f.start_of_messages)) {
-    table.push_back({"string line", false, f.start_of_messages, ": S" + number, 1, 0});
+    table.push_back({"string line", Source::kListing, f.start_of_messages, ": S" + number, 1, 0});
     if (number.size() > 1)
-      table.push_back({"string line", false, f.start_of_messages,
+      table.push_back({"string line", Source::kListing, f.start_of_messages,
                        ": S" + number.substr(0, number.size() - 1), 1, 0});
   }
-  table.push_back({"string line", false, f.start_of_messages, ": S99999", 1, 0});
+  table.push_back({"string line", Source::kListing, f.start_of_messages, ": S99999", 1, 0});
   // The n-th string of the attribute, property and action name lists.
   for (long start : {f.start_of_attribute_names, f.start_of_property_names, f.start_of_verb_names})
     for (int n = 1; n <= 400; n += n < 60 ? 1 : 7)
-      table.push_back({"n-th name", false, start, " \"", n, 0});
+      table.push_back({"n-th name", Source::kListing, start, " \"", n, 0});
   // Object descriptions from every object head.
   for (std::size_t v = 1; v < f.objectpos.size() && static_cast<long>(v) <= f.maximum_objects_in_game;
        ++v)
-    table.push_back({"description", true, f.objectpos[v], "Description: \"", 1, 0});
+    table.push_back({"description", Source::kReport, f.objectpos[v], "Description: \"", 1, 0});
   // Action names from the verb action list, and the quote after each.
   for (int v = 0; v < 256; ++v) {
-    table.push_back({"action", true, f.startact, std::to_string(v) + ".", 1, 0});
+    table.push_back({"action", Source::kReport, f.startact, std::to_string(v) + ".", 1, 0});
     long at = search_text(story.report, f.startact, std::to_string(v) + ".", 1, 0);
-    table.push_back({"action quote", true, at, "\"", 1, 0});
+    table.push_back({"action quote", Source::kReport, at, "\"", 1, 0});
   }
   // The story facts' own searches.
   for (const char* text : {": S001 \"", "\" / Inform v\"", "\"6/7\"", "high address = "})
-    table.push_back({"story fact", false, 0, text, 1, 0});
+    table.push_back({"story fact", Source::kListing, 0, text, 1, 0});
   for (const char* text : {" \"animate\"", " \"male\"", "before\""})
-    table.push_back({"story fact", false, f.start_of_messages, text, 1, 0});
-  table.push_back({"story fact", false, f.start_of_property_names, "\"Pronouns", 1, 0});
+    table.push_back({"story fact", Source::kListing, f.start_of_messages, text, 1, 0});
+  table.push_back({"story fact", Source::kListing, f.start_of_property_names, "\"Pronouns", 1, 0});
   for (const char* text : {"Object count = ", "**** Verb action routines ****", "**** Objects ****",
                            "Serial number:"})
-    table.push_back({"story fact", true, 0, text, 1, 0});
+    table.push_back({"story fact", Source::kReport, 0, text, 1, 0});
+  // The story's section of a definitions file and every entry in it, up to
+  // its "[end]", as the definitions look-ups ask for them.
+  const long key = search_text(story.definitions, 0, f.serial_number, 1, 0);
+  table.push_back({"definitions", Source::kDefinitions, 0, f.serial_number, 1, 0});
+  table.push_back({"definitions", Source::kDefinitions, key, "[end]", 1, 0});
+  table.push_back({"definitions", Source::kDefinitions, key, "globals", 1, 0});
+  const auto bound = static_cast<uint32_t>(search_text(story.definitions, key, "[end]", 1, 0));
+  const long globals = search_text(story.definitions, key, "globals", 1, 0);
+  for (int n = 0; n < 256; ++n) {
+    table.push_back({"definitions", Source::kDefinitions, key, strf("property %d ", n), 1, bound});
+    table.push_back({"definitions", Source::kDefinitions, key, strf("attribute %d ", n), 1, bound});
+    table.push_back({"definitions", Source::kDefinitions, key, strf("global %02x ", n), 1, bound});
+    table.push_back({"definitions", Source::kDefinitions, globals, strf("g%02x ", n), 1, bound});
+  }
   return table;
 }
 
@@ -101,11 +121,15 @@ TEST_P(SearchIndexTest, IndexedLookupsFindWhatThePlainSearchFinds) {
   const std::string corpus = testing::corpus_dir();
   if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus searches skipped";
   const Story story = load(corpus + "/" + GetParam());
-  Stream listing(story.listing), report(story.report);
+  Stream listing(story.listing), report(story.report), definitions(story.definitions);
   int compared = 0;
   for (const Lookup& l : lookups(story)) {
-    const std::string& data = l.in_report ? story.report : story.listing;
-    Stream& stream = l.in_report ? report : listing;
+    const std::string& data = l.source == Source::kListing  ? story.listing
+                              : l.source == Source::kReport ? story.report
+                                                            : story.definitions;
+    Stream& stream = l.source == Source::kListing  ? listing
+                     : l.source == Source::kReport ? report
+                                                   : definitions;
     const long plain = search_text(data, l.from, l.text, l.times, l.bound);
     ASSERT_EQ(stream.search(l.from, l.text, l.times, l.bound), plain)
         << l.kind << ": '" << l.text << "' from " << l.from << ", find " << l.times;
@@ -136,10 +160,10 @@ TEST_P(SearchIndexTest, TranslationIsTheSameWithThePlainSearches) {
   objects.option_highobjects = 1;
   objects.option_lowobjects = 1;
   for (const TranslateOptions& options : {TranslateOptions{}, objects}) {
-    const auto defs = definitions_for(story.facts.serial_number);
-    testing::Translated indexed = testing::translate_text(story.listing, story.report, options, defs);
+    testing::Translated indexed =
+        testing::translate_text(story.listing, story.report, options, story.definitions);
     testing::Translated plain =
-        testing::translate_text(story.listing, story.report, options, defs, true);
+        testing::translate_text(story.listing, story.report, options, story.definitions, true);
     EXPECT_EQ(indexed.status, plain.status);
     EXPECT_TRUE(indexed.output == plain.output)
         << "the translations differ (-d " << options.option_decimal << ")";
