@@ -171,12 +171,12 @@ void Scanner::appendtext(Stream& stream, std::string& text) {
 
 void Scanner::printtext(Stream& stream) {
   for (int c = stream.get(); c != Stream::kEnd && c != '"'; c = stream.get())
-    out_.put(static_cast<char>(c));
+    out_->put(static_cast<char>(c));
 }
 
 void Scanner::printtextcr(Stream& stream) {
   for (int c = stream.get(); c != Stream::kEnd && c != linefeed; c = stream.get())
-    if (c >= 32) out_.put(static_cast<char>(c));
+    if (c >= 32) out_->put(static_cast<char>(c));
 }
 
 bool Scanner::read_byte_word(Stream& stream, int& value) {
@@ -231,7 +231,7 @@ int Scanner::getopcodebytes(Stream& listing, std::string& word) {
   }
   currently_parsed_opcode = word;
   if (printhex)
-    for (int b : opcodebytes) out_.printf("%02x ", b & 0xff);
+    for (int b : opcodebytes) out_->printf("%02x ", b & 0xff);
   return count_loop;
 }
 

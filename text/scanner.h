@@ -17,7 +17,13 @@ struct GuardStop {};
 /// with, and the little state they share (line-end flag, the one saved
 /// position, the search bound, the bytes of the current instruction line).
 struct Scanner {
-  explicit Scanner(Output& out) : out_(out) {}
+  explicit Scanner(Output& out) : out_(&out) {}
+  /// A scanner in the state of `other` that writes to `out`; it guards
+  /// nothing until told to.
+  Scanner(const Scanner& other, Output& out) : Scanner(other) {
+    out_ = &out;
+    guarded_ = nullptr;
+  }
 
   /// The line-end character the readers look for.
   int linefeed = '\n';
@@ -90,7 +96,7 @@ struct Scanner {
   template <bool kStore>
   int read_word(Stream& stream, std::string* word);
 
-  Output& out_;
+  Output* out_;
   ByteClass classes_[256] = {};
   int classes_linefeed_ = -1;  // the line end the classes were made for
   const Stream* guarded_ = nullptr;

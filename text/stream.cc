@@ -79,6 +79,8 @@ bool is_string_line_text(std::string_view text) {
 }
 }  // namespace
 
+const std::string Stream::kNoBytes;
+
 long Stream::search(long wherefrom, std::string_view text, int searchtimes,
                     uint32_t end_of_search) {
   auto key = std::make_tuple(wherefrom, std::string(text), searchtimes, end_of_search);
@@ -86,14 +88,14 @@ long Stream::search(long wherefrom, std::string_view text, int searchtimes,
   if (it != searches_.end()) return it->second;
   long result;
   if (plain_)
-    result = search_text(data_, wherefrom, text, searchtimes, end_of_search);
+    result = search_text(data(), wherefrom, text, searchtimes, end_of_search);
   else if (wherefrom >= 0 && searchtimes <= 1 && searchtimes >= 0 && end_of_search == 0 &&
            is_string_line_text(text))
     result = search_string_line(wherefrom, text);
   else if (searchtimes > 1)
     result = search_counted(wherefrom, text, searchtimes, end_of_search);
   else
-    result = search_by_occurrences(data_, wherefrom, text, searchtimes, end_of_search);
+    result = search_by_occurrences(data(), wherefrom, text, searchtimes, end_of_search);
   searches_.emplace(std::move(key), result);
   return result;
 }
@@ -106,7 +108,7 @@ long Stream::search_counted(long wherefrom, std::string_view text, int searchtim
   while (static_cast<long>(finds.ends.size()) < searchtimes && !finds.complete) {
     // After a find the search goes on from the byte after it.
     long from = finds.ends.empty() ? wherefrom : finds.ends.back();
-    long end = search_by_occurrences(data_, from, text, 1, end_of_search);
+    long end = search_by_occurrences(data(), from, text, 1, end_of_search);
     if (end < 0)
       finds.complete = true;
     else
@@ -130,17 +132,17 @@ long Stream::search_string_line(long wherefrom, std::string_view text) {
   const long n = size();
   if (fresh) {
     for (long p = wherefrom; p < n; ++p)
-      if (data_[static_cast<std::size_t>(p)] == ':') index.colons.push_back(p);
+      if (data()[static_cast<std::size_t>(p)] == ':') index.colons.push_back(p);
     for (std::size_t i = 0; i < index.colons.size(); ++i) {
       const long p = index.colons[i];
       const long segment_end = i + 1 < index.colons.size() ? index.colons[i + 1] : n;
       long end = p;
       while (end < segment_end && end - p < static_cast<long>(kMaxIndexed) &&
-             (end - p < 3 || (data_[end] != ' ' && data_[end] != '\n' && data_[end] != '\r')))
+             (end - p < 3 || (data()[end] != ' ' && data()[end] != '\n' && data()[end] != '\r')))
         ++end;
-      if (end - p < 4 || data_.compare(static_cast<std::size_t>(p), 3, ": S") != 0) continue;
+      if (end - p < 4 || data().compare(static_cast<std::size_t>(p), 3, ": S") != 0) continue;
       for (long length = 4; length <= end - p; ++length)
-        index.starts[data_.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(length))]
+        index.starts[data().substr(static_cast<std::size_t>(p), static_cast<std::size_t>(length))]
             .push_back(i);
     }
   }
@@ -149,7 +151,7 @@ long Stream::search_string_line(long wherefrom, std::string_view text) {
   auto passes_over = [&](std::size_t i) {  // the stretch from colon i to colon i+1
     const long length = index.colons[i + 1] - index.colons[i];
     return length < static_cast<long>(text.size()) &&
-           data_.compare(static_cast<std::size_t>(index.colons[i]),
+           data().compare(static_cast<std::size_t>(index.colons[i]),
                          static_cast<std::size_t>(length), text.substr(0, length)) == 0;
   };
   for (std::size_t i : found->second) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -20,13 +21,23 @@ struct Stream {
   static constexpr int kEnd = -1;
 
   Stream() = default;
-  /// Helper for tests: a stream over the given text.
-  explicit Stream(std::string text) : data_(std::move(text)) {}
+  /// A stream over the given text (which it keeps).
+  explicit Stream(std::string text)
+      : owner_(std::make_shared<const std::string>(std::move(text))), bytes_(owner_.get()) {}
+  /// Another stream over the same bytes, at position 0, with its own
+  /// position and search records: for a second reader of one input.
+  Stream share() const {
+    Stream other;
+    other.owner_ = owner_;
+    other.bytes_ = bytes_;
+    other.plain_ = plain_;
+    return other;
+  }
 
   /// Next byte, or kEnd at (or beyond) the end of the data.
   int get() {
-    if (pos_ < 0 || pos_ >= static_cast<long>(data_.size())) return kEnd;
-    return static_cast<unsigned char>(data_[pos_++]);
+    if (pos_ < 0 || pos_ >= static_cast<long>(bytes_->size())) return kEnd;
+    return static_cast<unsigned char>((*bytes_)[pos_++]);
   }
   long tell() const { return pos_; }
   /// Moves to `pos`; a negative position fails and leaves the stream where it
@@ -38,9 +49,9 @@ struct Stream {
   void back() {
     if (pos_ > 0) --pos_;
   }
-  bool at_end() const { return pos_ >= static_cast<long>(data_.size()); }
-  long size() const { return static_cast<long>(data_.size()); }
-  const std::string& data() const { return data_; }
+  bool at_end() const { return pos_ >= static_cast<long>(bytes_->size()); }
+  long size() const { return static_cast<long>(bytes_->size()); }
+  const std::string& data() const { return *bytes_; }
 
   /// The listing's text search over this stream's data (see search_text),
   /// made once per distinct request: the data never changes. Searches for
@@ -71,7 +82,9 @@ struct Stream {
   long search_counted(long wherefrom, std::string_view text, int searchtimes,
                       uint32_t end_of_search);
 
-  std::string data_;
+  static const std::string kNoBytes;
+  std::shared_ptr<const std::string> owner_;
+  const std::string* bytes_ = &kNoBytes;
   long pos_ = 0;
   bool plain_ = false;
   std::map<std::tuple<long, std::string, int, uint32_t>, long> searches_;
@@ -131,6 +144,10 @@ struct Output {
   bool close();
   /// Without an attached file: the whole text written so far.
   const std::string& text() const { return text_; }
+  /// Without an attached file: forgets the text written so far.
+  void discard() {
+    if (file_ == nullptr) text_.clear();
+  }
 
  private:
   void spill() {
