@@ -7,7 +7,7 @@ namespace quillmoth {
 /// Code parts shorter than this are walked in one piece.
 constexpr long kPartsFrom = 1L << 20;
 /// The most parts a walk is cut into.
-constexpr long kMostParts = 4;
+constexpr long kMostParts = 8;
 
 /// Walks the listing with `first` as its parseeverything() does, and gives
 /// the same output and console text. When the code part is at least
