@@ -1,5 +1,7 @@
 #include "translate/parallel_walk.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <memory>
 #include <sstream>
@@ -42,6 +44,15 @@ int orphans_before(const std::string& listing, long before) {
 // Where the walk stands once it has read the word "Routine" of the header
 // whose word begins at `header`: after the word and the blank after it.
 long meeting_position(long header) { return header + 8; }
+
+// The processors this process may run on.
+long available_processors() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+  return static_cast<long>(std::thread::hardware_concurrency());
+}
 
 // A walk over one part of the listing, from a header (its meeting) to the
 // next part's meeting or the end, with a translator and inputs of its own.
@@ -116,8 +127,7 @@ void hand_over(PartWalk& part, Translator& first) {
 void walk_in_parts(Translator& first, long parts_from) {
   const std::string& text = first.listing.data();
   const long code_end = first.facts.start_of_messages;
-  const long parts_wanted =
-      std::min<long>(kMostParts, static_cast<long>(std::thread::hardware_concurrency()));
+  const long parts_wanted = std::min<long>(kMostParts, available_processors());
   // The meeting headers, one per later part, spread evenly over the code.
   std::vector<long> meetings, leads;
   if (code_end >= parts_from && parts_wanted > 1) {
