@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -152,7 +153,11 @@ void walk_in_parts(Translator& first, long parts_from) {
         first, leads[p], meeting_position(meetings[p]),
         p + 1 < meetings.size() ? meeting_position(meetings[p + 1]) : -1));
   std::vector<std::jthread> workers;
-  for (auto& part : parts) workers.emplace_back([&part] { part->run(); });
+  try {
+    for (auto& part : parts) workers.emplace_back([&part] { part->run(); });
+  } catch (const std::system_error&) {
+    // Parts without a thread are not walked; the walk before them goes on.
+  }
 
   // The first part is walked here; each later part is taken when the walk
   // before it stands at its meeting as it did, else that walk goes on.
@@ -164,7 +169,7 @@ void walk_in_parts(Translator& first, long parts_from) {
   WalkPoint at_meeting = first.walk_point();
   Translator* going_on = &first;
   PartWalk* owner = nullptr;  // the part whose translator `going_on` is
-  for (std::size_t p = 0; p < parts.size(); ++p) {
+  for (std::size_t p = 0; p < workers.size(); ++p) {
     workers[p].join();
     PartWalk& part = *parts[p];
     if (!part.started || !(part.start_point == at_meeting)) break;
