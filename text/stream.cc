@@ -1,13 +1,14 @@
 #include "text/stream.h"
 
+#include <string.h>  // memmem
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
-#include <iterator>
 #include <cstring>
-#include <string.h>
+#include <iterator>
 #include <vector>
 
 namespace quillmoth {
@@ -95,9 +96,25 @@ long Stream::search(long wherefrom, std::string_view text, int searchtimes,
   else if (searchtimes > 1)
     result = search_counted(wherefrom, text, searchtimes, end_of_search);
   else
-    result = search_by_occurrences(data(), wherefrom, text, searchtimes, end_of_search);
+    result = search_from_anywhere(wherefrom, text, searchtimes, end_of_search);
   searches_.emplace(std::move(key), result);
   return result;
+}
+
+// A text asked for from a second start (an object's description from each
+// object's head) gets the list of all its occurrences, which then serves
+// every start.
+long Stream::search_from_anywhere(long wherefrom, std::string_view text, int searchtimes,
+                                  uint32_t end_of_search) {
+  auto found = occurrences_.find(text);
+  if (found == occurrences_.end()) {
+    auto [first, fresh] = first_starts_.try_emplace(std::string(text), wherefrom);
+    if (fresh || first->second == wherefrom)
+      return search_by_occurrences(data(), wherefrom, text, searchtimes, end_of_search);
+    found = occurrences_.emplace(std::string(text), occurrences_of(data(), text)).first;
+  }
+  return search_in_occurrences(data(), found->second, wherefrom, text, searchtimes,
+                               end_of_search);
 }
 
 // A search for the n-th find goes through the finds before it, so all the
@@ -203,8 +220,12 @@ long search_text(std::string_view data, long wherefrom, std::string_view text, i
 // occurrence or pass over it. Bytes of a failed attempt before a find come
 // before the find's bytes, so the bound is passed before a find exactly
 // when the find itself passes it.
-long search_by_occurrences(std::string_view data, long wherefrom, std::string_view text,
-                           int searchtimes, uint32_t end_of_search) {
+namespace {
+// search_by_occurrences with `next(from)` giving the first occurrence of
+// `text` at or after `from`, or -1.
+template <typename Next>
+long replay_occurrences(std::string_view data, long wherefrom, std::string_view text,
+                        int searchtimes, uint32_t end_of_search, Next next) {
   if (wherefrom < 0 || text.empty() || searchtimes < 0) return -1;
   const long n = static_cast<long>(data.size());
   const long m = static_cast<long>(text.size());
@@ -214,10 +235,8 @@ long search_by_occurrences(std::string_view data, long wherefrom, std::string_vi
   int found = 0;
   long free_at = wherefrom;
   while (free_at < n) {
-    const void* hit = memmem(base + free_at, static_cast<std::size_t>(n - free_at), text.data(),
-                             static_cast<std::size_t>(m));
-    if (hit == nullptr) return -1;
-    const long occurrence = static_cast<const char*>(hit) - base;
+    const long occurrence = next(free_at);
+    if (occurrence < 0) return -1;
     long i = occurrence;
     while (i > free_at && in_text[static_cast<unsigned char>(base[i - 1])]) --i;
     // Replay the attempts from i until one starts at the occurrence or goes
@@ -242,6 +261,38 @@ long search_by_occurrences(std::string_view data, long wherefrom, std::string_vi
     }
   }
   return -1;
+}
+}  // namespace
+
+long search_by_occurrences(std::string_view data, long wherefrom, std::string_view text,
+                           int searchtimes, uint32_t end_of_search) {
+  return replay_occurrences(data, wherefrom, text, searchtimes, end_of_search, [&](long from) {
+    const void* hit = memmem(data.data() + from, data.size() - static_cast<std::size_t>(from),
+                             text.data(), text.size());
+    return hit == nullptr ? -1L : static_cast<long>(static_cast<const char*>(hit) - data.data());
+  });
+}
+
+long search_in_occurrences(std::string_view data, const std::vector<long>& occurrences,
+                           long wherefrom, std::string_view text, int searchtimes,
+                           uint32_t end_of_search) {
+  return replay_occurrences(data, wherefrom, text, searchtimes, end_of_search, [&](long from) {
+    auto at = std::lower_bound(occurrences.begin(), occurrences.end(), from);
+    return at == occurrences.end() ? -1L : *at;
+  });
+}
+
+std::vector<long> occurrences_of(std::string_view data, std::string_view text) {
+  std::vector<long> at;
+  if (text.empty()) return at;
+  for (std::size_t from = 0; from + text.size() <= data.size();) {
+    const void* hit = memmem(data.data() + from, data.size() - from, text.data(), text.size());
+    if (hit == nullptr) break;
+    const std::size_t p = static_cast<std::size_t>(static_cast<const char*>(hit) - data.data());
+    at.push_back(static_cast<long>(p));
+    from = p + 1;
+  }
+  return at;
 }
 
 std::string hex_text(unsigned long v, int min_digits) {

@@ -57,8 +57,9 @@ struct Stream {
   /// made once per distinct request: the data never changes. Searches for
   /// string lines (": S" and a number) are answered from an index of the
   /// colons, counted searches from one record of the successive finds per
-  /// start, and the others by search_by_occurrences; every answer is the
-  /// one search_text gives.
+  /// start, a text asked for from more than one start from the list of its
+  /// occurrences, and the others by search_by_occurrences; every answer is
+  /// the one search_text gives.
   long search(long wherefrom, std::string_view text, int searchtimes, uint32_t end_of_search);
 
   /// Answers every search with search_text itself (made once per distinct
@@ -81,6 +82,8 @@ struct Stream {
   };
   long search_counted(long wherefrom, std::string_view text, int searchtimes,
                       uint32_t end_of_search);
+  long search_from_anywhere(long wherefrom, std::string_view text, int searchtimes,
+                            uint32_t end_of_search);
 
   static const std::string kNoBytes;
   std::shared_ptr<const std::string> owner_;
@@ -90,6 +93,8 @@ struct Stream {
   std::map<std::tuple<long, std::string, int, uint32_t>, long> searches_;
   std::map<long, ColonIndex> colon_indexes_;
   std::map<std::tuple<long, std::string, uint32_t>, Finds> finds_;
+  std::map<std::string, long, std::less<>> first_starts_;
+  std::map<std::string, std::vector<long>, std::less<>> occurrences_;
 };
 
 /// Text search with the listing's own matching rule: occurrences are matched
@@ -107,6 +112,13 @@ long search_text(std::string_view data, long wherefrom, std::string_view text, i
 /// begin after the last byte that is not in `text`.
 long search_by_occurrences(std::string_view data, long wherefrom, std::string_view text,
                            int searchtimes, uint32_t end_of_search);
+/// The same with the positions of all occurrences of `text` in `data`
+/// (ascending) given, from occurrences_of.
+long search_in_occurrences(std::string_view data, const std::vector<long>& occurrences,
+                           long wherefrom, std::string_view text, int searchtimes,
+                           uint32_t end_of_search);
+/// Every position where `text` occurs in `data`, overlapping ones included.
+std::vector<long> occurrences_of(std::string_view data, std::string_view text);
 
 /// Reads a whole file into `text`. False when it cannot be opened or read.
 bool read_whole_file(const std::string& name, std::string& text);
