@@ -11,6 +11,10 @@
 #include <iterator>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillmoth {
 
 namespace {
@@ -264,13 +268,43 @@ long replay_occurrences(std::string_view data, long wherefrom, std::string_view 
 }
 }  // namespace
 
+namespace {
+// The first occurrence of `text` (not empty) in `data` at or after `from`,
+// or -1. Sixteen positions at a time are tried on the text's first and last
+// bytes together, and only those that hold both are compared whole.
+long find_occurrence(std::string_view data, long from, std::string_view text) {
+  const long n = static_cast<long>(data.size());
+  const long m = static_cast<long>(text.size());
+  const char* base = data.data();
+  long i = from;
+#if defined(__SSE2__)
+  if (m >= 2) {
+    const __m128i first = _mm_set1_epi8(text[0]), last = _mm_set1_epi8(text[m - 1]);
+    for (; i + m - 1 + 16 <= n; i += 16) {
+      const __m128i at_first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+      const __m128i at_last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + m - 1));
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_and_si128(_mm_cmpeq_epi8(at_first, first), _mm_cmpeq_epi8(at_last, last))));
+      while (mask != 0) {
+        const long p = i + __builtin_ctz(mask);
+        if (std::memcmp(base + p + 1, text.data() + 1, static_cast<std::size_t>(m - 2)) == 0)
+          return p;
+        mask &= mask - 1;
+      }
+    }
+  }
+#endif
+  if (i > n) return -1;
+  const void* hit =
+      memmem(base + i, static_cast<std::size_t>(n - i), text.data(), static_cast<std::size_t>(m));
+  return hit == nullptr ? -1L : static_cast<long>(static_cast<const char*>(hit) - base);
+}
+}  // namespace
+
 long search_by_occurrences(std::string_view data, long wherefrom, std::string_view text,
                            int searchtimes, uint32_t end_of_search) {
-  return replay_occurrences(data, wherefrom, text, searchtimes, end_of_search, [&](long from) {
-    const void* hit = memmem(data.data() + from, data.size() - static_cast<std::size_t>(from),
-                             text.data(), text.size());
-    return hit == nullptr ? -1L : static_cast<long>(static_cast<const char*>(hit) - data.data());
-  });
+  return replay_occurrences(data, wherefrom, text, searchtimes, end_of_search,
+                            [&](long from) { return find_occurrence(data, from, text); });
 }
 
 long search_in_occurrences(std::string_view data, const std::vector<long>& occurrences,
@@ -285,11 +319,10 @@ long search_in_occurrences(std::string_view data, const std::vector<long>& occur
 std::vector<long> occurrences_of(std::string_view data, std::string_view text) {
   std::vector<long> at;
   if (text.empty()) return at;
-  for (std::size_t from = 0; from + text.size() <= data.size();) {
-    const void* hit = memmem(data.data() + from, data.size() - from, text.data(), text.size());
-    if (hit == nullptr) break;
-    const std::size_t p = static_cast<std::size_t>(static_cast<const char*>(hit) - data.data());
-    at.push_back(static_cast<long>(p));
+  for (long from = 0; from + static_cast<long>(text.size()) <= static_cast<long>(data.size());) {
+    const long p = find_occurrence(data, from, text);
+    if (p < 0) break;
+    at.push_back(p);
     from = p + 1;
   }
   return at;
