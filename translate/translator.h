@@ -51,10 +51,12 @@ struct StackEntry {
 
 /// Where a walk stands at a routine header once it has read the word
 /// "Routine": all of its state that the rest of the walk can still read.
-/// Left out is what the header's handling sets before any reading (the
-/// routine's end, jump targets and open blocks, the condition joins, the
-/// stack copy and its depth, the look-ahead positions and work strings).
-/// Two walks that stand alike at one header go on alike from there.
+/// Left out is what is always set again before it is read: by the header's
+/// handling (the routine's end, its jump targets and open blocks, the
+/// condition joins, the stack copy and its depth, global_huge_string and
+/// temporary_file_pointer) or by the handler that reads it (storedaddress,
+/// the scanner's saved position). Two walks that stand alike at one header
+/// go on alike from there.
 struct WalkPoint {
   std::string parsed_line_to_print;
   std::string global_small_string;
