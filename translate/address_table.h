@@ -45,8 +45,6 @@ class AddressTable {
     reset(kSmall);
   }
 
-  std::size_t size() const { return count_; }
-
  private:
   struct Slot {
     int32_t address = 0;
