@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace quillmoth {
+
+/// The names a translation gives to the story's numbers, gathered once from
+/// the story facts, the Infodump report, the definitions file and the
+/// listing's own strings, by the naming rules of the translation. Each
+/// look-up answers with the name, or nothing when the number has none; the
+/// caller then writes the number.
+struct Names {
+  std::optional<std::string> object(uint32_t v) const { return find(objects, v); }
+  std::optional<std::string> action(uint32_t v) const { return find(actions, v); }
+  std::optional<std::string> property(uint32_t n) const { return find(properties, n); }
+  std::optional<std::string> attribute(uint32_t n) const { return find(attributes, n); }
+  /// A global where it is read.
+  std::optional<std::string> global(uint32_t g) const { return find(globals, g); }
+  /// A global where it is assigned to.
+  std::optional<std::string> store_target(uint32_t g) const { return find(store_targets, g); }
+  /// The text of string number `s` of the listing, as txd wrote it.
+  std::optional<std::string> string(uint32_t s) const { return find(strings, s); }
+
+  std::map<uint32_t, std::string> objects;
+  std::map<uint32_t, std::string> actions;
+  std::map<uint32_t, std::string> properties;
+  std::map<uint32_t, std::string> attributes;
+  std::map<uint32_t, std::string> globals;
+  std::map<uint32_t, std::string> store_targets;
+  std::map<uint32_t, std::string> strings;
+
+ private:
+  static std::optional<std::string> find(const std::map<uint32_t, std::string>& m, uint32_t k) {
+    auto it = m.find(k);
+    if (it == m.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+}  // namespace quillmoth

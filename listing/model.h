@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace quillmoth::listing {
+
+/// How txd wrote an operand word.
+enum class OperandKind {
+  kLocal,      ///< "localN": value N
+  kGlobal,     ///< "gXX": value the variable number (0x10 and up)
+  kStack,      ///< "sp": the evaluation stack
+  kSmall,      ///< "#XX": a one-byte constant
+  kLarge,      ///< "#XXXX": a two-byte constant
+  kAddress,    ///< bare lower-case hex: a routine address (calls) or a code address
+  kString,     ///< "sNNN": packed string number NNN of the string section
+  kQuoted,     ///< "text": txd's rendering of a constant (a dictionary word or an object)
+  kCharacter,  ///< an apostrophe and the character(s) after it
+  kOther,      ///< any other word, kept as text
+};
+
+/// One operand of an instruction, with its value where the listing gives one.
+struct Operand {
+  OperandKind kind = OperandKind::kOther;
+  /// The number it stands for: local index, variable number, constant,
+  /// address or string number; for kQuoted the constant taken from the
+  /// instruction bytes when they hold it (see value_known).
+  uint32_t value = 0;
+  bool value_known = false;
+  /// The word as txd wrote it (for kQuoted: the text between the quotes).
+  std::string text;
+
+  bool operator==(const Operand&) const = default;
+};
+
+/// Where a branch goes when it is taken.
+struct Branch {
+  enum class Kind { kNone, kAddress, kReturnTrue, kReturnFalse };
+  Kind kind = Kind::kNone;
+  /// False for "~": the branch is taken when the test fails.
+  bool when_true = true;
+  uint32_t target = 0;  ///< for kAddress
+
+  bool operator==(const Branch&) const = default;
+};
+
+/// One instruction line of a routine, decoded. A line the reader cannot
+/// decode is kept with `unreadable` set and its raw text, so that the output
+/// can carry it as a comment; it never stops the reading.
+struct Instruction {
+  uint32_t address = 0;
+  /// The instruction bytes, txd's wrapped second byte line included.
+  std::vector<uint8_t> bytes;
+  /// Inform's opcode name as txd wrote it ("call_vs", "je", ...).
+  std::string opcode;
+  /// The operands in order, without the store target and the branch. For
+  /// "jump" the target is operand 0 (kAddress).
+  std::vector<Operand> operands;
+  /// The variable after "->", for instructions that store.
+  std::optional<Operand> store;
+  Branch branch;
+  /// The text of "print" and "print_ret", as txd wrote it between the quotes.
+  std::string text;
+  bool unreadable = false;
+  /// The listing line(s) it came from, for comments and messages.
+  std::string raw;
+  std::size_t line = 0;  ///< 1-based line number in the listing
+
+  bool operator==(const Instruction&) const = default;
+};
+
+/// One routine of the listing (or an orphan code fragment).
+struct Routine {
+  uint32_t address = 0;
+  int locals = 0;
+  bool main = false;
+  /// txd's "orphan code fragment:": code reached from no routine header.
+  bool orphan = false;
+  /// The words of txd's "Action routine for:" lines (e.g. "\"smell\""),
+  /// empty when the routine has none.
+  std::vector<std::string> grammar;
+  std::vector<Instruction> code;
+  std::size_t line = 0;  ///< line of the header
+};
+
+/// A block of data that txd shows among the code ("[Start of data at ...]",
+/// rows of hex bytes and characters).
+struct DataBlock {
+  uint32_t first = 0;  ///< address of the first byte
+  uint32_t last = 0;   ///< address just past the last byte, as txd gives it
+  std::size_t line = 0;
+  std::size_t rows = 0;
+};
+
+/// What the code part of a listing holds, in listing order.
+using Piece = std::variant<Routine, DataBlock>;
+
+/// A whole txd listing, decoded.
+struct Listing {
+  std::vector<Piece> pieces;
+  /// The string section: number N of "S00N" to its text as txd wrote it
+  /// between the quotes.
+  std::map<uint32_t, std::string> strings;
+  /// Whether the listing holds a "[End of code" line.
+  bool has_end_of_code = false;
+};
+
+}  // namespace quillmoth::listing
