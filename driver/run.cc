@@ -82,7 +82,7 @@ int translate(const TranslateOptions& options, TranslationInputs inputs, Output&
     gather_story_facts(facts, io);
     defs.key = facts.serial_number;
     Translator translator(options, scan, facts, defs, listing, report, out, console);
-    walk_in_parts(translator, inputs.parts_from);
+    translator.parseeverything();
   } catch (const GuardStop&) {
     out.flush();
     console << "Hmm... tried reading file past Z-code stuff... exiting...\n";

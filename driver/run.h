@@ -5,7 +5,6 @@
 #include <string>
 
 #include "text/stream.h"
-#include "translate/parallel_walk.h"
 #include "translate/translator.h"
 
 namespace quillmoth {
@@ -37,10 +36,6 @@ struct TranslationInputs {
   /// Searches made by the plain text search alone, without the indexes:
   /// for checking that both give the same translation.
   bool plain_searches = false;
-  /// Code parts of at least this many bytes are walked in parts at once (see
-  /// walk_in_parts); tests set it low to check that this gives the
-  /// translation of one walk.
-  long parts_from = kPartsFrom;
 };
 
 /// Gathers the story facts and translates the listing into `out`, writing

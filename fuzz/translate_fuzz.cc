@@ -1,8 +1,7 @@
 // libFuzzer target: arbitrary bytes as the listing, the Infodump report and
 // the definitions file of one translation, with fuzzed options. Each input is
-// translated three times: with the search indexes, with the plain search
-// alone, and walked in parts even when short; the translations must be the
-// same.
+// translated twice, with the search indexes and with the plain search alone;
+// the translations must be the same.
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
@@ -45,19 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   quillmoth::TranslationInputs plain = inputs;
   plain.plain_searches = true;
-  quillmoth::TranslationInputs parts = inputs;
-  parts.parts_from = 0;
 
-  quillmoth::Output out, plain_out, parts_out;
-  std::ostringstream console, plain_console, parts_console;
+  quillmoth::Output out, plain_out;
+  std::ostringstream console, plain_console;
   const int status = quillmoth::translate(options, std::move(inputs), out, console);
   const int plain_status = quillmoth::translate(options, std::move(plain), plain_out, plain_console);
-  const int parts_status = quillmoth::translate(options, std::move(parts), parts_out, parts_console);
   if (status != plain_status || out.text() != plain_out.text() ||
       console.str() != plain_console.str())
-    std::abort();
-  if (status != parts_status || out.text() != parts_out.text() ||
-      console.str() != parts_console.str())
     std::abort();
   return 0;
 }

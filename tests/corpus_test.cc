@@ -103,28 +103,6 @@ TEST_P(CorpusTest, EveryOptionSetRunsToTheEnd) {
   EXPECT_TRUE(contents(listing) == listing_before) << "the listing changed";
 }
 
-TEST_P(CorpusTest, WalkingInPartsGivesTheTranslationOfOneWalk) {
-  const std::string corpus = testing::corpus_dir();
-  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
-  const std::string story = corpus + "/" + GetParam();
-  const std::string listing = contents(story + "/listing.txd");
-  TranslateOptions every;
-  every.option_decimal = every.option_printhex = every.option_printaddress = 1;
-  every.option_highobjects = every.option_lowobjects = every.option_alljumps = 1;
-  for (const char* report_name : {"zinfoobj", "zinfoobj.odw0"}) {
-    const std::string report = contents(story + "/" + report_name);
-    for (const TranslateOptions& options : {TranslateOptions{}, every}) {
-      SCOPED_TRACE(std::string(report_name) + (options.option_decimal ? " -dbahlj" : ""));
-      constexpr long kOneWalk = 1L << 40;
-      auto one = testing::translate_text(listing, report, options, std::nullopt, false, kOneWalk);
-      auto parts = testing::translate_text(listing, report, options, std::nullopt, false, 0);
-      EXPECT_EQ(parts.status, one.status);
-      EXPECT_TRUE(parts.output == one.output) << "the walk in parts wrote other bytes";
-      EXPECT_TRUE(parts.console == one.console);
-    }
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(Stories, CorpusTest, ::testing::ValuesIn(testing::corpus_stories()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name;

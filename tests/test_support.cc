@@ -14,11 +14,9 @@ namespace quillmoth::testing {
 
 Translated translate_text(const std::string& listing, const std::string& report,
                           const TranslateOptions& options,
-                          std::optional<std::string> definitions, bool plain_searches,
-                          long parts_from) {
+                          std::optional<std::string> definitions, bool plain_searches) {
   TranslationInputs inputs;
   inputs.plain_searches = plain_searches;
-  inputs.parts_from = parts_from;
   inputs.listing = listing;
   inputs.report = report;
   inputs.has_definitions = definitions.has_value();

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "translate/parallel_walk.h"
 #include "translate/translator.h"
 
 namespace quillmoth::testing {
@@ -20,7 +19,7 @@ struct Translated {
 Translated translate_text(const std::string& listing, const std::string& report,
                           const TranslateOptions& options = {},
                           std::optional<std::string> definitions = std::nullopt,
-                          bool plain_searches = false, long parts_from = kPartsFrom);
+                          bool plain_searches = false);
 
 /// A listing of one routine with three locals holding `code` (txd instruction
 /// lines), then the end of the code and a string section holding `strings`

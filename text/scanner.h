@@ -18,12 +18,6 @@ struct GuardStop {};
 /// position, the search bound, the bytes of the current instruction line).
 struct Scanner {
   explicit Scanner(Output& out) : out_(&out) {}
-  /// A scanner in the state of `other` that writes to `out`; it guards
-  /// nothing until told to.
-  Scanner(const Scanner& other, Output& out) : Scanner(other) {
-    out_ = &out;
-    guarded_ = nullptr;
-  }
 
   /// The line-end character the readers look for.
   int linefeed = '\n';

@@ -84,7 +84,6 @@ bool is_string_line_text(std::string_view text) {
 }
 }  // namespace
 
-const std::string Stream::kNoBytes;
 
 long Stream::search(long wherefrom, std::string_view text, int searchtimes,
                     uint32_t end_of_search) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -22,22 +21,12 @@ struct Stream {
 
   Stream() = default;
   /// A stream over the given text (which it keeps).
-  explicit Stream(std::string text)
-      : owner_(std::make_shared<const std::string>(std::move(text))), bytes_(owner_.get()) {}
-  /// Another stream over the same bytes, at position 0, with its own
-  /// position and search records: for a second reader of one input.
-  Stream share() const {
-    Stream other;
-    other.owner_ = owner_;
-    other.bytes_ = bytes_;
-    other.plain_ = plain_;
-    return other;
-  }
+  explicit Stream(std::string text) : bytes_(std::move(text)) {}
 
   /// Next byte, or kEnd at (or beyond) the end of the data.
   int get() {
-    if (pos_ < 0 || pos_ >= static_cast<long>(bytes_->size())) return kEnd;
-    return static_cast<unsigned char>((*bytes_)[pos_++]);
+    if (pos_ < 0 || pos_ >= static_cast<long>(bytes_.size())) return kEnd;
+    return static_cast<unsigned char>(bytes_[pos_++]);
   }
   long tell() const { return pos_; }
   /// Moves to `pos`; a negative position fails and leaves the stream where it
@@ -49,9 +38,9 @@ struct Stream {
   void back() {
     if (pos_ > 0) --pos_;
   }
-  bool at_end() const { return pos_ >= static_cast<long>(bytes_->size()); }
-  long size() const { return static_cast<long>(bytes_->size()); }
-  const std::string& data() const { return *bytes_; }
+  bool at_end() const { return pos_ >= static_cast<long>(bytes_.size()); }
+  long size() const { return static_cast<long>(bytes_.size()); }
+  const std::string& data() const { return bytes_; }
 
   /// The listing's text search over this stream's data (see search_text),
   /// made once per distinct request: the data never changes. Searches for
@@ -85,9 +74,7 @@ struct Stream {
   long search_from_anywhere(long wherefrom, std::string_view text, int searchtimes,
                             uint32_t end_of_search);
 
-  static const std::string kNoBytes;
-  std::shared_ptr<const std::string> owner_;
-  const std::string* bytes_ = &kNoBytes;
+  std::string bytes_;
   long pos_ = 0;
   bool plain_ = false;
   std::map<std::tuple<long, std::string, int, uint32_t>, long> searches_;

@@ -48,46 +48,6 @@ struct StackEntry {
   bool infix = false;
 };
 
-/// Where a walk stands at a routine header once it has read the word
-/// "Routine": all of its state that the rest of the walk can still read.
-/// Left out is what is always set again before it is read: by the header's
-/// handling (the routine's end, its jump targets and open blocks, the
-/// condition joins, the stack copy and its depth, global_huge_string and
-/// temporary_file_pointer) or by the handler that reads it (storedaddress,
-/// the scanner's saved position). Two walks that stand alike at one header
-/// go on alike from there.
-struct WalkPoint {
-  std::string parsed_line_to_print;
-  std::string global_small_string;
-  uint32_t address_of_parsing_line;
-  int32_t global_number;
-  int orphan_count;
-  int dont_linefeed;
-  int dontcrplease;
-  int justcred;
-  Outcome outcome;
-  int objectize;
-  int verbalise;
-  int actionalise;
-  int nextprop;
-  int nextattr;
-  bool operand_ended_line;
-  bool operand_was_constant;
-  int address_stack_pointer;
-  int linefeed_encountered;
-  bool word_ended_line;
-  uint32_t end_of_search;
-  uint32_t all_purpose_long;
-  int count_loop;
-  std::vector<int> opcodebytes;
-  std::string currently_parsed_opcode;
-  long listing_at;
-  long report_at;
-  long definitions_at;
-
-  bool operator==(const WalkPoint&) const = default;
-};
-
 /// The translation of one txd listing: the routine walker and everything
 /// that turns an instruction line into Inform text, with the state they
 /// share. The handlers live in the translate/ files named for them.
@@ -98,14 +58,6 @@ struct Translator {
 
   /// The walk over the whole listing, up to the start of its strings.
   void parseeverything();
-  /// parseeverything in parts: the start, the walk itself, the end. walk()
-  /// stops (true) when it reads the word "Routine" of a header and is then
-  /// at listing position `stop`, before dealing with that header; it ends
-  /// (false) at the string section.
-  void begin_walk();
-  bool walk(long stop);
-  void finish_walk();
-  WalkPoint walk_point() const;
 
   // ---- routine walker (walker.cc)
   /// Writes the indentation of the current depth, unless a line chain is

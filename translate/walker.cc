@@ -26,20 +26,10 @@ Translator::Translator(const TranslateOptions& options, Scanner& scan_state, Sto
       stored_parsed_line(1) {}
 
 void Translator::parseeverything() {
-  begin_walk();
-  walk(-1);
-  finish_walk();
-}
-
-void Translator::begin_walk() {
   stored_parsed_line.assign(1, StackEntry{});
   stack_pointer = 0;
-}
-
-bool Translator::walk(long stop) {
   while (static_cast<int32_t>(listing.tell()) < facts.start_of_messages) {
     scan.put_next_word_in_string(listing, global_small_string);
-    if (listing.tell() == stop && global_small_string == "Routine"sv) return true;
     if (!global_small_string.empty() && global_small_string.back() == ':') {
       if (!process_line()) continue;
     }
@@ -48,44 +38,10 @@ bool Translator::walk(long stop) {
     if (global_small_string == "Routine"sv || global_small_string == "Main"sv)
       process_routine_header(global_small_string == "Main"sv);
   }
-  return false;
-}
-
-void Translator::finish_walk() {
   close_blocks_at_routine_end();
   out.write("];\n\n![Quillmoth: ");
   out.write(kClosingText);
   out.write("\n]");
-}
-
-WalkPoint Translator::walk_point() const {
-  return WalkPoint{parsed_line_to_print,
-                   global_small_string,
-                   address_of_parsing_line,
-                   global_number,
-                   orphan_count,
-                   dont_linefeed,
-                   dontcrplease,
-                   justcred,
-                   outcome,
-                   objectize,
-                   verbalise,
-                   actionalise,
-                   nextprop,
-                   nextattr,
-                   operand_ended_line,
-                   operand_was_constant,
-                   address_stack_pointer,
-                   scan.linefeed_encountered,
-                   scan.word_ended_line,
-                   scan.end_of_search,
-                   scan.all_purpose_long,
-                   scan.count_loop,
-                   scan.opcodebytes,
-                   scan.currently_parsed_opcode,
-                   listing.tell(),
-                   report.tell(),
-                   defs.file.tell()};
 }
 
 void Translator::indent_spaces() {
