@@ -4,6 +4,7 @@
 
 #include "driver/getopt.h"
 #include "driver/patch.h"
+#include "driver/template_file.h"
 #include "knowledge/definitions.h"
 #include "knowledge/story_facts.h"
 #include "text/scanner.h"
@@ -26,6 +27,7 @@ struct CommandLine {
   int option_indent = 1;
   std::string defname = "zorkatts.txt";
   std::string objname = "zinfoobj";
+  std::string template_name;  ///< -t: where the definitions-file template goes
 };
 
 // The overwrite answer: the first word typed. A line without a word, or a
@@ -64,8 +66,8 @@ void print_usage(std::ostream& console) {
           << "\n";
 }
 
-int translate(const TranslateOptions& options, TranslationInputs inputs, Output& out,
-              std::ostream& console) {
+Translation translate_story(const TranslateOptions& options, TranslationInputs inputs,
+                            Output& out, std::ostream& console) {
   Stream listing(std::move(inputs.listing));
   Stream report(std::move(inputs.report));
   Definitions defs;
@@ -77,25 +79,34 @@ int translate(const TranslateOptions& options, TranslationInputs inputs, Output&
   scan.printhex = options.option_printhex == 1;
   scan.linefeed = '\n';
   StoryFacts facts;
+  Translation result;
   try {
     FactSources io{scan, listing, report, out, console};
     gather_story_facts(facts, io);
     defs.key = facts.serial_number;
+    result.serial_number = facts.serial_number;
+    result.inform67 = facts.inform67_defined == 1;
     Translator translator(options, scan, facts, defs, listing, report, out, console);
     translator.parseeverything();
+    result.bare_numbers = std::move(translator.bare_numbers);
   } catch (const GuardStop&) {
     out.flush();
     console << "Hmm... tried reading file past Z-code stuff... exiting...\n";
-    return kGuardStop;
+    result.status = kGuardStop;
   }
-  return kDone;
+  return result;
+}
+
+int translate(const TranslateOptions& options, TranslationInputs inputs, Output& out,
+              std::ostream& console) {
+  return translate_story(options, std::move(inputs), out, console).status;
 }
 
 int run_quillmoth(int argc, const char* const argv[], Console console) {
   CommandLine cl;
   int errflg = 0;
   OptionScanner options;
-  for (int c; (c = options.getopt(argc, argv, "dboaheljpi:D:I:", console.err)) != -1;) {
+  for (int c; (c = options.getopt(argc, argv, kOptionLetters, console.err)) != -1;) {
     switch (c) {
       case 'd': cl.translate.option_decimal = 1; break;
       case 'b': cl.translate.option_printhex = 1; break;
@@ -108,6 +119,7 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
       case 'i': cl.option_indent = static_cast<int16_t>(decimal_value(options.optarg)); break;
       case 'D': cl.defname = options.optarg; break;
       case 'I': cl.objname = options.optarg; break;
+      case 't': cl.template_name = options.optarg; break;
       default: ++errflg; break;  // '?' and the letter e, which has no meaning
     }
   }
@@ -126,7 +138,7 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
 
   if (cl.option_patch == 1) return run_patch(argc - first, argv + first, cl.translate.option_decimal == 1, console.out);
 
-  for (const std::string& name : {cl.defname, cl.objname, outname}) {
+  for (const std::string& name : {cl.defname, cl.objname, outname, cl.template_name}) {
     if (name.size() > kMaxFileName) {
       console.out << "Sorry, a file name can be 127 characters at most: " << name << "\n";
       return kUsage;
@@ -146,6 +158,14 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
       (inputs.has_definitions && same_file(outname, cl.defname))) {
     console.out << "Sorry, the output file is one of the input files. Exiting...\n" << kHelp;
     return kFileFailure;
+  }
+  const RunFiles files{listing_name, cl.objname, cl.defname, inputs.has_definitions, outname};
+  if (!cl.template_name.empty()) {
+    std::string refusal = template_refusal(cl.template_name, files, cl.option_erase == 1);
+    if (!refusal.empty()) {
+      console.out << refusal << kHelp;
+      return kFileFailure;
+    }
   }
   if (file_exists(outname)) {
     console.out << "Hmm... A file already exists with the same name... \n";
@@ -178,12 +198,16 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
               << "Input file:" << listing_name << "\n"
               << "Definitions file:" << cl.defname << "\n"
               << "Objects file:" << cl.objname << "\n";
+  if (!cl.template_name.empty()) console.out << "Template file:" << cl.template_name << "\n";
 
-  int status = translate(cl.translate, std::move(inputs), out, console.out);
+  const Translation translation = translate_story(cl.translate, std::move(inputs), out, console.out);
+  int status = translation.status;
   if (!out.close()) {
     console.out << "\nSorry, couldn't write the whole output file.\n";
     return kFileFailure;
   }
+  if (!cl.template_name.empty())
+    status = write_template(cl.template_name, files, translation, console.out);
   if (status == kDone) console.out << "\nFinished!!";
   return status;
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "knowledge/bare_numbers.h"
 #include "text/stream.h"
 #include "translate/translator.h"
 
@@ -24,6 +25,10 @@ struct Console {
   std::ostream& err;
 };
 
+/// The option letters of the command line; a letter before ":" takes an
+/// argument.
+inline constexpr const char* kOptionLetters = "dboaheljpi:D:I:t:";
+
 /// The whole program for one command line; returns the exit status.
 int run_quillmoth(int argc, const char* const argv[], Console console);
 
@@ -38,9 +43,23 @@ struct TranslationInputs {
   bool plain_searches = false;
 };
 
+/// What a translation gives besides its output.
+struct Translation {
+  /// kDone, or kGuardStop (after its message) when a read ran past the code part.
+  int status = kDone;
+  /// "s" and the story's serial number: the key of its definitions-file section.
+  std::string serial_number;
+  /// The story carries the 6/7 library, which names its own numbers.
+  bool inform67 = false;
+  /// The numbers the translation wrote bare (none after a guard stop).
+  BareNumbers bare_numbers;
+};
+
 /// Gathers the story facts and translates the listing into `out`, writing
-/// the setup lines and the progress trace to `console`. Returns kDone, or
-/// kGuardStop (after its message) when a read ran past the code part.
+/// the setup lines and the progress trace to `console`.
+Translation translate_story(const TranslateOptions& options, TranslationInputs inputs,
+                            Output& out, std::ostream& console);
+/// The same, giving the status alone.
 int translate(const TranslateOptions& options, TranslationInputs inputs, Output& out,
               std::ostream& console);
 

@@ -2,6 +2,16 @@
 
 namespace quillmoth {
 
+std::string entry_text(Definitions::Kind kind, long number) {
+  switch (kind) {
+    case Definitions::Kind::kProperty: return strf("property %d ", static_cast<int>(number));
+    case Definitions::Kind::kAttribute: return strf("attribute %d ", static_cast<int>(number));
+    case Definitions::Kind::kGlobal: return strf("global %02x ", static_cast<unsigned>(number));
+    case Definitions::Kind::kStoreTarget: return strf("g%02x ", static_cast<unsigned>(number));
+  }
+  return {};
+}
+
 bool Definitions::lookup(Scanner& scan, Kind kind, long number, std::string& name,
                          std::string& flag) {
   name.clear();
@@ -14,17 +24,8 @@ bool Definitions::lookup(Scanner& scan, Kind kind, long number, std::string& nam
   // Without "[end]" the search gives -1, which as an unsigned bound is never
   // exceeded: the rest of the file is the section.
   scan.end_of_search = static_cast<uint32_t>(scan.find_string_in_file(start, file, "[end]", 1));
-  std::string entry;
-  switch (kind) {
-    case Kind::kProperty: entry = strf("property %d ", static_cast<int>(number)); break;
-    case Kind::kAttribute: entry = strf("attribute %d ", static_cast<int>(number)); break;
-    case Kind::kGlobal: entry = strf("global %02x ", static_cast<unsigned>(number)); break;
-    case Kind::kStoreTarget:
-      start = scan.find_string_in_file(start, file, "globals", 1);
-      entry = strf("g%02x ", static_cast<unsigned>(number));
-      break;
-  }
-  long found = scan.find_string_in_file(start, file, entry, 1);
+  if (kind == Kind::kStoreTarget) start = scan.find_string_in_file(start, file, "globals", 1);
+  long found = scan.find_string_in_file(start, file, entry_text(kind, number), 1);
   scan.end_of_search = 0;
   if (found < 0) return false;
   long back = file.tell();

@@ -25,4 +25,8 @@ struct Definitions {
   bool lookup(Scanner& scan, Kind kind, long number, std::string& name, std::string& flag);
 };
 
+/// The text an entry for `number` begins with, its blank included:
+/// "property 7 ", "attribute 12 ", "global 1a " or (after "globals") "g1a ".
+std::string entry_text(Definitions::Kind kind, long number);
+
 }  // namespace quillmoth

@@ -130,7 +130,9 @@ void Translator::test_attr() {
   parsed_line_to_print += (own ? !on_failure : on_failure) ? " has " : " hasnt ";
   listing.seek(back);
   nextattr = 1;
+  const std::size_t written_from = parsed_line_to_print.size();
   int result = parse_input_operand(4);
+  if (result == 5) note_bare_from(Definitions::Kind::kAttribute, global_number, written_from);
   if (result == 5 && facts.inform67_defined == 1) {
     if (!find_strings_from_here_and_appen(scan, listing, facts.start_of_attribute_names,
                                           global_small_string,

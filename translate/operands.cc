@@ -14,6 +14,11 @@ std::string Translator::number_text(long v) const {
                                  : hex_text(static_cast<unsigned>(v), 2);
 }
 
+void Translator::note_bare(Definitions::Kind kind, long number, std::string_view text) {
+  // Stories with the 6/7 library take no names from the definitions file.
+  if (facts.inform67_defined == 0) bare_numbers.note(kind, number, text);
+}
+
 bool Translator::object_name(long v) {
   global_small_string.clear();
   long found = scan.find_string_in_file(facts.object_head(v), report, "Description: \"", 1);
@@ -203,7 +208,9 @@ int Translator::parse_input_operand(int preferences, Use use) {
       return 14;
     }
     scan.linefeed_encountered = kept;
-    line += 'g' + hex_text(static_cast<unsigned>(g), 2);
+    const std::string text = 'g' + hex_text(static_cast<unsigned>(g), 2);
+    line += text;
+    note_bare(Definitions::Kind::kGlobal, g, text);
     return 8;
   }
 
@@ -229,8 +236,11 @@ int Translator::parse_output_operand(int wheretoappend, std::string_view appendi
     if (facts.inform67_defined == 0 &&
         defs.lookup(scan, Definitions::Kind::kStoreTarget, g, name, flag))
       strbeg(parsed_line_to_print, name);
-    else
-      strbeg(parsed_line_to_print, 'g' + hex_text(static_cast<unsigned>(g), 2));
+    else {
+      const std::string text = 'g' + hex_text(static_cast<unsigned>(g), 2);
+      strbeg(parsed_line_to_print, text);
+      note_bare(Definitions::Kind::kStoreTarget, g, text);
+    }
     return 0;
   }
   if (word == "sp"sv) {

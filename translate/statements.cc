@@ -217,7 +217,13 @@ void Translator::put_prop() {
   parse_input_operand(0, Use::kOperator);
   parsed_line_to_print += ".";
   nextprop = 1;
-  property_name_rule(parse_input_operand(1, Use::kOperator));
+  const int result = parse_input_operand(1, Use::kOperator);
+  const std::size_t written_from = parsed_line_to_print.size();
+  property_name_rule(result);
+  if (result == 5) note_bare_from(Definitions::Kind::kProperty, global_number, written_from);
+  // Only this operand is a property: the value after it is never looked up
+  // as one, whether or not the property had a name.
+  nextprop = 0;
   parsed_line_to_print += "=";
   parse_input_operand(0);
   write_statement(";");
@@ -259,7 +265,10 @@ void Translator::attr_op(const char* between) {
   objectize = 0;
   parsed_line_to_print += between;
   nextattr = 1;
-  attribute_name_rule(parse_input_operand(4));
+  const std::size_t written_from = parsed_line_to_print.size();
+  const int result = parse_input_operand(4);
+  attribute_name_rule(result);
+  if (result == 5) note_bare_from(Definitions::Kind::kAttribute, global_number, written_from);
   write_statement(";");
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "knowledge/bare_numbers.h"
 #include "knowledge/definitions.h"
 #include "translate/address_table.h"
 #include "knowledge/story_facts.h"
@@ -85,6 +86,13 @@ struct Translator {
   bool object_name(long v);
   /// A number as an unnamed constant is written: decimal with -d, else hex.
   std::string number_text(long v) const;
+  /// Notes in bare_numbers that `number` of `kind`, which a definitions-file
+  /// entry would have named, was written as `text`.
+  void note_bare(Definitions::Kind kind, long number, std::string_view text);
+  /// The same for the statement's text from `written_from` on.
+  void note_bare_from(Definitions::Kind kind, long number, std::size_t written_from) {
+    note_bare(kind, number, std::string_view(parsed_line_to_print).substr(written_from));
+  }
 
   // ---- evaluation stack (stack.cc)
   void push_stack(const std::string& text, bool infix = false);
@@ -224,6 +232,9 @@ struct Translator {
   AddressTable<int> blocks_ending_at;
   // ---- the routine's jump targets
   AddressTable<JumpTarget> jump_targets;
+
+  // ---- what the walk found: the numbers it wrote bare, routine by routine
+  BareNumbers bare_numbers;
 };
 
 }  // namespace quillmoth

@@ -273,6 +273,7 @@ void Translator::process_routine_header(bool main_routine) {
   out.write(std::string(kScreenWidth + 1, '_'));
   out.write("];\n\n[rn_");
   out.write(global_small_string);
+  bare_numbers.begin_routine("rn_" + global_small_string);
   out.write(" ");
   std::string locals;
   scan.put_next_word_in_string(listing, locals);
@@ -289,6 +290,7 @@ void Translator::process_routine_header(bool main_routine) {
 void Translator::process_orphan() {
   close_blocks_at_routine_end();
   out.printf("];\n!orphan code\n[rn_orphan%d;\n", orphan_count);
+  bare_numbers.begin_routine(strf("rn_orphan%d", orphan_count));
   ++orphan_count;
   scan.linefeed_encountered = 0;
   stack_pointer = 0;
