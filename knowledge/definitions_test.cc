@@ -86,6 +86,17 @@ TEST(DefinitionsTest, LookupRules) {
   EXPECT_EQ(find(K::kProperty, 4), "-") << "without a serial number no section applies";
 }
 
+TEST(DefinitionsTest, PutPropValueIsNoProperty) {
+  // The value put_prop stores is a value, whether the property operand
+  // before it has a name or is a variable.
+  const std::string defs = "s990101\nproperty 7 frobnosity n\nproperty 5 colour n\n[end]\n";
+  EXPECT_EQ(translate_with(" 4f51:  put_prop  local0 #07 #05\n"
+                           " 4f56:  put_prop  local0 local1 #05\n"
+                           " 4f5b:  put_prop  local0 #05 #07\n",
+                           defs),
+            "local0.frobnosity=05;\nlocal0.local1=05;\nlocal0.colour=07;\n");
+}
+
 TEST(DefinitionsTest, SectionAnywhereInTheFileIsRead) {
   // The listing's string section starts early, but the definitions file is
   // not the listing: its section far beyond that offset is still read.
