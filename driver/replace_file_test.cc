@@ -1,0 +1,57 @@
+#include "driver/replace_file.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace quillmoth {
+namespace {
+
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+TEST(ReplaceFileTest, WritesANewFileAndReplacesAnOldOne) {
+  const std::string dir = testing::temp_dir();
+  const std::string name = dir + "/defs.txt";
+  ASSERT_TRUE(replace_file(name, "first\n"));
+  EXPECT_EQ(testing::contents(name), "first\n");
+  struct stat st;
+  ASSERT_EQ(stat(name.c_str(), &st), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "the permissions of any new file";
+  ASSERT_TRUE(replace_file(name, "second"));
+  EXPECT_EQ(testing::contents(name), "second");
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"defs.txt"}) << "nothing left beside it";
+  std::remove(name.c_str());
+  rmdir(dir.c_str());
+}
+
+TEST(ReplaceFileTest, FailureLeavesEverythingAsItWas) {
+  const std::string dir = testing::temp_dir();
+  EXPECT_FALSE(replace_file(dir + "/no/such/folder/defs.txt", "text"));
+  // A folder cannot be replaced by a file: the new file is removed again.
+  const std::string folder = dir + "/taken";
+  ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+  EXPECT_FALSE(replace_file(folder, "text"));
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"taken"});
+  rmdir(folder.c_str());
+  rmdir(dir.c_str());
+}
+
+}  // namespace
+}  // namespace quillmoth
