@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "driver/getopt.h"
 #include "driver/patch.h"
@@ -27,7 +28,7 @@ struct CommandLine {
   int option_indent = 1;
   std::string defname = "zorkatts.txt";
   std::string objname = "zinfoobj";
-  std::string template_name;  ///< -t: where the definitions-file template goes
+  std::optional<std::string> template_name;  ///< -t: where the definitions-file template goes
 };
 
 // The overwrite answer: the first word typed. A line without a word, or a
@@ -61,7 +62,7 @@ void print_usage(std::ostream& console) {
           << "\tp - patch gamefile - ravelin -p <to patch><patch out>xxxxxx xx xx\n"
           << "\twhere xxxxxx is a 6-digit hex number, and xx is a 2-digit hex\n"
           << "\tpatched file will be written to <patch out>\n"
-          << "See README.md for the inputs, the options and the patch mode.\n"
+          << "See man quillmoth or README.md for every option, the inputs and the patch mode.\n"
           << "Report problems in the Quillmoth project's issue tracker.\n"
           << "\n";
 }
@@ -138,7 +139,7 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
 
   if (cl.option_patch == 1) return run_patch(argc - first, argv + first, cl.translate.option_decimal == 1, console.out);
 
-  for (const std::string& name : {cl.defname, cl.objname, outname, cl.template_name}) {
+  for (const std::string& name : {cl.defname, cl.objname, outname, cl.template_name.value_or("")}) {
     if (name.size() > kMaxFileName) {
       console.out << "Sorry, a file name can be 127 characters at most: " << name << "\n";
       return kUsage;
@@ -160,8 +161,8 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
     return kFileFailure;
   }
   const RunFiles files{listing_name, cl.objname, cl.defname, inputs.has_definitions, outname};
-  if (!cl.template_name.empty()) {
-    std::string refusal = template_refusal(cl.template_name, files, cl.option_erase == 1);
+  if (cl.template_name) {
+    std::string refusal = template_refusal(*cl.template_name, files, cl.option_erase == 1);
     if (!refusal.empty()) {
       console.out << refusal << kHelp;
       return kFileFailure;
@@ -198,7 +199,7 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
               << "Input file:" << listing_name << "\n"
               << "Definitions file:" << cl.defname << "\n"
               << "Objects file:" << cl.objname << "\n";
-  if (!cl.template_name.empty()) console.out << "Template file:" << cl.template_name << "\n";
+  if (cl.template_name) console.out << "Template file:" << *cl.template_name << "\n";
 
   const Translation translation = translate_story(cl.translate, std::move(inputs), out, console.out);
   int status = translation.status;
@@ -206,8 +207,7 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
     console.out << "\nSorry, couldn't write the whole output file.\n";
     return kFileFailure;
   }
-  if (!cl.template_name.empty())
-    status = write_template(cl.template_name, files, translation, console.out);
+  if (cl.template_name) status = write_template(*cl.template_name, files, translation, console.out);
   if (status == kDone) console.out << "\nFinished!!";
   return status;
 }

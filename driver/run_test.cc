@@ -31,7 +31,7 @@ const char* const kUsage =
     "\tp - patch gamefile - ravelin -p <to patch><patch out>xxxxxx xx xx\n"
     "\twhere xxxxxx is a 6-digit hex number, and xx is a 2-digit hex\n"
     "\tpatched file will be written to <patch out>\n"
-    "See README.md for the inputs, the options and the patch mode.\n"
+    "See man quillmoth or README.md for every option, the inputs and the patch mode.\n"
     "Report problems in the Quillmoth project's issue tracker.\n"
     "\n";
 const char* const kHelp = "For help, run Quillmoth with no parameters...\n";

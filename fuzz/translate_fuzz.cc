@@ -1,7 +1,9 @@
 // libFuzzer target: arbitrary bytes as the listing, the Infodump report and
 // the definitions file of one translation, with fuzzed options. Each input is
 // translated twice, with the search indexes and with the plain search alone;
-// the translations must be the same.
+// the translations must be the same. Without a definitions file, it is
+// translated once more with its definitions-file template, which must change
+// nothing.
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "driver/run.h"
+#include "knowledge/definitions_template.h"
 
 namespace {
 // The three inputs follow one another, each ended by this line.
@@ -44,13 +47,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   quillmoth::TranslationInputs plain = inputs;
   plain.plain_searches = true;
+  quillmoth::TranslationInputs with_template = inputs;
 
   quillmoth::Output out, plain_out;
   std::ostringstream console, plain_console;
-  const int status = quillmoth::translate(options, std::move(inputs), out, console);
+  const quillmoth::Translation translation =
+      quillmoth::translate_story(options, std::move(inputs), out, console);
+  const int status = translation.status;
   const int plain_status = quillmoth::translate(options, std::move(plain), plain_out, plain_console);
   if (status != plain_status || out.text() != plain_out.text() ||
       console.str() != plain_console.str())
     std::abort();
+
+  // Without a definitions file of its own, the story's template as the
+  // definitions file changes nothing.
+  if (status == quillmoth::kDone && !with_template.has_definitions && !translation.inform67 &&
+      translation.serial_number.size() >= 2) {
+    with_template.has_definitions = true;
+    with_template.definitions =
+        quillmoth::definitions_template(translation.serial_number, translation.bare_numbers);
+    quillmoth::Output template_out;
+    std::ostringstream template_console;
+    if (quillmoth::translate(options, std::move(with_template), template_out, template_console) !=
+            status ||
+        template_out.text() != out.text())
+      std::abort();
+  }
   return 0;
 }
