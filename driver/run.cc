@@ -28,6 +28,10 @@ struct CommandLine {
   std::string objname = "zinfoobj";
 };
 
+void report_internal_error(std::ostream& console, const char* what) {
+  console << "Sorry, an internal error stopped the translation: " << what << "\n";
+}
+
 // The overwrite answer: the first word typed. A line without a word, or a
 // closed input, is a refusal.
 bool answer_is_yes(std::istream& in) {
@@ -35,6 +39,8 @@ bool answer_is_yes(std::istream& in) {
   while (c == ' ' || c == '\t' || c == '\r') c = in.get();
   return c == 'y' || c == 'Y';
 }
+
+int run_command_line(int argc, const char* const argv[], Console console);
 
 }  // namespace
 
@@ -87,11 +93,30 @@ int translate(const TranslateOptions& options, TranslationInputs inputs, Output&
     out.flush();
     console << "Hmm... tried reading file past Z-code stuff... exiting...\n";
     return kGuardStop;
+  } catch (const std::exception& failure) {
+    out.flush();
+    report_internal_error(console, failure.what());
+    return kInternalError;
   }
   return kDone;
 }
 
 int run_quillmoth(int argc, const char* const argv[], Console console) {
+  // No failure ends the program uncaught: the output written so far is
+  // flushed as the run unwinds, and the failure is reported.
+  try {
+    return run_command_line(argc, argv, console);
+  } catch (const std::exception& failure) {
+    report_internal_error(console.out, failure.what());
+  } catch (...) {
+    report_internal_error(console.out, "an unknown failure");
+  }
+  return kInternalError;
+}
+
+namespace {
+
+int run_command_line(int argc, const char* const argv[], Console console) {
   CommandLine cl;
   int errflg = 0;
   OptionScanner options;
@@ -187,5 +212,7 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
   if (status == kDone) console.out << "\nFinished!!";
   return status;
 }
+
+}  // namespace
 
 }  // namespace quillmoth

@@ -15,6 +15,7 @@ enum Status : int {
   kUsage = 1,       ///< usage text, or a command line that cannot be used
   kFileFailure = 2, ///< an input or the output cannot be opened or written, a refused overwrite
   kGuardStop = 3,   ///< reading ran past the code part of the listing: the output is incomplete
+  kInternalError = 4,  ///< a failure inside the program stopped the run
 };
 
 /// Where a run reads its one console answer from and writes its messages.
@@ -39,8 +40,10 @@ struct TranslationInputs {
 };
 
 /// Gathers the story facts and translates the listing into `out`, writing
-/// the setup lines and the progress trace to `console`. Returns kDone, or
-/// kGuardStop (after its message) when a read ran past the code part.
+/// the setup lines and the progress trace to `console`. Returns kDone,
+/// kGuardStop (after its message) when a read ran past the code part, or
+/// kInternalError (after its message) when a failure inside the program
+/// stopped it; what was written is flushed either way.
 int translate(const TranslateOptions& options, TranslationInputs inputs, Output& out,
               std::ostream& console);
 

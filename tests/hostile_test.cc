@@ -72,6 +72,17 @@ TEST(HostileTest, Listings) {
   }
 }
 
+TEST(HostileTest, ComparisonWithTheActionVariable) {
+  // In a 6/7 story the action variable's operand replaces the comparison's
+  // text, operator place included.
+  const std::string code =
+      " 4f51:  e0 2f 2a 6f 00 01  call_vs  5000 local0 local1 -> sp\n"
+      " 4f57:  43 00 e9 c0  jg  sp ge9 rtrue\n";
+  auto t = translate_text(listing_with(code, " 5000: S001 \"6/7\"\n"), report_with());
+  EXPECT_EQ(t.status, 0);
+  EXPECT_EQ(body(t.output), "if (\n\t![**_______]\n\t    )rtrue;\n");
+}
+
 TEST(HostileTest, EmptyAndBinaryInputs) {
   auto t = translate_text("", "");
   EXPECT_EQ(t.status, 0);

@@ -51,9 +51,12 @@ void Translator::jl_jg(bool jl) {
   int sense = is_reversed();
   // Negated, a < b is a >= b and a > b is a <= b.
   const char* op = jl ? (sense == 1 ? ">=" : "<") : (sense == 1 ? "<=" : ">");
+  // The action variable's operand replaces the whole text, so the places
+  // noted before it may no longer exist.
   if (n < parsed_line_to_print.size() && parsed_line_to_print[n] == '.')
     parsed_line_to_print.replace(n, 1, op);
-  if (parsed_line_to_print[n - 1] == '.') parsed_line_to_print.replace(n - 1, 1, op);
+  if (n - 1 < parsed_line_to_print.size() && parsed_line_to_print[n - 1] == '.')
+    parsed_line_to_print.replace(n - 1, 1, op);
   parsed_line_to_print += ")";
   increase_stack_address(0);
   write_condition("");
