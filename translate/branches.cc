@@ -129,7 +129,7 @@ void Translator::test_attr() {
   // attribute (without "~"); a block runs when it has not.
   const bool returns = (!storedaddress.empty() && storedaddress[0] == 'r') ||
                        (storedaddress.size() > 1 && storedaddress[1] == 'r');
-  const bool own = returns || hex2dec(storedaddress, 0) < address_of_parsing_line;
+  const bool own = returns || hex2dec(storedaddress, 0) < line_address;
   parsed_line_to_print += (own ? !on_failure : on_failure) ? " has " : " hasnt ";
   listing.seek(back);
   nextattr = 1;

@@ -37,7 +37,7 @@ int Translator::is_reversed() {
   uint32_t b = hex2dec(branch_word, 0);
   // A branch that returns or goes back is written with its own condition:
   // taken when the test holds, unless its word carries "~".
-  if (is_return_word(branch_word) || b < address_of_parsing_line) return on_failure ? 1 : 0;
+  if (is_return_word(branch_word) || b < line_address) return on_failure ? 1 : 0;
 
   uint32_t a = hex2dec(global_small_string, 0);
   uint32_t c = hex2dec(global_huge_string, 0);
@@ -88,7 +88,7 @@ void Translator::increase_stack_address(int preference) {
   if (next_last == target) {
     // Two branches back to the same line: taking either one means "jump",
     // so they join with "||".
-    if (target < address_of_parsing_line)
+    if (target < line_address)
       afterif = 1;
     else
       orflag = 1;
@@ -98,7 +98,7 @@ void Translator::increase_stack_address(int preference) {
   }
   orflag = 0;
   afterif = 0;
-  if (target < address_of_parsing_line) {
+  if (target < line_address) {
     parsed_line_to_print += strf("  jump z%lx;", static_cast<unsigned long>(target));
     outcome = Outcome::kBackward;
     return;
@@ -114,14 +114,14 @@ void Translator::increase_stack_address(int preference) {
 
 void Translator::close_block_at_line() {
   if (address_of_parsing_line == 0) return;
-  // One block that ends here is closed; others ending here stay open until
-  // the routine ends.
+  // Every block that ends here is closed, each on a line of its own.
   int* ending = blocks_ending_at.find(static_cast<int32_t>(address_of_parsing_line));
   if (ending == nullptr || *ending == 0) return;
-  --*ending;
-  --address_stack_pointer;
-  out.write("}\n");
-  indent_spaces();
+  for (; *ending > 0; --*ending) {
+    --address_stack_pointer;
+    out.write("}\n");
+    indent_spaces();
+  }
   address_of_parsing_line = 0;
 }
 

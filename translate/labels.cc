@@ -67,7 +67,7 @@ bool Translator::jump() {
   scan.put_next_word_in_string(listing, global_small_string);
   scan.all_purpose_long = hex2dec(global_small_string, 0);
   uint32_t target = scan.all_purpose_long;
-  if (target >= address_of_parsing_line) {
+  if (target >= line_address) {
     // A jump forward is left out: the blocks of the branches already carry
     // the control flow. With -j it is written and its label requested.
     if (opt.option_alljumps != 1) return false;

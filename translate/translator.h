@@ -188,6 +188,9 @@ struct Translator {
 
   // ---- walk state
   uint32_t address_of_parsing_line = 0;  ///< address of the current line (0 after a block closed on it)
+  /// The current line's own address, also after a block closed on it: what
+  /// tells a jump or branch back from one forward.
+  uint32_t line_address = 0;
   uint32_t end_of_routine_marker = 0;    ///< listing position where the routine's text ends
   uint32_t temporary_file_pointer = 0;   ///< scratch listing position of look-aheads
   int32_t global_number = 0;             ///< value of the last constant, global or target

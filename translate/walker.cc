@@ -72,6 +72,7 @@ bool Translator::process_line() {
   global_small_string.pop_back();
   scan.all_purpose_long = hex2dec(global_small_string, 0);
   address_of_parsing_line = scan.all_purpose_long;
+  line_address = address_of_parsing_line;
   label_check();
   scan.getopcodebytes(listing, global_small_string);
   if (opt.option_printaddress == 1) {
