@@ -51,8 +51,10 @@ bool Translator::consumer_follows() {
 
 void Translator::handle_push() {
   reset_commonly_used_strings();
-  parse_input_operand(0);
-  push_stack(parsed_line_to_print);
+  // "push sp" puts back the entry it takes off, mark and all.
+  const bool top_infix = stored_parsed_line[static_cast<std::size_t>(stack_pointer)].infix;
+  const bool from_stack = parse_input_operand(0) == 9;
+  push_stack(parsed_line_to_print, from_stack && top_infix);
   scan.currently_parsed_opcode.clear();
 }
 
