@@ -69,12 +69,21 @@ bool Translator::line_has_ended() {
 }
 
 bool Translator::process_line() {
-  global_small_string.pop_back();
-  scan.all_purpose_long = hex2dec(global_small_string, 0);
-  address_of_parsing_line = scan.all_purpose_long;
-  line_address = address_of_parsing_line;
-  label_check();
-  scan.getopcodebytes(listing, global_small_string);
+  // A line head whose opcode word is itself a line head is no instruction:
+  // txd's "Action routine for:" line before an empty grammar line is one.
+  // The next line head is taken at once, and nothing more is written for
+  // the first.
+  for (;;) {
+    global_small_string.pop_back();
+    address_of_parsing_line = hex2dec(global_small_string, 0);
+    line_address = address_of_parsing_line;
+    label_check();
+    // The opcode word is read into global_small_string, where the next
+    // round takes it as a line head.
+    scan.getopcodebytes(listing, global_small_string);
+    const std::string& opcode = scan.currently_parsed_opcode;
+    if (opcode.empty() || opcode.back() != ':') break;
+  }
   if (opt.option_printaddress == 1) {
     out.write(".z");
     out.write(hex_text(address_of_parsing_line));
