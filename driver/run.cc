@@ -32,6 +32,20 @@ void report_internal_error(std::ostream& console, const char* what) {
   console << "Sorry, an internal error stopped the translation: " << what << "\n";
 }
 
+// The -i number as written (leading blanks and a sign allowed, reading
+// stops at the first non-digit): however many digits it has, a value above
+// the limit stays above it.
+int indent_as_written(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = std::min(value * 10 + (text[i] - '0'), kMaxIndent + 1);
+  return negative ? -value : value;
+}
+
 // The overwrite answer: the first word typed. A line without a word, or a
 // closed input, is a refusal.
 bool answer_is_yes(std::istream& in) {
@@ -130,7 +144,7 @@ int run_command_line(int argc, const char* const argv[], Console console) {
       case 'l': cl.translate.option_lowobjects = 1; break;
       case 'j': cl.translate.option_alljumps = 1; break;
       case 'p': cl.option_patch = 1; break;
-      case 'i': cl.option_indent = static_cast<int16_t>(decimal_value(options.optarg)); break;
+      case 'i': cl.option_indent = indent_as_written(options.optarg); break;
       case 'D': cl.defname = options.optarg; break;
       case 'I': cl.objname = options.optarg; break;
       default: ++errflg; break;  // '?' and the letter e, which has no meaning
