@@ -46,7 +46,8 @@ void write(const std::string& name, const std::string& text) {
 }
 
 struct RunTest : ::testing::Test {
-  std::string dir = testing::temp_dir();
+  testing::TempDir temp;
+  std::string dir = temp.path();
   std::string listing = dir + "/listing.txd";
   std::string report = dir + "/zinfoobj";
   std::string output = dir + "/out.txt";
@@ -189,7 +190,8 @@ TEST(GuardTest, WatchesTheListingOnly) {
 }
 
 TEST(ProgramTest, ExitStatusesOfTheProgram) {
-  std::string dir = testing::temp_dir();
+  testing::TempDir temp;
+  const std::string& dir = temp.path();
   write(dir + "/listing.txd", testing::listing_with(" 4f54:  b0  rtrue \n"));
   write(dir + "/zinfoobj", testing::report_with());
   auto status = [&](const std::string& args) {

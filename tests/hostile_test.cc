@@ -165,15 +165,27 @@ TEST(HostileTest, DefinitionsFiles) {
   }
 }
 
+std::string crlf(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+TEST(HostileTest, CarriageReturnsAfterAnApostropheStayInItsWord) {
+  // The word reader takes the two characters after an apostrophe as they
+  // come: with a line end among them, a carriage return before it is one of
+  // them. txd writes such apostrophes in the character column of data rows.
+  const std::string row = " 58b0: 70 92 19 0d p..:j...E$.+.'.\n 4f58:  b0  rtrue \n";
+  EXPECT_EQ(body(translate_text(listing_with(row), report_with()).output),
+            "@p..:j...E$.+.'.\n ;\nrtrue;\n");
+  EXPECT_EQ(body(translate_text(crlf(listing_with(row)), report_with()).output),
+            "@p..:j...E$.+.'.\r ;\nrtrue;\n");
+}
+
 TEST(HostileTest, CarriageReturnLineEndsThroughout) {
-  auto crlf = [](const std::string& s) {
-    std::string out;
-    for (char c : s) {
-      if (c == '\n') out += '\r';
-      out += c;
-    }
-    return out;
-  };
   std::string listing, report, definitions;
   ASSERT_TRUE(read_whole_file(std::string(QUILLMOTH_SOURCE_DIR) + "/example/listing.txd", listing));
   ASSERT_TRUE(read_whole_file(std::string(QUILLMOTH_SOURCE_DIR) + "/example/zinfoobj", report));

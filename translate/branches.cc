@@ -31,7 +31,7 @@ void Translator::je() {
   listing.seek(last_position);
   parsed_line_to_print.resize(last_length);
   parsed_line_to_print += action ? ":" : ")";
-  increase_stack_address(0);
+  increase_stack_address();
   write_condition("");
   if (action) {
     afterif = 0;
@@ -58,7 +58,7 @@ void Translator::jl_jg(bool jl) {
   if (n - 1 < parsed_line_to_print.size() && parsed_line_to_print[n - 1] == '.')
     parsed_line_to_print.replace(n - 1, 1, op);
   parsed_line_to_print += ")";
-  increase_stack_address(0);
+  increase_stack_address();
   write_condition("");
 }
 
@@ -71,7 +71,7 @@ void Translator::jz() {
   // the block decision sets are for the next line.
   const int kept_or = orflag;
   const int kept_after = afterif;
-  increase_stack_address(0);
+  increase_stack_address();
   const int next_or = orflag;
   const int next_after = afterif;
   orflag = kept_or;
@@ -92,7 +92,7 @@ void Translator::jin() {
   parsed_line_to_print += sense == 1 ? " notin " : " in ";
   parse_input_operand(0);
   parsed_line_to_print += ")";
-  increase_stack_address(0);
+  increase_stack_address();
   write_condition("");
 }
 
@@ -111,7 +111,7 @@ void Translator::test() {
   parse_input_operand(0);
   parsed_line_to_print += ")";
   global_small_string.clear();
-  increase_stack_address(0);
+  increase_stack_address();
   write_condition(" ");
 }
 
@@ -142,7 +142,7 @@ void Translator::test_attr() {
     parsed_line_to_print += global_small_string;
   }
   parsed_line_to_print += ")";
-  increase_stack_address(0);
+  increase_stack_address();
   write_condition("");
 }
 
@@ -153,7 +153,7 @@ void Translator::dec_inc_chk(const char* op) {
   parsed_line_to_print += op;
   parse_input_operand(0);
   parsed_line_to_print += ")";
-  increase_stack_address(0);
+  increase_stack_address();
   write_condition("");
 }
 
@@ -172,7 +172,7 @@ void Translator::scan_table() {
   parsed_line_to_print += ")";
   out.write(parsed_line_to_print);
   parsed_line_to_print.clear();
-  increase_stack_address(0);
+  increase_stack_address();
   write_condition("");
 }
 

@@ -48,9 +48,8 @@ int Translator::is_reversed() {
   return on_failure ? 0 : 1;
 }
 
-void Translator::increase_stack_address(int preference) {
+void Translator::increase_stack_address() {
   global_small_string.clear();
-  if (preference == 1) return;
   std::string w;
   scan.put_next_word_in_string(listing, w);
   if (is_return_word(w)) {
@@ -62,7 +61,6 @@ void Translator::increase_stack_address(int preference) {
   }
   uint32_t target = hex2dec(w, 0);
   global_number = static_cast<int32_t>(target);
-  scan.all_purpose_long = target;
 
   scan.linefeed_encountered = 0;
   temporary_file_pointer = static_cast<uint32_t>(listing.tell());

@@ -31,19 +31,15 @@ void Translator::scan_routine() {
   listing.seek(temporary_file_pointer);
 
   jump_targets.clear();
-  // Only the last line's word is left in the work string.
   std::string_view last;
-  bool read = false;
   while (static_cast<uint32_t>(listing.tell()) < end_of_routine_marker &&
          end_of_routine_marker != 0xffffffffu) {
     scan.linefeed_encountered = 0;
-    read = true;
     if (!scan.read_to_line_end(listing, global_huge_string, last)) break;
     if (looks_like_target(last))
       jump_targets[static_cast<int32_t>(hex2dec(last, 0))].addresspos =
           static_cast<int32_t>(listing.tell());
   }
-  if (read && last.data() != global_huge_string.data()) global_huge_string.assign(last);
   listing.seek(temporary_file_pointer);
 }
 
@@ -65,8 +61,7 @@ bool Translator::is_jump_target(uint32_t target) const {
 bool Translator::jump() {
   reset_commonly_used_strings();
   scan.put_next_word_in_string(listing, global_small_string);
-  scan.all_purpose_long = hex2dec(global_small_string, 0);
-  uint32_t target = scan.all_purpose_long;
+  const uint32_t target = hex2dec(global_small_string, 0);
   if (target >= line_address) {
     // A jump forward is left out: the blocks of the branches already carry
     // the control flow. With -j it is written and its label requested.

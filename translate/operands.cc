@@ -2,6 +2,8 @@
 
 namespace quillmoth {
 
+using namespace std::string_view_literals;
+
 namespace {
 // Names of the library's fake actions in stories with the 6/7 library.
 const char* const kLibraryNames[] = {"LetGo",          "Receive",    "ThrownAt", "Order",

@@ -2,6 +2,8 @@
 
 namespace quillmoth {
 
+using namespace std::string_view_literals;
+
 void Translator::push_stack(const std::string& text, bool infix) {
   dont_linefeed = 1;
   ++stack_pointer;

@@ -52,7 +52,7 @@ struct StackEntry {
 /// that turns an instruction line into Inform text, with the state they
 /// share. The handlers live in the translate/ files named for them.
 struct Translator {
-  Translator(const TranslateOptions& options, Scanner& scan, StoryFacts& facts,
+  Translator(const TranslateOptions& options, Scanner& scan, const StoryFacts& facts,
              Definitions& definitions, Stream& listing, Stream& report, Output& out,
              std::ostream& console);
 
@@ -154,7 +154,7 @@ struct Translator {
   // ---- conditions and blocks (conditions.cc)
   void begin_if(int preference);
   int is_reversed();
-  void increase_stack_address(int preference);
+  void increase_stack_address();
   void close_block_at_line();
   void close_blocks_at_routine_end();
 
@@ -173,7 +173,7 @@ struct Translator {
   // ---- what the translation reads and writes
   const TranslateOptions& opt;
   Scanner& scan;
-  StoryFacts& facts;
+  const StoryFacts& facts;
   Definitions& defs;
   Stream& listing;
   Stream& report;

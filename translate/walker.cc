@@ -6,13 +6,15 @@
 
 namespace quillmoth {
 
+using namespace std::string_view_literals;
+
 namespace {
 constexpr int kScreenWidth = 70;
 constexpr const char* kClosingText =
     "Inform source rebuilt from a txd listing and an Infodump report";
 }  // namespace
 
-Translator::Translator(const TranslateOptions& options, Scanner& scan_state, StoryFacts& story,
+Translator::Translator(const TranslateOptions& options, Scanner& scan_state, const StoryFacts& story,
                        Definitions& definitions, Stream& listing_stream, Stream& report_stream,
                        Output& output, std::ostream& console_stream)
     : opt(options),
@@ -254,7 +256,6 @@ void Translator::end_of_statement() {
     afterif = 0;
     lastreverse = 0;
     justcred = 1;
-    scan.count_loop = 0;
     out.put('\n');
   }
   dontcrplease = 0;
