@@ -2,6 +2,8 @@
 // a clear result, nothing read or written out of bounds, and an end.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/test_support.h"
 #include "text/stream.h"
 
@@ -133,6 +135,33 @@ TEST(HostileTest, ManyBranchesAndTargets) {
   for (int i = 0; i < 150; ++i)
     EXPECT_NE(out.find(strf(".z%x;\nlocal0++;\njump z%x;\n", 0x5000 + 8 * i, 0x5000 + 8 * i)),
               std::string::npos) << i;
+}
+
+// Inputs whose work once grew with the square of their size. Each is large
+// enough that such growth would take minutes; the bound is generous.
+TEST(HostileTest, WorkGrowsLinearlyWithTheInput) {
+  constexpr auto kBound = std::chrono::seconds(60);
+  struct Big { const char* name; std::string code; std::size_t most_output; };
+  std::string nested, chain = " 4f51:  add  local0 #01 -> sp\n", headers;
+  const int n = 100000;
+  for (int i = 0; i < n; ++i) nested += strf(" %x:  jz  local0 ~%x\n", 0x10000 + 4 * i, 0xf0000 - 4 * i);
+  for (int i = 0; i < 3 * n; ++i) chain += " 4f55:  add  sp #01 -> sp\n";
+  chain += " 4f59:  store  local1 sp\n";
+  for (int i = 0; i < n; ++i) headers += strf(" %x:  b0  Routine\n", 0x10000 + i);
+  const Big cases[] = {
+      // Indentation stops growing at 100 levels: each line holds at most 100
+      // pieces, and so does each closing line at the routine's end.
+      {"100000 nested blocks", nested, static_cast<std::size_t>(n) * 2 * 250},
+      {"300000 stacked expressions", chain, static_cast<std::size_t>(n) * 3 * 10},
+      {"100000 words taken for routine headers", headers, static_cast<std::size_t>(n) * 100},
+  };
+  for (const Big& big : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    auto t = translate_text(listing_with(big.code), report_with());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kBound) << big.name;
+    EXPECT_EQ(t.status, 0) << big.name;
+    EXPECT_LT(t.output.size(), big.most_output) << big.name;
+  }
 }
 
 TEST(HostileTest, LargeObjectCounts) {

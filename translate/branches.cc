@@ -3,7 +3,7 @@
 namespace quillmoth {
 
 void Translator::write_condition(std::string_view before_branch) {
-  out.write(parsed_line_to_print);
+  parsed_line_to_print.write_to(out);
   out.write(before_branch);
   out.write(std::string_view(global_small_string.c_str()));
   scan.currently_parsed_opcode.clear();
@@ -42,7 +42,7 @@ void Translator::je() {
 void Translator::jl_jg(bool jl) {
   reset_commonly_used_strings();
   begin_if(0);
-  out.write(parsed_line_to_print);
+  parsed_line_to_print.write_to(out);
   parsed_line_to_print.clear();
   parse_input_operand(0);
   parsed_line_to_print += ".";
@@ -54,9 +54,9 @@ void Translator::jl_jg(bool jl) {
   // The action variable's operand replaces the whole text, so the places
   // noted before it may no longer exist.
   if (n < parsed_line_to_print.size() && parsed_line_to_print[n] == '.')
-    parsed_line_to_print.replace(n, 1, op);
+    parsed_line_to_print.replace(n, op);
   if (n - 1 < parsed_line_to_print.size() && parsed_line_to_print[n - 1] == '.')
-    parsed_line_to_print.replace(n - 1, 1, op);
+    parsed_line_to_print.replace(n - 1, op);
   parsed_line_to_print += ")";
   increase_stack_address();
   write_condition("");
@@ -103,7 +103,7 @@ void Translator::test() {
   const int noted = stack_pointer;
   parsed_line_to_print += "&";
   long back = listing.tell();
-  parse_input_operand(0, Use::kOperator);
+  parse_input_operand(0, Use::kOperatorKeep);
   listing.seek(back);
   parsed_line_to_print += ")==(";
   // The second reading takes the same stack entry again.
@@ -160,7 +160,7 @@ void Translator::dec_inc_chk(const char* op) {
 void Translator::scan_table() {
   reset_commonly_used_strings();
   begin_if(0);
-  out.write(parsed_line_to_print);
+  parsed_line_to_print.write_to(out);
   parsed_line_to_print = "(@scan_table ";
   parse_input_operand(0);
   parsed_line_to_print += ",";
@@ -168,9 +168,11 @@ void Translator::scan_table() {
   parsed_line_to_print += ",";
   parse_input_operand(0);
   parsed_line_to_print += ")";
-  parse_output_operand(1, "=");
+  // A value stored on the stack is pushed, and the text written all the same.
+  StatementText kept = parsed_line_to_print;
+  if (parse_output_operand(1, "=") == 1) parsed_line_to_print = std::move(kept);
   parsed_line_to_print += ")";
-  out.write(parsed_line_to_print);
+  parsed_line_to_print.write_to(out);
   parsed_line_to_print.clear();
   increase_stack_address();
   write_condition("");

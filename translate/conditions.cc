@@ -104,9 +104,9 @@ void Translator::increase_stack_address() {
   ++address_stack_pointer;
   ++blocks_ending_at[static_cast<int32_t>(target)];
   parsed_line_to_print += "\n";
-  for (int i = 0; i < address_stack_pointer; ++i) parsed_line_to_print += opt.indent_string;
+  for (int i = 0; i < indent_pieces(); ++i) parsed_line_to_print += opt.indent_string;
   parsed_line_to_print += "{";
-  for (int i = 0; i < address_stack_pointer; ++i) parsed_line_to_print += opt.indent_string;
+  for (int i = 0; i < indent_pieces(); ++i) parsed_line_to_print += opt.indent_string;
   outcome = Outcome::kBlock;
 }
 

@@ -42,7 +42,7 @@ void apply_flag(Translator& t, const std::string& flag, bool global) {
 }  // namespace
 
 int Translator::parse_input_operand(int preferences, Use use) {
-  std::string& line = parsed_line_to_print;
+  StatementText& line = parsed_line_to_print;
   operand_ended_line = false;
   operand_was_constant = false;
   int c;
@@ -237,7 +237,8 @@ int Translator::parse_output_operand(int wheretoappend, std::string_view appendi
   }
   if (word == "sp"sv) {
     if (wheretoappend == 1 || facts.informdefined == 1 || consumer_follows()) {
-      push_stack(parsed_line_to_print, infix);
+      push_stack(std::move(parsed_line_to_print), infix);
+      parsed_line_to_print.clear();
       return 1;
     }
     return 0;
@@ -251,13 +252,14 @@ int Translator::testaddress() {
   std::string target;
   scan.put_next_word_in_string(listing, target);
   operand_ended_line = scan.word_ended_line;
-  if (target == "sp"sv) {
-    target.clear();
-    pull_stack(target);
-  }
-  strbeg(parsed_line_to_print, "(");
-  strbeg(parsed_line_to_print, target);
-  strbeg(parsed_line_to_print, "rn_");
+  StatementText call("rn_");
+  if (target == "sp"sv)
+    pull_stack(call);
+  else
+    call += target;
+  call += "(";
+  call.append(std::move(parsed_line_to_print));
+  parsed_line_to_print = std::move(call);
   return 0;
 }
 

@@ -48,7 +48,7 @@ void Translator::parseeverything() {
 
 void Translator::indent_spaces() {
   if (dont_linefeed != 0 || dontcrplease != 0) return;
-  for (int i = 0; i < address_stack_pointer; ++i) out.write(opt.indent_string);
+  for (int i = 0; i < indent_pieces(); ++i) out.write(opt.indent_string);
 }
 
 void Translator::reset_commonly_used_strings() {
