@@ -15,7 +15,6 @@ int OptionScanner::getopt(int argc, const char* const argv[], const char* opts,
   }
   const char* word = argv[optind];
   int c = static_cast<unsigned char>(word[sp]);
-  optopt = c;
   const char* cp = std::strchr(opts, c);
   if (c == ':' || cp == nullptr) {
     if (opterr != 0) err << argv[0] << ": illegal option -- " << static_cast<char>(c) << '\n';

@@ -10,7 +10,6 @@ namespace quillmoth {
 struct OptionScanner {
   int optind = 1;                ///< index of the next command-line word
   int opterr = 1;                ///< report errors on the error stream
-  int optopt = 0;                ///< the last letter looked at
   const char* optarg = nullptr;  ///< the current option's argument
   int sp = 1;                    ///< position of the next letter in the word
 

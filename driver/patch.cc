@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/run.h"
+#include "driver/status.h"
 #include "text/scanner.h"
 #include "text/stream.h"
 

@@ -23,11 +23,10 @@ struct Ran {
 class PatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testing::temp_dir();
+    dir_ = temp_.path();
     story_ = dir_ + "/story.z5";
     copy_ = dir_ + "/copy.z5";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   static void write_file(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -52,6 +51,7 @@ class PatchTest : public ::testing::Test {
     return {status, console.str()};
   }
 
+  testing::TempDir temp_;
   std::string dir_, story_, copy_;
 };
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +23,8 @@ std::vector<std::string> names_in(const std::string& dir) {
 }
 
 TEST(ReplaceFileTest, WritesANewFileAndReplacesAnOldOne) {
-  const std::string dir = testing::temp_dir();
+  const testing::TempDir temp;
+  const std::string dir = temp.path();
   const std::string name = dir + "/defs.txt";
   ASSERT_TRUE(replace_file(name, "first\n"));
   EXPECT_EQ(testing::contents(name), "first\n");
@@ -37,20 +36,17 @@ TEST(ReplaceFileTest, WritesANewFileAndReplacesAnOldOne) {
   ASSERT_TRUE(replace_file(name, "second"));
   EXPECT_EQ(testing::contents(name), "second");
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"defs.txt"}) << "nothing left beside it";
-  std::remove(name.c_str());
-  rmdir(dir.c_str());
 }
 
 TEST(ReplaceFileTest, FailureLeavesEverythingAsItWas) {
-  const std::string dir = testing::temp_dir();
+  const testing::TempDir temp;
+  const std::string dir = temp.path();
   EXPECT_FALSE(replace_file(dir + "/no/such/folder/defs.txt", "text"));
   // A folder cannot be replaced by a file: the new file is removed again.
   const std::string folder = dir + "/taken";
   ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
   EXPECT_FALSE(replace_file(folder, "text"));
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"taken"});
-  rmdir(folder.c_str());
-  rmdir(dir.c_str());
 }
 
 }  // namespace

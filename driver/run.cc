@@ -31,6 +31,24 @@ struct CommandLine {
   std::optional<std::string> template_name;  ///< -t: where the definitions-file template goes
 };
 
+void report_internal_error(std::ostream& console, const char* what) {
+  console << "Sorry, an internal error stopped the translation: " << what << "\n";
+}
+
+// The -i number as written (leading blanks and a sign allowed, reading
+// stops at the first non-digit): however many digits it has, a value above
+// the limit stays above it.
+int indent_as_written(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = std::min(value * 10 + (text[i] - '0'), kMaxIndent + 1);
+  return negative ? -value : value;
+}
+
 // The overwrite answer: the first word typed. A line without a word, or a
 // closed input, is a refusal.
 bool answer_is_yes(std::istream& in) {
@@ -38,6 +56,8 @@ bool answer_is_yes(std::istream& in) {
   while (c == ' ' || c == '\t' || c == '\r') c = in.get();
   return c == 'y' || c == 'Y';
 }
+
+int run_command_line(int argc, const char* const argv[], Console console);
 
 }  // namespace
 
@@ -94,6 +114,10 @@ Translation translate_story(const TranslateOptions& options, TranslationInputs i
     out.flush();
     console << "Hmm... tried reading file past Z-code stuff... exiting...\n";
     result.status = kGuardStop;
+  } catch (const std::exception& failure) {
+    out.flush();
+    report_internal_error(console, failure.what());
+    result.status = kInternalError;
   }
   return result;
 }
@@ -104,6 +128,21 @@ int translate(const TranslateOptions& options, TranslationInputs inputs, Output&
 }
 
 int run_quillmoth(int argc, const char* const argv[], Console console) {
+  // No failure ends the program uncaught: the output written so far is
+  // flushed as the run unwinds, and the failure is reported.
+  try {
+    return run_command_line(argc, argv, console);
+  } catch (const std::exception& failure) {
+    report_internal_error(console.out, failure.what());
+  } catch (...) {
+    report_internal_error(console.out, "an unknown failure");
+  }
+  return kInternalError;
+}
+
+namespace {
+
+int run_command_line(int argc, const char* const argv[], Console console) {
   CommandLine cl;
   int errflg = 0;
   OptionScanner options;
@@ -117,7 +156,7 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
       case 'l': cl.translate.option_lowobjects = 1; break;
       case 'j': cl.translate.option_alljumps = 1; break;
       case 'p': cl.option_patch = 1; break;
-      case 'i': cl.option_indent = static_cast<int16_t>(decimal_value(options.optarg)); break;
+      case 'i': cl.option_indent = indent_as_written(options.optarg); break;
       case 'D': cl.defname = options.optarg; break;
       case 'I': cl.objname = options.optarg; break;
       case 't': cl.template_name = options.optarg; break;
@@ -211,5 +250,7 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
   if (status == kDone) console.out << "\nFinished!!";
   return status;
 }
+
+}  // namespace
 
 }  // namespace quillmoth

@@ -4,19 +4,12 @@
 #include <ostream>
 #include <string>
 
+#include "driver/status.h"
 #include "knowledge/bare_numbers.h"
 #include "text/stream.h"
 #include "translate/translator.h"
 
 namespace quillmoth {
-
-/// Exit statuses of a run.
-enum Status : int {
-  kDone = 0,        ///< full translation, patch written
-  kUsage = 1,       ///< usage text, or a command line that cannot be used
-  kFileFailure = 2, ///< an input or the output cannot be opened or written, a refused overwrite
-  kGuardStop = 3,   ///< reading ran past the code part of the listing: the output is incomplete
-};
 
 /// Where a run reads its one console answer from and writes its messages.
 struct Console {
@@ -45,7 +38,9 @@ struct TranslationInputs {
 
 /// What a translation gives besides its output.
 struct Translation {
-  /// kDone, or kGuardStop (after its message) when a read ran past the code part.
+  /// kDone, kGuardStop (after its message) when a read ran past the code
+  /// part, or kInternalError (after its message) when a failure inside the
+  /// program stopped it.
   int status = kDone;
   /// "s" and the story's serial number: the key of its definitions-file section.
   std::string serial_number;
@@ -56,7 +51,8 @@ struct Translation {
 };
 
 /// Gathers the story facts and translates the listing into `out`, writing
-/// the setup lines and the progress trace to `console`.
+/// the setup lines and the progress trace to `console`. What was written is
+/// flushed however the translation ends.
 Translation translate_story(const TranslateOptions& options, TranslationInputs inputs,
                             Output& out, std::ostream& console);
 /// The same, giving the status alone.

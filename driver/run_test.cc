@@ -46,7 +46,8 @@ void write(const std::string& name, const std::string& text) {
 }
 
 struct RunTest : ::testing::Test {
-  std::string dir = testing::temp_dir();
+  testing::TempDir temp;
+  std::string dir = temp.path();
   std::string listing = dir + "/listing.txd";
   std::string report = dir + "/zinfoobj";
   std::string output = dir + "/out.txt";
@@ -138,13 +139,23 @@ TEST_F(RunTest, OverwriteQuestion) {
 }
 
 TEST_F(RunTest, CommandLineLimits) {
-  EXPECT_EQ(run({"-i", "100", "-I", report, listing, output}), 1);
-  EXPECT_EQ(console, "Sorry, the indentation (-i) can be 99 spaces at most.\n");
+  for (const char* too_many : {"100", "65535", "65536", "65635", "4294967395", "99999999999999999999"}) {
+    EXPECT_EQ(run({"-i", too_many, "-I", report, listing, output}), 1) << too_many;
+    EXPECT_EQ(console, "Sorry, the indentation (-i) can be 99 spaces at most.\n") << too_many;
+  }
+
   std::string longname = dir + "/" + std::string(128, 'x');
   EXPECT_EQ(run({"-I", longname, listing, output}), 1);
   EXPECT_EQ(console, "Sorry, a file name can be 127 characters at most: " + longname + "\n");
   EXPECT_EQ(read(output), "<missing>") << "nothing is created for a refused command line";
   EXPECT_EQ(run({"-i", "99", "-I", report, listing, output}), 0);
+  write(listing, testing::listing_with(" 4f54:  jz  local0 ~4f60\n 4f57:  rfalse \n 4f58:  rfalse \n"
+                                       " 4f60:  rtrue \n"));
+  for (const char* none : {"0", "-5", "-99999999999", "x"}) {
+    EXPECT_EQ(run({"-o", "-i", none, "-I", report, listing, output}), 0) << none;
+    EXPECT_NE(read(output).find("if (~~local0)\n{ \nrfalse;\nrfalse;\n}\nrtrue;\n"), std::string::npos)
+        << none << ": no indentation";
+  }
 }
 
 TEST_F(RunTest, OutputThatIsAnInputIsRefused) {
@@ -179,7 +190,8 @@ TEST(GuardTest, WatchesTheListingOnly) {
 }
 
 TEST(ProgramTest, ExitStatusesOfTheProgram) {
-  std::string dir = testing::temp_dir();
+  testing::TempDir temp;
+  const std::string& dir = temp.path();
   write(dir + "/listing.txd", testing::listing_with(" 4f54:  b0  rtrue \n"));
   write(dir + "/zinfoobj", testing::report_with());
   auto status = [&](const std::string& args) {

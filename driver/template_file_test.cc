@@ -22,7 +22,8 @@ void write(const std::string& name, const std::string& text) {
 // Runs of the whole program with -t on a listing of one routine that reads
 // one global and stores into another.
 struct TemplateRunTest : ::testing::Test {
-  std::string dir = testing::temp_dir();
+  const testing::TempDir temp;
+  std::string dir = temp.path();
   std::string listing = dir + "/listing.txd";
   std::string report = dir + "/zinfoobj";
   std::string output = dir + "/out.txt";
@@ -33,7 +34,6 @@ struct TemplateRunTest : ::testing::Test {
     write(listing, testing::listing_with(" 4f51:  add  g1a #01 -> g2c\n"));
     write(report, testing::report_with());
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   int run(std::vector<std::string> words) {
     std::vector<const char*> argv{"quillmoth"};
     for (const std::string& w : words) argv.push_back(w.c_str());

@@ -1,5 +1,7 @@
 // libFuzzer target: arbitrary bytes as the listing, the Infodump report and
-// the definitions file of one translation, with fuzzed options. Each input is
+// the definitions file of one translation, with fuzzed options and, on
+// request, the string that marks a story with the 6/7 library (random bytes
+// would hardly ever spell it), so that its naming paths are reached too. Each input is
 // translated twice, with the search indexes and with the plain search alone;
 // the translations must be the same. Without a definitions file, it is
 // translated once more with its definitions-file template, which must change
@@ -37,10 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   options.option_lowobjects = (flags >> 4) & 1;
   options.option_alljumps = (flags >> 5) & 1;
   options.indent_string.assign(data[1] % 4, ' ');
+  const bool library_67 = (flags >> 6) & 1;
 
   std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
   quillmoth::TranslationInputs inputs;
   inputs.listing = std::string(next_part(rest));
+  if (library_67) inputs.listing += "\n 1fff0: S999 \"6/7\"\n";
   inputs.report = std::string(next_part(rest));
   inputs.has_definitions = !rest.empty();
   inputs.definitions = std::string(next_part(rest));
@@ -55,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       quillmoth::translate_story(options, std::move(inputs), out, console);
   const int status = translation.status;
   const int plain_status = quillmoth::translate(options, std::move(plain), plain_out, plain_console);
+  // A failure inside the program is a finding, even though the run reports it.
+  if (status == quillmoth::kInternalError) std::abort();
   if (status != plain_status || out.text() != plain_out.text() ||
       console.str() != plain_console.str())
     std::abort();

@@ -76,7 +76,8 @@ TEST_P(CorpusTest, EveryOptionSetRunsToTheEnd) {
                                           "-l", "-j",   "-i 0", "-i 3", "-dbahlj"};
   // Under the sanitizers the large listings run with the default set only.
   if (kSanitized && listing_before.size() > 600000) option_sets = {""};
-  const std::string dir = testing::temp_dir();
+  testing::TempDir temp;
+  const std::string& dir = temp.path();
 
   for (const char* report_name : {"zinfoobj", "zinfoobj.odw0"}) {
     const std::string report = story + "/" + report_name;

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "driver/run.h"
@@ -58,7 +57,8 @@ int system_status(const std::string& command) {
 }
 
 TEST(DocsTest, InstallPutsTheProgramAndTheManualPageUnderThePrefix) {
-  const std::string prefix = testing::temp_dir();
+  const testing::TempDir temp;
+  const std::string& prefix = temp.path();
   ASSERT_EQ(system_status(std::string(QUILLMOTH_CMAKE) + " --install " + QUILLMOTH_BUILD_DIR +
                           " --prefix " + prefix + " >" + prefix + "/log 2>&1"),
             0)
@@ -73,7 +73,6 @@ TEST(DocsTest, InstallPutsTheProgramAndTheManualPageUnderThePrefix) {
     EXPECT_EQ(system_status("groff -man -Tutf8 -ww -z " + page + " >" + prefix + "/warnings 2>&1"), 0);
     EXPECT_EQ(contents(prefix + "/warnings"), "");
   }
-  std::filesystem::remove_all(prefix);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // a clear result, nothing read or written out of bounds, and an end.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/test_support.h"
 #include "text/stream.h"
 
@@ -72,6 +74,17 @@ TEST(HostileTest, Listings) {
   }
 }
 
+TEST(HostileTest, ComparisonWithTheActionVariable) {
+  // In a 6/7 story the action variable's operand replaces the comparison's
+  // text, operator place included.
+  const std::string code =
+      " 4f51:  e0 2f 2a 6f 00 01  call_vs  5000 local0 local1 -> sp\n"
+      " 4f57:  43 00 e9 c0  jg  sp ge9 rtrue\n";
+  auto t = translate_text(listing_with(code, " 5000: S001 \"6/7\"\n"), report_with());
+  EXPECT_EQ(t.status, 0);
+  EXPECT_EQ(body(t.output), "if (\n\t![**_______]\n\t    )rtrue;\n");
+}
+
 TEST(HostileTest, EmptyAndBinaryInputs) {
   auto t = translate_text("", "");
   EXPECT_EQ(t.status, 0);
@@ -124,6 +137,33 @@ TEST(HostileTest, ManyBranchesAndTargets) {
               std::string::npos) << i;
 }
 
+// Inputs whose work once grew with the square of their size. Each is large
+// enough that such growth would take minutes; the bound is generous.
+TEST(HostileTest, WorkGrowsLinearlyWithTheInput) {
+  constexpr auto kBound = std::chrono::seconds(60);
+  struct Big { const char* name; std::string code; std::size_t most_output; };
+  std::string nested, chain = " 4f51:  add  local0 #01 -> sp\n", headers;
+  const int n = 100000;
+  for (int i = 0; i < n; ++i) nested += strf(" %x:  jz  local0 ~%x\n", 0x10000 + 4 * i, 0xf0000 - 4 * i);
+  for (int i = 0; i < 3 * n; ++i) chain += " 4f55:  add  sp #01 -> sp\n";
+  chain += " 4f59:  store  local1 sp\n";
+  for (int i = 0; i < n; ++i) headers += strf(" %x:  b0  Routine\n", 0x10000 + i);
+  const Big cases[] = {
+      // Indentation stops growing at 100 levels: each line holds at most 100
+      // pieces, and so does each closing line at the routine's end.
+      {"100000 nested blocks", nested, static_cast<std::size_t>(n) * 2 * 250},
+      {"300000 stacked expressions", chain, static_cast<std::size_t>(n) * 3 * 10},
+      {"100000 words taken for routine headers", headers, static_cast<std::size_t>(n) * 100},
+  };
+  for (const Big& big : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    auto t = translate_text(listing_with(big.code), report_with());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kBound) << big.name;
+    EXPECT_EQ(t.status, 0) << big.name;
+    EXPECT_LT(t.output.size(), big.most_output) << big.name;
+  }
+}
+
 TEST(HostileTest, LargeObjectCounts) {
   std::string report = "Object count = 5000\n**** Objects ****\n";
   for (int n = 1; n <= 5000; ++n)
@@ -154,15 +194,27 @@ TEST(HostileTest, DefinitionsFiles) {
   }
 }
 
+std::string crlf(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+TEST(HostileTest, CarriageReturnsAfterAnApostropheStayInItsWord) {
+  // The word reader takes the two characters after an apostrophe as they
+  // come: with a line end among them, a carriage return before it is one of
+  // them. txd writes such apostrophes in the character column of data rows.
+  const std::string row = " 58b0: 70 92 19 0d p..:j...E$.+.'.\n 4f58:  b0  rtrue \n";
+  EXPECT_EQ(body(translate_text(listing_with(row), report_with()).output),
+            "@p..:j...E$.+.'.\n ;\nrtrue;\n");
+  EXPECT_EQ(body(translate_text(crlf(listing_with(row)), report_with()).output),
+            "@p..:j...E$.+.'.\r ;\nrtrue;\n");
+}
+
 TEST(HostileTest, CarriageReturnLineEndsThroughout) {
-  auto crlf = [](const std::string& s) {
-    std::string out;
-    for (char c : s) {
-      if (c == '\n') out += '\r';
-      out += c;
-    }
-    return out;
-  };
   std::string listing, report, definitions;
   ASSERT_TRUE(read_whole_file(std::string(QUILLMOTH_SOURCE_DIR) + "/example/listing.txd", listing));
   ASSERT_TRUE(read_whole_file(std::string(QUILLMOTH_SOURCE_DIR) + "/example/zinfoobj", report));

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 #include "driver/run.h"
@@ -122,7 +121,8 @@ TEST_P(TemplateCorpusTest, TheProgramReadsTheTemplateItWrote) {
   const std::string corpus = testing::corpus_dir();
   if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
   const std::string story = corpus + "/" + GetParam();
-  const std::string dir = testing::temp_dir();
+  const testing::TempDir temp;
+  const std::string& dir = temp.path();
   auto run = [&](const std::string& options, const std::string& report, const std::string& out) {
     std::string command = std::string(QUILLMOTH_BINARY) + " -o " + options + " -I " + story + "/" +
                           report + " " + story + "/listing.txd " + dir + "/" + out + " >" + dir +
@@ -145,7 +145,6 @@ TEST_P(TemplateCorpusTest, TheProgramReadsTheTemplateItWrote) {
               std::string::npos);
     EXPECT_EQ(testing::contents(made), "<missing>");
   }
-  std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, TemplateCorpusTest, ::testing::ValuesIn(testing::corpus_stories()),

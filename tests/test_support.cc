@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 #include <sstream>
 
 #include "driver/run.h"
@@ -76,10 +78,18 @@ TranslateOptions all_jumps() {
 
 std::string separator() { return "![" + std::string(71, '_') + "];"; }
 
-std::string temp_dir() {
-  char pattern[] = "/tmp/quillmoth-test-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  return made ? std::string(made) : std::string("/tmp");
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
+                        "/quillmoth-test-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("cannot make a temporary directory from " + pattern);
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
 }
 
 std::string corpus_dir() {

@@ -46,8 +46,20 @@ TranslateOptions all_jumps();
 /// The 71-underscore separator line of a routine header.
 std::string separator();
 
-/// A fresh directory under /tmp for files of one test.
-std::string temp_dir();
+/// A fresh directory for the files of one test, under TMPDIR (or /tmp when
+/// it is not set), removed with everything in it when the object goes. A
+/// directory that cannot be made is a failure (std::runtime_error).
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 /// The corpus of real listings beside the project, or "" when absent.
 std::string corpus_dir();

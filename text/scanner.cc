@@ -8,6 +8,8 @@
 
 namespace quillmoth {
 
+using namespace std::string_view_literals;
+
 namespace {
 // Buffers behave like C strings: a NUL byte ends the text, so nothing after
 // it is kept.
@@ -153,20 +155,17 @@ int Scanner::put_next_word_in_string(Stream& stream, std::string& word) {
 long Scanner::find_string_in_file(long wherefrom, Stream& stream, std::string_view text,
                                   int searchtimes) {
   long result = stream.search(wherefrom, text, searchtimes, end_of_search);
-  if (result >= 0) all_purpose_long = static_cast<uint32_t>(result);
   return result;
 }
 
 void Scanner::copytext(Stream& stream, std::string& text) {
   text.clear();
   appendtext(stream, text);
-  count_loop = static_cast<int>(text.size());
 }
 
 void Scanner::appendtext(Stream& stream, std::string& text) {
   bool cut = false;
   for (int c = stream.get(); c != Stream::kEnd && c != '"'; c = stream.get()) store(text, c, cut);
-  count_loop = static_cast<int>(text.size());
 }
 
 void Scanner::printtext(Stream& stream) {
@@ -201,7 +200,6 @@ bool Scanner::read_byte_word(Stream& stream, int& value) {
 }
 
 int Scanner::getopcodebytes(Stream& listing, std::string& word) {
-  count_loop = 0;
   opcodebytes.clear();
   // The usual byte words are taken straight from the listing: `word` only
   // ever shows the word that ends the bytes, so they need not pass through
@@ -221,7 +219,6 @@ int Scanner::getopcodebytes(Stream& listing, std::string& word) {
     // An empty word (made of question marks) takes a place, with value 0.
     if (!is_byte) value = word.empty() ? 0 : static_cast<int>(makehexbyte(word[0], word[1]));
     opcodebytes.push_back(value);
-    ++count_loop;
     ended = listing.at_end();
     read();
     if (!is_byte && word == "..."sv) {
@@ -232,7 +229,7 @@ int Scanner::getopcodebytes(Stream& listing, std::string& word) {
   currently_parsed_opcode = word;
   if (printhex)
     for (int b : opcodebytes) out_->printf("%02x ", b & 0xff);
-  return count_loop;
+  return static_cast<int>(opcodebytes.size());
 }
 
 namespace {

@@ -30,10 +30,6 @@ struct Scanner {
   long stored_file_position = 0;
   /// Bound of the text search (unsigned); 0 for none.
   uint32_t end_of_search = 0;
-  /// Receives the position a successful text search returns.
-  uint32_t all_purpose_long = 0;
-  /// Left at the count of the last copy or byte read.
-  int count_loop = 0;
   /// The instruction bytes of the current listing line.
   std::vector<int> opcodebytes;
   /// The opcode word of the current listing line.

@@ -86,7 +86,6 @@ TEST_F(ScannerTest, SearchDoesNotCompareTheBreakingCharacterAgain) {
   EXPECT_EQ(s.tell(), 3) << "the stream is back where it was";
   Stream t("xab");
   EXPECT_EQ(scan.find_string_in_file(0, t, "ab", 1), 3);
-  EXPECT_EQ(scan.all_purpose_long, 3u);
 }
 
 TEST_F(ScannerTest, SearchCountsOccurrencesWithoutOverlap) {
@@ -148,7 +147,6 @@ TEST_F(ScannerTest, QuotedTextCopies) {
   std::string text = "old";
   scan.copytext(s, text);
   EXPECT_EQ(text, "hello \n world");
-  EXPECT_EQ(scan.count_loop, 13);
   scan.appendtext(s, text);
   EXPECT_EQ(text, "hello \n world rest");
   scan.appendtext(s, text);

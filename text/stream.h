@@ -11,8 +11,6 @@
 
 namespace quillmoth {
 
-using namespace std::string_view_literals;
-
 /// A whole input file held in memory, read and positioned like a byte stream
 /// opened in binary mode: get() returns bytes 0..255 or kEnd, tell() is the
 /// byte offset, and seek() behaves like an absolute fseek.
@@ -136,7 +134,6 @@ struct Output {
 
   /// Attaches the file the text goes to; the output owns it from now on.
   void attach(std::FILE* file) { file_ = file; }
-  bool attached() const { return file_ != nullptr; }
   /// Writes the buffered text to the file. False on a write error.
   bool flush();
   /// Flushes and closes the attached file. False on a write error.

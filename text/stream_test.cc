@@ -26,7 +26,8 @@ TEST(StreamTest, BehavesLikeAByteStream) {
 }
 
 TEST(OutputTest, WritesThroughItsBufferToTheFile) {
-  std::string name = testing::temp_dir() + "/out.txt";
+  testing::TempDir dir;
+  std::string name = dir.path() + "/out.txt";
   {
     Output out;
     out.attach(std::fopen(name.c_str(), "wb"));

@@ -3,7 +3,7 @@
 namespace quillmoth {
 
 void Translator::write_condition(std::string_view before_branch) {
-  out.write(parsed_line_to_print);
+  parsed_line_to_print.write_to(out);
   out.write(before_branch);
   out.write(std::string_view(global_small_string.c_str()));
   scan.currently_parsed_opcode.clear();
@@ -31,7 +31,7 @@ void Translator::je() {
   listing.seek(last_position);
   parsed_line_to_print.resize(last_length);
   parsed_line_to_print += action ? ":" : ")";
-  increase_stack_address(0);
+  increase_stack_address();
   write_condition("");
   if (action) {
     afterif = 0;
@@ -42,7 +42,7 @@ void Translator::je() {
 void Translator::jl_jg(bool jl) {
   reset_commonly_used_strings();
   begin_if(0);
-  out.write(parsed_line_to_print);
+  parsed_line_to_print.write_to(out);
   parsed_line_to_print.clear();
   parse_input_operand(0);
   parsed_line_to_print += ".";
@@ -51,11 +51,14 @@ void Translator::jl_jg(bool jl) {
   int sense = is_reversed();
   // Negated, a < b is a >= b and a > b is a <= b.
   const char* op = jl ? (sense == 1 ? ">=" : "<") : (sense == 1 ? "<=" : ">");
+  // The action variable's operand replaces the whole text, so the places
+  // noted before it may no longer exist.
   if (n < parsed_line_to_print.size() && parsed_line_to_print[n] == '.')
-    parsed_line_to_print.replace(n, 1, op);
-  if (parsed_line_to_print[n - 1] == '.') parsed_line_to_print.replace(n - 1, 1, op);
+    parsed_line_to_print.replace(n, op);
+  if (n - 1 < parsed_line_to_print.size() && parsed_line_to_print[n - 1] == '.')
+    parsed_line_to_print.replace(n - 1, op);
   parsed_line_to_print += ")";
-  increase_stack_address(0);
+  increase_stack_address();
   write_condition("");
 }
 
@@ -68,7 +71,7 @@ void Translator::jz() {
   // the block decision sets are for the next line.
   const int kept_or = orflag;
   const int kept_after = afterif;
-  increase_stack_address(0);
+  increase_stack_address();
   const int next_or = orflag;
   const int next_after = afterif;
   orflag = kept_or;
@@ -89,7 +92,7 @@ void Translator::jin() {
   parsed_line_to_print += sense == 1 ? " notin " : " in ";
   parse_input_operand(0);
   parsed_line_to_print += ")";
-  increase_stack_address(0);
+  increase_stack_address();
   write_condition("");
 }
 
@@ -100,7 +103,7 @@ void Translator::test() {
   const int noted = stack_pointer;
   parsed_line_to_print += "&";
   long back = listing.tell();
-  parse_input_operand(0, Use::kOperator);
+  parse_input_operand(0, Use::kOperatorKeep);
   listing.seek(back);
   parsed_line_to_print += ")==(";
   // The second reading takes the same stack entry again.
@@ -108,7 +111,7 @@ void Translator::test() {
   parse_input_operand(0);
   parsed_line_to_print += ")";
   global_small_string.clear();
-  increase_stack_address(0);
+  increase_stack_address();
   write_condition(" ");
 }
 
@@ -126,7 +129,7 @@ void Translator::test_attr() {
   // attribute (without "~"); a block runs when it has not.
   const bool returns = (!storedaddress.empty() && storedaddress[0] == 'r') ||
                        (storedaddress.size() > 1 && storedaddress[1] == 'r');
-  const bool own = returns || hex2dec(storedaddress, 0) < address_of_parsing_line;
+  const bool own = returns || hex2dec(storedaddress, 0) < line_address;
   parsed_line_to_print += (own ? !on_failure : on_failure) ? " has " : " hasnt ";
   listing.seek(back);
   nextattr = 1;
@@ -141,7 +144,7 @@ void Translator::test_attr() {
     parsed_line_to_print += global_small_string;
   }
   parsed_line_to_print += ")";
-  increase_stack_address(0);
+  increase_stack_address();
   write_condition("");
 }
 
@@ -152,14 +155,14 @@ void Translator::dec_inc_chk(const char* op) {
   parsed_line_to_print += op;
   parse_input_operand(0);
   parsed_line_to_print += ")";
-  increase_stack_address(0);
+  increase_stack_address();
   write_condition("");
 }
 
 void Translator::scan_table() {
   reset_commonly_used_strings();
   begin_if(0);
-  out.write(parsed_line_to_print);
+  parsed_line_to_print.write_to(out);
   parsed_line_to_print = "(@scan_table ";
   parse_input_operand(0);
   parsed_line_to_print += ",";
@@ -167,11 +170,13 @@ void Translator::scan_table() {
   parsed_line_to_print += ",";
   parse_input_operand(0);
   parsed_line_to_print += ")";
-  parse_output_operand(1, "=");
+  // A value stored on the stack is pushed, and the text written all the same.
+  StatementText kept = parsed_line_to_print;
+  if (parse_output_operand(1, "=") == 1) parsed_line_to_print = std::move(kept);
   parsed_line_to_print += ")";
-  out.write(parsed_line_to_print);
+  parsed_line_to_print.write_to(out);
   parsed_line_to_print.clear();
-  increase_stack_address(0);
+  increase_stack_address();
   write_condition("");
 }
 

@@ -95,7 +95,7 @@ TEST(BranchTest, Handlers) {
       {"jl and jg negated",
        " 4f60:  jl  local0 #05 4f6c\n 4f64:  rfalse \n 4f65:  jg  local0 #07 4f6c\n 4f69:  rfalse \n"
        " 4f6c:  rtrue \n",
-       "if (local0>=05)\n { \n rfalse;\n if (local0<=07)\n  {  \n  rfalse;\n  }\n rtrue;\n  };\n", {}},
+       "if (local0>=05)\n { \n rfalse;\n if (local0<=07)\n  {  \n  rfalse;\n  }\n }\nrtrue;\n", {}},
       {"jin", " 4f60:  jin  local0 local1 ~4f66\n 4f64:  rfalse \n 4f65:  rfalse \n 4f66:  rtrue \n",
        "if (local0 in local1)\n { \n rfalse;\n rfalse;\n }\nrtrue;\n", {}},
       {"test", " 4f60:  test  local0 #04 ~4f66\n 4f64:  rfalse \n 4f65:  rfalse \n 4f66:  rtrue \n",
@@ -111,6 +111,50 @@ TEST(BranchTest, Handlers) {
        " 4f60:  scan_table  local0 local1 local2 -> local3 ~4f6a\n 4f67:  rfalse \n 4f68:  rfalse \n"
        " 4f6a:  rtrue \n",
        "if (local3=(@scan_table local0,local1,local2))\n { \n rfalse;\n rfalse;\n }\nrtrue;\n", {}},
+  };
+  expect_shapes(shapes);
+}
+
+TEST(BranchTest, LinesWhereBlocksClose) {
+  const char* const loop =
+      " 4f51:  95 01     inc    local0\n"
+      " 4f53:  a0 01 c8  jz     local1 ~4f5c\n"
+      " 4f56:  0d 02 01  store  local2 #01\n"
+      " 4f59:  0d 03 02  store  local3 #02\n"
+      " 4f5c:  8c ff f4  jump   4f51\n"
+      " 4f5f:  b0        rtrue \n";
+  const char* const loop_out =
+      ".z4f51;\nlocal0++;\nif (~~local1)\n {  \n local2=01;\n local3=02;\n }\njump z4f51;\n"
+      "rtrue;\n";
+  const std::string before_back =
+      " 4f60:  store  local1 #01\n 4f63:  jz  local0 ~4f6c\n 4f66:  store  local2 #02\n"
+      " 4f69:  store  local3 #03\n";
+  const std::string before_back_out =
+      ".z4f60;\nlocal1=01;\nif (~~local0)\n {  \n local2=02;\n local3=03;\n }\n";
+  const std::string one_back = before_back + " 4f6c:  je  local1 #05 4f60\n 4f70:  rtrue \n";
+  const std::string one_back_out = before_back_out + "if (local1==05)  jump z4f60;\nrtrue;\n";
+  const std::string two_back =
+      before_back + " 4f6c:  je  local1 #05 4f60\n 4f70:  je  local2 #06 4f60\n 4f74:  rtrue \n";
+  const std::string two_back_out =
+      before_back_out + "if (local1==05)||(local2==06)  jump z4f60;\nrtrue;\n";
+  const Shape shapes[] = {
+      {"a jump back where a block closes", loop, loop_out, {}},
+      {"a jump back where a block closes, all jumps", loop, loop_out, testing::all_jumps()},
+      {"a branch back where a block closes", one_back.c_str(), one_back_out.c_str(), {}},
+      {"two branches back where a block closes", two_back.c_str(), two_back_out.c_str(), {}},
+      {"two nested blocks end at one line",
+       " 4f60:  jz  local0 ~4f6f\n 4f63:  store  local1 #01\n 4f66:  jz  local2 ~4f6f\n"
+       " 4f69:  store  local3 #03\n 4f6c:  store  local4 #04\n 4f6f:  rtrue \n",
+       "if (~~local0)\n {  \n local1=01;\n if (~~local2)\n  {   \n  local3=03;\n  local4=04;\n"
+       "  }\n }\nrtrue;\n", {}},
+      {"a block ending later stands between two that end at one line",
+       " 4f60:  jz  local0 ~4f78\n 4f63:  store  local1 #01\n 4f66:  jz  local2 ~4f80\n"
+       " 4f69:  store  local3 #03\n 4f6c:  jz  local4 ~4f78\n 4f6f:  store  local5 #05\n"
+       " 4f72:  store  local6 #06\n 4f75:  store  local7 #07\n 4f78:  store  local8 #08\n"
+       " 4f7b:  store  local10 #0a\n 4f80:  rtrue \n",
+       "if (~~local0)\n {  \n local1=01;\n if (~~local2)\n  {   \n  local3=03;\n"
+       "  if (~~local4)\n   {    \n   local5=05;\n   local6=06;\n   local7=07;\n   }\n  }\n"
+       " local8=08;\n local10=0a;\n }\nrtrue;\n", {}},
   };
   expect_shapes(shapes);
 }
@@ -151,8 +195,7 @@ TEST(BranchTest, ManyOpenBlocksAndTargetsAreAllKept) {
   for (int i = 0; i < n; ++i) code += strf(" %x:  jz  local0 ~%x\n", 0x5000 + 4 * i, 0x6000 - 4 * i);
   code += " 5800:  rtrue \n";
   for (int i = n - 1; i >= 0; --i) code += strf(" %x:  jump  5000\n", 0x6000 - 4 * i);
-  // Each jump stands on a line where a block closed: it counts as forward,
-  // and -j writes it.
+  // Each jump stands on a line where a block closed, and goes back.
   std::string out = translate_body(code, testing::all_jumps());
   std::size_t closes = 0;
   for (std::size_t at = out.find('}'); at != std::string::npos; at = out.find('}', at + 1)) ++closes;

@@ -37,7 +37,7 @@ int Translator::is_reversed() {
   uint32_t b = hex2dec(branch_word, 0);
   // A branch that returns or goes back is written with its own condition:
   // taken when the test holds, unless its word carries "~".
-  if (is_return_word(branch_word) || b < address_of_parsing_line) return on_failure ? 1 : 0;
+  if (is_return_word(branch_word) || b < line_address) return on_failure ? 1 : 0;
 
   uint32_t a = hex2dec(global_small_string, 0);
   uint32_t c = hex2dec(global_huge_string, 0);
@@ -48,9 +48,8 @@ int Translator::is_reversed() {
   return on_failure ? 0 : 1;
 }
 
-void Translator::increase_stack_address(int preference) {
+void Translator::increase_stack_address() {
   global_small_string.clear();
-  if (preference == 1) return;
   std::string w;
   scan.put_next_word_in_string(listing, w);
   if (is_return_word(w)) {
@@ -62,7 +61,6 @@ void Translator::increase_stack_address(int preference) {
   }
   uint32_t target = hex2dec(w, 0);
   global_number = static_cast<int32_t>(target);
-  scan.all_purpose_long = target;
 
   scan.linefeed_encountered = 0;
   temporary_file_pointer = static_cast<uint32_t>(listing.tell());
@@ -88,7 +86,7 @@ void Translator::increase_stack_address(int preference) {
   if (next_last == target) {
     // Two branches back to the same line: taking either one means "jump",
     // so they join with "||".
-    if (target < address_of_parsing_line)
+    if (target < line_address)
       afterif = 1;
     else
       orflag = 1;
@@ -98,7 +96,7 @@ void Translator::increase_stack_address(int preference) {
   }
   orflag = 0;
   afterif = 0;
-  if (target < address_of_parsing_line) {
+  if (target < line_address) {
     parsed_line_to_print += strf("  jump z%lx;", static_cast<unsigned long>(target));
     outcome = Outcome::kBackward;
     return;
@@ -106,22 +104,22 @@ void Translator::increase_stack_address(int preference) {
   ++address_stack_pointer;
   ++blocks_ending_at[static_cast<int32_t>(target)];
   parsed_line_to_print += "\n";
-  for (int i = 0; i < address_stack_pointer; ++i) parsed_line_to_print += opt.indent_string;
+  for (int i = 0; i < indent_pieces(); ++i) parsed_line_to_print += opt.indent_string;
   parsed_line_to_print += "{";
-  for (int i = 0; i < address_stack_pointer; ++i) parsed_line_to_print += opt.indent_string;
+  for (int i = 0; i < indent_pieces(); ++i) parsed_line_to_print += opt.indent_string;
   outcome = Outcome::kBlock;
 }
 
 void Translator::close_block_at_line() {
   if (address_of_parsing_line == 0) return;
-  // One block that ends here is closed; others ending here stay open until
-  // the routine ends.
+  // Every block that ends here is closed, each on a line of its own.
   int* ending = blocks_ending_at.find(static_cast<int32_t>(address_of_parsing_line));
   if (ending == nullptr || *ending == 0) return;
-  --*ending;
-  --address_stack_pointer;
-  out.write("}\n");
-  indent_spaces();
+  for (; *ending > 0; --*ending) {
+    --address_stack_pointer;
+    out.write("}\n");
+    indent_spaces();
+  }
   address_of_parsing_line = 0;
 }
 

@@ -2,6 +2,8 @@
 
 namespace quillmoth {
 
+using namespace std::string_view_literals;
+
 namespace {
 // Names of the library's fake actions in stories with the 6/7 library.
 const char* const kLibraryNames[] = {"LetGo",          "Receive",    "ThrownAt", "Order",
@@ -17,6 +19,13 @@ std::string Translator::number_text(long v) const {
 void Translator::note_bare(Definitions::Kind kind, long number, std::string_view text) {
   // Stories with the 6/7 library take no names from the definitions file.
   if (facts.inform67_defined == 0) bare_numbers.note(kind, number, text);
+}
+
+void Translator::note_bare_from(Definitions::Kind kind, long number, std::size_t written_from) {
+  std::string text;
+  for (std::size_t i = written_from; i < parsed_line_to_print.size(); ++i)
+    text += parsed_line_to_print[i];
+  note_bare(kind, number, text);
 }
 
 bool Translator::object_name(long v) {
@@ -45,7 +54,7 @@ void apply_flag(Translator& t, const std::string& flag, bool global) {
 }  // namespace
 
 int Translator::parse_input_operand(int preferences, Use use) {
-  std::string& line = parsed_line_to_print;
+  StatementText& line = parsed_line_to_print;
   operand_ended_line = false;
   operand_was_constant = false;
   int c;
@@ -245,7 +254,8 @@ int Translator::parse_output_operand(int wheretoappend, std::string_view appendi
   }
   if (word == "sp"sv) {
     if (wheretoappend == 1 || facts.informdefined == 1 || consumer_follows()) {
-      push_stack(parsed_line_to_print, infix);
+      push_stack(std::move(parsed_line_to_print), infix);
+      parsed_line_to_print.clear();
       return 1;
     }
     return 0;
@@ -259,13 +269,14 @@ int Translator::testaddress() {
   std::string target;
   scan.put_next_word_in_string(listing, target);
   operand_ended_line = scan.word_ended_line;
-  if (target == "sp"sv) {
-    target.clear();
-    pull_stack(target);
-  }
-  strbeg(parsed_line_to_print, "(");
-  strbeg(parsed_line_to_print, target);
-  strbeg(parsed_line_to_print, "rn_");
+  StatementText call("rn_");
+  if (target == "sp"sv)
+    pull_stack(call);
+  else
+    call += target;
+  call += "(";
+  call.append(std::move(parsed_line_to_print));
+  parsed_line_to_print = std::move(call);
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 namespace quillmoth {
 
+using namespace std::string_view_literals;
+
 void Translator::new_line() {
   out.write("new_line;");
   scan.currently_parsed_opcode.clear();

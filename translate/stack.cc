@@ -2,23 +2,28 @@
 
 namespace quillmoth {
 
-void Translator::push_stack(const std::string& text, bool infix) {
+using namespace std::string_view_literals;
+
+void Translator::push_stack(StatementText text, bool infix) {
   dont_linefeed = 1;
   ++stack_pointer;
   // The copy grows as needed: a routine may push any number of values.
   if (static_cast<std::size_t>(stack_pointer) >= stored_parsed_line.size())
     stored_parsed_line.resize(static_cast<std::size_t>(stack_pointer) + 1);
-  stored_parsed_line[static_cast<std::size_t>(stack_pointer)] = StackEntry{text, infix};
+  stored_parsed_line[static_cast<std::size_t>(stack_pointer)] = StackEntry{std::move(text), infix};
 }
 
-void Translator::pull_stack(std::string& text, Use use) {
-  const StackEntry& entry = stored_parsed_line[static_cast<std::size_t>(stack_pointer)];
+void Translator::pull_stack(StatementText& text, Use use) {
+  StackEntry& entry = stored_parsed_line[static_cast<std::size_t>(stack_pointer)];
+  // The entry's text is taken over, not copied, unless it is read again.
+  StatementText taken = use == Use::kOperatorKeep ? entry.text : std::move(entry.text);
   // Next to an operator an infix expression keeps its meaning only in
   // parentheses: a+b pulled into "* 2" must read (a+b)*2.
-  if (use == Use::kOperator && entry.infix)
-    text += "(" + entry.text + ")";
-  else
-    text += entry.text;
+  if (use != Use::kPlain && entry.infix) {
+    taken.prepend("(");
+    taken += ")";
+  }
+  text.append(std::move(taken));
   --stack_pointer;
   if (stack_pointer < 0) {
     out.printf("![Stack underflow at %lx]\n", static_cast<unsigned long>(address_of_parsing_line));
@@ -51,8 +56,10 @@ bool Translator::consumer_follows() {
 
 void Translator::handle_push() {
   reset_commonly_used_strings();
-  parse_input_operand(0);
-  push_stack(parsed_line_to_print);
+  // "push sp" puts back the entry it takes off, mark and all.
+  const bool top_infix = stored_parsed_line[static_cast<std::size_t>(stack_pointer)].infix;
+  const bool from_stack = parse_input_operand(0) == 9;
+  push_stack(std::move(parsed_line_to_print), from_stack && top_infix);
   scan.currently_parsed_opcode.clear();
 }
 

@@ -136,9 +136,13 @@ TEST(StackTest, WhereInfixExpressionsGetParentheses) {
       {"test: first reading of the mask in parentheses, second bare",
        " 4e20:  add  local0 #01 -> sp\n 4e24:  test  local1 sp rtrue\n",
        "if (local1&(local0+01))==(local0+01) rtrue;\n"},
-      {"push of an infix value is a plain entry",
+      {"push sp keeps the mark of the infix entry it takes",
        " 4e20:  add  local0 #01 -> sp\n 4e24:  push  sp\n 4e28:  mul  sp #02 -> local1\n",
-       "local1=local0+01*02;\n"},
+       "local1=(local0+01)*02;\n"},
+      {"push sp of a plain entry, and push of a variable, are plain",
+       " 4e20:  and  local0 #01 -> sp\n 4e24:  push  sp\n 4e28:  mul  sp #02 -> local1\n"
+       " 4e2c:  push  local2\n 4e30:  mul  sp #03 -> local3\n",
+       "local1=(local0&01)*02;\nlocal3=local2*03;\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(translate_body(c.code), c.expected) << c.name;
 }

@@ -10,7 +10,7 @@ void Translator::store_step(int wheretoappend, bool infix) {
 }
 
 void Translator::write_statement(const char* tail) {
-  out.write(parsed_line_to_print);
+  parsed_line_to_print.write_to(out);
   out.write(tail);
   scan.currently_parsed_opcode.clear();
 }

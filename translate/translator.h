@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -9,6 +10,8 @@
 #include "knowledge/bare_numbers.h"
 #include "knowledge/definitions.h"
 #include "translate/address_table.h"
+#include "translate/statement_text.h"
+#include "translate/target_scan.h"
 #include "knowledge/story_facts.h"
 #include "text/scanner.h"
 #include "text/stream.h"
@@ -28,23 +31,16 @@ struct TranslateOptions {
 
 /// How an expression taken from the evaluation-stack copy is inserted: an
 /// operand of an operator gets parentheses around an infix expression.
-enum class Use { kPlain, kOperator };
+/// kOperatorKeep is kOperator for a reading that is made again: the entry
+/// stays as it was for the second reading.
+enum class Use { kPlain, kOperator, kOperatorKeep };
 
 /// What follows a branch's condition.
 enum class Outcome { kReturn, kOrJoin, kAndJoin, kBackward, kBlock };
 
-/// A jump or branch target of the current routine, by its address.
-struct JumpTarget {
-  /// Listing position just after the last line whose last word names it: a
-  /// line head before this position is reached by a jump back.
-  int32_t addresspos = 0;
-  /// A forward jump under -j asked for its label.
-  bool requested = false;
-};
-
 /// One pushed expression of the evaluation-stack copy.
 struct StackEntry {
-  std::string text;
+  StatementText text;
   /// Pushed by add, sub, mul, div, mod or or: "A op B" with no parentheses.
   bool infix = false;
 };
@@ -53,7 +49,7 @@ struct StackEntry {
 /// that turns an instruction line into Inform text, with the state they
 /// share. The handlers live in the translate/ files named for them.
 struct Translator {
-  Translator(const TranslateOptions& options, Scanner& scan, StoryFacts& facts,
+  Translator(const TranslateOptions& options, Scanner& scan, const StoryFacts& facts,
              Definitions& definitions, Stream& listing, Stream& report, Output& out,
              std::ostream& console);
 
@@ -64,6 +60,11 @@ struct Translator {
   /// Writes the indentation of the current depth, unless a line chain is
   /// pending (dont_linefeed or dontcrplease).
   void indent_spaces();
+  /// How many indentation pieces a line at the current depth gets: one per
+  /// open block, at most 100 (the depth is still counted exactly, so every
+  /// block closes where it ends, but deeper nesting would only make the
+  /// output grow with the square of the listing).
+  int indent_pieces() const { return address_stack_pointer < 100 ? address_stack_pointer : 100; }
   /// One instruction line; false when a dropped forward jump ended it early.
   bool process_line();
   void process_routine_header(bool main_routine);
@@ -90,13 +91,12 @@ struct Translator {
   /// entry would have named, was written as `text`.
   void note_bare(Definitions::Kind kind, long number, std::string_view text);
   /// The same for the statement's text from `written_from` on.
-  void note_bare_from(Definitions::Kind kind, long number, std::size_t written_from) {
-    note_bare(kind, number, std::string_view(parsed_line_to_print).substr(written_from));
-  }
+  void note_bare_from(Definitions::Kind kind, long number, std::size_t written_from);
 
   // ---- evaluation stack (stack.cc)
-  void push_stack(const std::string& text, bool infix = false);
-  void pull_stack(std::string& text, Use use = Use::kPlain);
+  void push_stack(StatementText text, bool infix = false);
+  /// Takes the top entry off the copy and appends it to `text`.
+  void pull_stack(StatementText& text, Use use = Use::kPlain);
   /// Whether a later instruction of the routine takes the stored value.
   bool consumer_follows();
   void handle_push();
@@ -162,7 +162,7 @@ struct Translator {
   // ---- conditions and blocks (conditions.cc)
   void begin_if(int preference);
   int is_reversed();
-  void increase_stack_address(int preference);
+  void increase_stack_address();
   void close_block_at_line();
   void close_blocks_at_routine_end();
 
@@ -181,7 +181,7 @@ struct Translator {
   // ---- what the translation reads and writes
   const TranslateOptions& opt;
   Scanner& scan;
-  StoryFacts& facts;
+  const StoryFacts& facts;
   Definitions& defs;
   Stream& listing;
   Stream& report;
@@ -189,13 +189,16 @@ struct Translator {
   std::ostream& console;
 
   // ---- assembly buffers
-  std::string parsed_line_to_print;  ///< the statement being assembled
+  StatementText parsed_line_to_print;  ///< the statement being assembled
   std::string global_small_string;   ///< the current word, names, numbers
   std::string global_huge_string;    ///< whole lines and scratch words
   std::string storedaddress;         ///< test_attr's branch word read ahead
 
   // ---- walk state
   uint32_t address_of_parsing_line = 0;  ///< address of the current line (0 after a block closed on it)
+  /// The current line's own address, also after a block closed on it: what
+  /// tells a jump or branch back from one forward.
+  uint32_t line_address = 0;
   uint32_t end_of_routine_marker = 0;    ///< listing position where the routine's text ends
   uint32_t temporary_file_pointer = 0;   ///< scratch listing position of look-aheads
   int32_t global_number = 0;             ///< value of the last constant, global or target
@@ -230,8 +233,13 @@ struct Translator {
   // alike, so which of them a line closes is never seen.
   int address_stack_pointer = 0;
   AddressTable<int> blocks_ending_at;
-  // ---- the routine's jump targets
-  AddressTable<JumpTarget> jump_targets;
+  // ---- the routine's jump targets: a line head before the position after
+  // the last line naming its address is reached by a jump back; and the
+  // targets whose labels a forward jump under -j asked for
+  TargetScan jump_targets;
+  AddressTable<bool> requested_labels;
+  /// Listing positions just after each "\nRoutine " text, once looked for.
+  std::optional<std::vector<long>> header_ends_;
 
   // ---- what the walk found: the numbers it wrote bare, routine by routine
   BareNumbers bare_numbers;

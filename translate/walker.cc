@@ -6,13 +6,15 @@
 
 namespace quillmoth {
 
+using namespace std::string_view_literals;
+
 namespace {
 constexpr int kScreenWidth = 70;
 constexpr const char* kClosingText =
     "Inform source rebuilt from a txd listing and an Infodump report";
 }  // namespace
 
-Translator::Translator(const TranslateOptions& options, Scanner& scan_state, StoryFacts& story,
+Translator::Translator(const TranslateOptions& options, Scanner& scan_state, const StoryFacts& story,
                        Definitions& definitions, Stream& listing_stream, Stream& report_stream,
                        Output& output, std::ostream& console_stream)
     : opt(options),
@@ -46,7 +48,7 @@ void Translator::parseeverything() {
 
 void Translator::indent_spaces() {
   if (dont_linefeed != 0 || dontcrplease != 0) return;
-  for (int i = 0; i < address_stack_pointer; ++i) out.write(opt.indent_string);
+  for (int i = 0; i < indent_pieces(); ++i) out.write(opt.indent_string);
 }
 
 void Translator::reset_commonly_used_strings() {
@@ -69,11 +71,21 @@ bool Translator::line_has_ended() {
 }
 
 bool Translator::process_line() {
-  global_small_string.pop_back();
-  scan.all_purpose_long = hex2dec(global_small_string, 0);
-  address_of_parsing_line = scan.all_purpose_long;
-  label_check();
-  scan.getopcodebytes(listing, global_small_string);
+  // A line head whose opcode word is itself a line head is no instruction:
+  // txd's "Action routine for:" line before an empty grammar line is one.
+  // The next line head is taken at once, and nothing more is written for
+  // the first.
+  for (;;) {
+    global_small_string.pop_back();
+    address_of_parsing_line = hex2dec(global_small_string, 0);
+    line_address = address_of_parsing_line;
+    label_check();
+    // The opcode word is read into global_small_string, where the next
+    // round takes it as a line head.
+    scan.getopcodebytes(listing, global_small_string);
+    const std::string& opcode = scan.currently_parsed_opcode;
+    if (opcode.empty() || opcode.back() != ':') break;
+  }
   if (opt.option_printaddress == 1) {
     out.write(".z");
     out.write(hex_text(address_of_parsing_line));
@@ -244,7 +256,6 @@ void Translator::end_of_statement() {
     afterif = 0;
     lastreverse = 0;
     justcred = 1;
-    scan.count_loop = 0;
     out.put('\n');
   }
   dontcrplease = 0;

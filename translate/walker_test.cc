@@ -60,6 +60,29 @@ TEST(WalkerTest, AddressAndByteOptionsPrefixEveryStatement) {
             "b0 .z4f51; rtrue;\n8c 00 05 06 .z4f52; new_line;\n");
 }
 
+TEST(WalkerTest, ActionRoutineHeadersTakeNoInstruction) {
+  // txd's "Action routine for:" line is a line head; before an empty grammar
+  // line its opcode word is the next instruction's address.
+  auto listing = [](const char* grammar) {
+    return std::string("Routine 171a0, 0 locals\n    Action routine for:\n        ") + grammar +
+           "\n\n171a1:  b0                      rtrue           \n"
+           "171a2:  b1                      rfalse          \n\n[End of code at 171a3]\n\n"
+           " 5000: S001 \"x\"\n";
+  };
+  TranslateOptions addresses;
+  addresses.option_printaddress = 1;
+  struct Case { const char* name; std::string listing; TranslateOptions options; const char* expected; };
+  const Case cases[] = {
+      {"empty grammar line", listing(""), {}, "rtrue;\nrfalse;\n"},
+      {"empty grammar line, with addresses", listing(""), addresses,
+       ".z171a1; rtrue;\n.z171a2; rfalse;\n"},
+      {"a grammar text is a statement of its own", listing("\"smell\""), {},
+       "!@\"smell\" ;\nrtrue;\nrfalse;\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(body(translate_text(c.listing, report_with(), c.options).output), c.expected) << c.name;
+}
+
 TEST(WalkerTest, OrphanFragmentsOpenPseudoRoutines) {
   std::string l = listing_with(
       " 4f51:  b0  rtrue\n\norphan code fragment:\n\n 4f52:  b1  rfalse\n\n"
