@@ -5,12 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <vector>
+#include <cstdlib>
+
+#include "text/stream.h"
 
 namespace quillmoth {
 
 namespace {
+// Names tried for the new file before giving up: another run may be writing
+// beside the same file.
+constexpr int kAttempts = 100;
+
 bool write_all(int fd, std::string_view text) {
   while (!text.empty()) {
     ssize_t n = ::write(fd, text.data(), text.size());
@@ -20,26 +27,43 @@ bool write_all(int fd, std::string_view text) {
   }
   return true;
 }
+
+// `name` with its symbolic links followed, when it exists.
+std::string followed(const std::string& name) {
+  char resolved[PATH_MAX];
+  return realpath(name.c_str(), resolved) != nullptr ? std::string(resolved) : name;
+}
 }  // namespace
 
 bool replace_file(const std::string& name, std::string_view text) {
-  // The new file stands in the same folder, so that moving it is a rename
-  // within one file system.
-  std::string made = name + ".XXXXXX";
-  std::vector<char> pattern(made.begin(), made.end());
-  pattern.push_back('\0');
-  int fd = mkstemp(pattern.data());
-  if (fd < 0) return false;
-  made.assign(pattern.data());
-  // mkstemp makes the file readable by its owner alone; a file made by the
-  // program gets the permissions any new file gets.
-  const mode_t mask = umask(0);
-  umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0 && write_all(fd, text);
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && std::rename(made.c_str(), name.c_str()) == 0;
-  if (!ok) std::remove(made.c_str());
-  return ok;
+  const std::string target = followed(name);
+  struct stat st;
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = write_all(fd, text);
+    return ::close(fd) == 0 && ok;
+  }
+  // The new file stands in the folder of the one it replaces, so that moving
+  // it is a rename within one file system.
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::string made =
+        strf("%s.%ld-%d.new", target.c_str(), static_cast<long>(getpid()), attempt);
+    // Created as any new file is (the permissions the umask leaves), and
+    // never through a name that already stands there.
+    const int fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    bool ok = (!exists || fchmod(fd, st.st_mode & 07777) == 0) && write_all(fd, text);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(made.c_str(), target.c_str()) == 0;
+    if (!ok) std::remove(made.c_str());
+    return ok;
+  }
+  return false;
 }
 
 }  // namespace quillmoth
