@@ -40,7 +40,7 @@ struct Story {
 std::string definitions_for(const std::string& serial);
 
 Story load(const std::string& dir) {
-  Story story{contents(dir + "/listing.txd"), contents(dir + "/zinfoobj"), {}};
+  Story story{contents(dir + "/listing.txd"), contents(dir + "/zinfoobj"), {}, {}};
   Stream listing(story.listing), report(story.report);
   Output out;
   Scanner scan(out);
