@@ -111,6 +111,7 @@ bool find_strings_from_here_and_appen(Scanner& scan, Stream& listing, long where
 }
 
 void underscore(std::string& string) {
+  if (string.size() > kMaxObjectName) string.resize(kMaxObjectName);
   for (char& c : string) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (c == '"') c = ' ';

@@ -61,8 +61,14 @@ void getserialnumber(StoryFacts& facts, FactSources& io);
 bool find_strings_from_here_and_appen(Scanner& scan, Stream& listing, long wheretoguvnor,
                                       std::string& string, int16_t howmany);
 
+/// The longest name made from an object's description. A story's short name
+/// holds at most 255 words of three Z-characters, so no real description is
+/// longer; a made-up one could otherwise be written whole at every
+/// reference.
+constexpr std::size_t kMaxObjectName = 765;
+
 /// Turns an object's description into a name: lower case, and blanks,
-/// quotes and punctuation made into "_".
+/// quotes and punctuation made into "_"; cut at kMaxObjectName characters.
 void underscore(std::string& string);
 
 /// A word read as a decimal number the way atoi reads it (leading blanks and

@@ -135,6 +135,16 @@ TEST(UnderscoreTest, DescriptionsBecomeNames) {
   }
 }
 
+TEST(UnderscoreTest, NamesAreCutAt765Characters) {
+  // 255 words of three Z-characters: the longest short name a story holds.
+  std::string s = std::string(764, 'A') + "BC";
+  underscore(s);
+  EXPECT_EQ(s, std::string(764, 'a') + "b");
+  s = std::string(765, 'x');
+  underscore(s);
+  EXPECT_EQ(s, std::string(765, 'x'));
+}
+
 TEST(DecimalValueTest, ReadsLikeAtoi) {
   EXPECT_EQ(decimal_value("  -12x"), -12);
   EXPECT_EQ(decimal_value("+7"), 7);
