@@ -35,6 +35,9 @@ TEST(HostileTest, Listings) {
   TranslateOptions bytes;
   bytes.option_printhex = 1;
   const std::string long_word(100000, 'a');
+  const std::string long_description = "Object count = 1\n**** Objects ****\n  1. Attributes: None\n"
+                                       " Description: \"" + std::string(100000, 'D') + "\"\n";
+  const std::string cut_name(765, 'd');
   std::string deep_sum = "local0+01";
   for (int i = 0; i < 1000; ++i) deep_sum = "(" + deep_sum + ")+01";
   const Case cases[] = {
@@ -61,6 +64,9 @@ TEST(HostileTest, Listings) {
                     "cd\n 4f56:  print  \"caf\xe9\"\n 4f5c:  remove_obj  #01\n"),
        "Object count = 1\n**** Objects ****\n  1. Attributes: None\n Description: \"Caf\xe9 Noir\"\n",
        "local0=ab;\nprint \"caf\xe9\";\nremove caf\xe9_noir;\n"},
+      {"a description of 100000 characters, named at every reference",
+       listing_with(repeat(" 4f51:  remove_obj  #01\n", 3)), long_description,
+       repeat("remove " + cut_name + ";\n", 3)},
   };
   for (const Case& c : cases) {
     auto t = translate_text(c.listing, c.report, c.options);
