@@ -79,7 +79,8 @@ std::string read_words(int count, const char* const words[], bool decimal, Patch
 
 }  // namespace
 
-int run_patch(int count, const char* const words[], bool decimal, std::ostream& console) {
+int run_patch(int count, const char* const words[], bool decimal, std::ostream& console,
+              std::size_t input_limit) {
   Patch patch;
   const std::string problem = read_words(count, words, decimal, patch);
   if (!problem.empty()) {
@@ -88,8 +89,13 @@ int run_patch(int count, const char* const words[], bool decimal, std::ostream& 
   }
 
   std::string story;
-  if (!read_whole_file(patch.story, story)) {
+  const ReadResult read = read_input(patch.story, story, input_limit);
+  if (read == ReadResult::kCannotRead) {
     console << "Sorry, can't find input file. Exiting...\n";
+    return kFileFailure;
+  }
+  if (read == ReadResult::kTooLarge) {
+    console << too_large_message(patch.story, input_limit);
     return kFileFailure;
   }
   // The copy is made by reading up to the address, so an address past the

@@ -40,7 +40,8 @@ class PatchTest : public ::testing::Test {
 
   /// Runs the patch mode on `words`, where "STORY" and "COPY" stand for the
   /// test's two file names.
-  Ran patch(std::vector<std::string> words, bool decimal = false) const {
+  Ran patch(std::vector<std::string> words, bool decimal = false,
+            std::size_t input_limit = kMaxInput) const {
     std::vector<const char*> argv;
     for (std::string& w : words) {
       if (w == "STORY") w = story_;
@@ -48,7 +49,8 @@ class PatchTest : public ::testing::Test {
     }
     for (const std::string& w : words) argv.push_back(w.c_str());
     std::ostringstream console;
-    const int status = run_patch(static_cast<int>(argv.size()), argv.data(), decimal, console);
+    const int status =
+        run_patch(static_cast<int>(argv.size()), argv.data(), decimal, console, input_limit);
     return {status, console.str()};
   }
 
@@ -157,6 +159,21 @@ TEST_F(PatchTest, MissingStory) {
   EXPECT_EQ(ran.status, 2);
   EXPECT_EQ(ran.console, "Sorry, can't find input file. Exiting...\n");
   EXPECT_FALSE(exists(copy_));
+}
+
+TEST_F(PatchTest, StoryLargerThanTheLimitIsRefused) {
+  if (!exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  const Ran endless = patch({"/dev/zero", "COPY", "000000", "01"}, false, 4096);
+  EXPECT_EQ(endless.status, 2);
+  EXPECT_EQ(endless.console, "Sorry, the file /dev/zero is larger than 4096 bytes, more than any "
+                             "listing, report or story. Exiting...\n");
+  EXPECT_FALSE(exists(copy_));
+  write_file(story_, std::string(4097, 'x'));
+  EXPECT_EQ(patch({"STORY", "COPY", "000000", "01"}, false, 4096).status, 2);
+  EXPECT_FALSE(exists(copy_));
+  write_file(story_, std::string(4096, 'x'));
+  EXPECT_EQ(patch({"STORY", "COPY", "000000", "01"}, false, 4096).status, 0);
+  EXPECT_EQ(contents(copy_), "\x01" + std::string(4095, 'x'));
 }
 
 TEST_F(PatchTest, CopyThatIsTheStoryIsRefused) {

@@ -91,7 +91,14 @@ int translate(const TranslateOptions& options, TranslationInputs inputs, Output&
   return kDone;
 }
 
-int run_quillmoth(int argc, const char* const argv[], Console console) {
+std::string too_large_message(const std::string& name, std::size_t limit) {
+  const std::string size = limit % kMaxInput == 0 ? strf("%zu GiB", limit / kMaxInput)
+                                                  : strf("%zu bytes", limit);
+  return strf("Sorry, the file %s is larger than %s, more than any listing, report or story. "
+              "Exiting...\n", name.c_str(), size.c_str());
+}
+
+int run_quillmoth(int argc, const char* const argv[], Console console, std::size_t input_limit) {
   CommandLine cl;
   int errflg = 0;
   OptionScanner options;
@@ -124,7 +131,9 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
   }
   cl.translate.indent_string.assign(static_cast<std::size_t>(cl.option_indent > 0 ? cl.option_indent : 0), ' ');
 
-  if (cl.option_patch == 1) return run_patch(argc - first, argv + first, cl.translate.option_decimal == 1, console.out);
+  if (cl.option_patch == 1)
+    return run_patch(argc - first, argv + first, cl.translate.option_decimal == 1, console.out,
+                     input_limit);
 
   for (const std::string& name : {cl.defname, cl.objname, outname}) {
     if (name.size() > kMaxFileName) {
@@ -133,13 +142,21 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
     }
   }
 
+  auto too_large = [&](const std::string& name) {
+    console.out << too_large_message(name, input_limit) << kHelp;
+    return kFileFailure;
+  };
   TranslationInputs inputs;
   const std::string listing_name = argv[first];
-  if (!read_whole_file(listing_name, inputs.listing)) {
+  const ReadResult listing_read = read_input(listing_name, inputs.listing, input_limit);
+  if (listing_read == ReadResult::kCannotRead) {
     console.out << "Sorry, can't find the input file. Exiting...\n" << kHelp;
     return kFileFailure;
   }
-  inputs.has_definitions = read_whole_file(cl.defname, inputs.definitions);
+  if (listing_read == ReadResult::kTooLarge) return too_large(listing_name);
+  const ReadResult definitions_read = read_input(cl.defname, inputs.definitions, input_limit);
+  if (definitions_read == ReadResult::kTooLarge) return too_large(cl.defname);
+  inputs.has_definitions = definitions_read == ReadResult::kRead;
 
   // Writing over one of the inputs would destroy it before or while it is read.
   if (same_file(outname, listing_name) || same_file(outname, cl.objname) ||
@@ -167,12 +184,14 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
   }
   Output out;
   out.attach(created);
-  if (!read_whole_file(cl.objname, inputs.report)) {
+  const ReadResult report_read = read_input(cl.objname, inputs.report, input_limit);
+  if (report_read == ReadResult::kCannotRead) {
     console.out << "Sorry, can't find zinfoobj or specified Infodump file.\n"
                 << "'zinfoobj' is the output from Infodump.\n"
                 << kHelp;
     return kFileFailure;
   }
+  if (report_read == ReadResult::kTooLarge) return too_large(cl.objname);
 
   console.out << "Output file:" << outname << "\n"
               << "Input file:" << listing_name << "\n"

@@ -14,7 +14,7 @@ namespace quillmoth {
 enum Status : int {
   kDone = 0,        ///< full translation, patch written
   kUsage = 1,       ///< usage text, or a command line that cannot be used
-  kFileFailure = 2, ///< an input or the output cannot be opened or written, a refused overwrite
+  kFileFailure = 2, ///< an input or the output cannot be opened or written, an input too large, a refused overwrite
   kGuardStop = 3,   ///< reading ran past the code part of the listing: the output is incomplete
 };
 
@@ -25,8 +25,14 @@ struct Console {
   std::ostream& err;
 };
 
-/// The whole program for one command line; returns the exit status.
-int run_quillmoth(int argc, const char* const argv[], Console console);
+/// The whole program for one command line; returns the exit status. An
+/// input larger than `input_limit` bytes is refused (tests set it low).
+int run_quillmoth(int argc, const char* const argv[], Console console,
+                  std::size_t input_limit = kMaxInput);
+
+/// The console line for an input refused because it holds more than `limit`
+/// bytes.
+std::string too_large_message(const std::string& name, std::size_t limit);
 
 /// The inputs of one translation, read whole.
 struct TranslationInputs {

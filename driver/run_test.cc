@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -56,12 +57,14 @@ struct RunTest : ::testing::Test {
     write(listing, testing::listing_with(" 4f54:  b0  rtrue \n"));
     write(report, testing::report_with());
   }
-  int run(std::vector<std::string> words, const std::string& input = "") {
+  int run(std::vector<std::string> words, const std::string& input = "",
+          std::size_t input_limit = kMaxInput) {
     std::vector<const char*> argv{"quillmoth"};
     for (const std::string& w : words) argv.push_back(w.c_str());
     std::istringstream in(input);
     std::ostringstream out, err;
-    int status = run_quillmoth(static_cast<int>(argv.size()), argv.data(), {in, out, err});
+    int status =
+        run_quillmoth(static_cast<int>(argv.size()), argv.data(), {in, out, err}, input_limit);
     console = out.str();
     errors = err.str();
     return status;
@@ -157,6 +160,33 @@ TEST_F(RunTest, OutputThatIsAnInputIsRefused) {
   }
 }
 
+TEST_F(RunTest, InputsLargerThanTheLimitAreRefused) {
+  // /dev/zero never ends; a run reads no more of it than the limit and a byte.
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  const std::string refused = "Sorry, the file /dev/zero is larger than 4096 bytes, more than any "
+                              "listing, report or story. Exiting...\n" + std::string(kHelp);
+  EXPECT_EQ(run({"-I", report, "/dev/zero", output}, "", 4096), 2);
+  EXPECT_EQ(console, refused);
+  EXPECT_EQ(run({"-I", report, "-D", "/dev/zero", listing, output}, "", 4096), 2);
+  EXPECT_EQ(console, refused);
+  EXPECT_EQ(run({"-I", "/dev/zero", listing, output}, "", 4096), 2);
+  EXPECT_EQ(console, refused);
+  // A file is refused for its size before it is read.
+  write(report, std::string(4097, '\n'));
+  EXPECT_EQ(run({"-o", "-I", report, listing, output}, "", 4096), 2);
+  EXPECT_EQ(console.substr(console.find("Sorry")),
+            "Sorry, the file " + report + " is larger than 4096 bytes, more than any listing, "
+            "report or story. Exiting...\n" + std::string(kHelp));
+  write(report, std::string(4096, '\n'));
+  EXPECT_EQ(run({"-o", "-I", report, listing, output}, "", 4096), 0) << "the limit itself is read";
+}
+
+TEST(TooLargeMessageTest, NamesTheLimit) {
+  EXPECT_EQ(too_large_message("big.txd", kMaxInput),
+            "Sorry, the file big.txd is larger than 1 GiB, more than any listing, report or story. "
+            "Exiting...\n");
+}
+
 TEST_F(RunTest, GuardEndsTheRunWithItsOwnStatus) {
   // The branch's look-ahead reads the lines after it, which here are the
   // string section.
@@ -196,6 +226,12 @@ TEST(ProgramTest, ExitStatusesOfTheProgram) {
   EXPECT_EQ(status("missing.txd"), 2);
   EXPECT_EQ(status("listing.txd -i"), 0) << "an option after the operand names the output";
   EXPECT_NE(read(dir + "/-i"), "<missing>");
+  // Inputs through pipes: bash's process substitution.
+  std::string command = "cd " + dir + " && bash -c '" + QUILLMOTH_BINARY +
+                        " -I <(cat zinfoobj) <(cat listing.txd) piped.txt' >out 2>err </dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(read(dir + "/piped.txt"), read(dir + "/zinfoout.txt"));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
