@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/new_file.h"
 #include "driver/run.h"
 #include "text/scanner.h"
 #include "text/stream.h"
@@ -111,7 +112,10 @@ int run_patch(int count, const char* const words[], bool decimal, std::ostream& 
     return kUsage;
   }
 
-  std::FILE* file = std::fopen(patch.copy.c_str(), "wb");
+  // The copy is written beside an existing file of its name and takes its
+  // place only when it is written in full.
+  NewFile created(patch.copy);
+  std::FILE* file = created.take();
   if (file == nullptr) {
     console << "Sorry, can't find the txd_output_fileut file. Exiting...\n" << kHelp;
     return kFileFailure;
@@ -131,7 +135,7 @@ int run_patch(int count, const char* const words[], bool decimal, std::ostream& 
 
   bool written = std::fwrite(copy.data(), 1, copy.size(), file) == copy.size();
   written = std::fclose(file) == 0 && written;
-  if (!written) {
+  if (!written || !created.commit()) {
     console << "\nSorry, the copy " << patch.copy << " could not be written in full. Exiting...\n";
     return kFileFailure;
   }

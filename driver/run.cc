@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "driver/getopt.h"
+#include "driver/new_file.h"
 #include "driver/patch.h"
 #include "knowledge/definitions.h"
 #include "knowledge/story_facts.h"
@@ -177,13 +178,16 @@ int run_quillmoth(int argc, const char* const argv[], Console console, std::size
       }
     }
   }
-  std::FILE* created = std::fopen(outname.c_str(), "wb");
-  if (created == nullptr) {
+  // The translation is written beside an existing output and takes its
+  // place only at the end, so a run that fails leaves it as it was.
+  NewFile created(outname);
+  std::FILE* file = created.take();
+  if (file == nullptr) {
     console.out << "Sorry, couldn't create the output file. Exiting...\n" << kHelp;
     return kFileFailure;
   }
   Output out;
-  out.attach(created);
+  out.attach(file);
   const ReadResult report_read = read_input(cl.objname, inputs.report, input_limit);
   if (report_read == ReadResult::kCannotRead) {
     console.out << "Sorry, can't find zinfoobj or specified Infodump file.\n"
@@ -198,8 +202,9 @@ int run_quillmoth(int argc, const char* const argv[], Console console, std::size
               << "Definitions file:" << cl.defname << "\n"
               << "Objects file:" << cl.objname << "\n";
 
+  // Both endings of a translation, whole or stopped by the guard, keep it.
   int status = translate(cl.translate, std::move(inputs), out, console.out);
-  if (!out.close()) {
+  if (!out.close() || !created.commit()) {
     console.out << "\nSorry, couldn't write the whole output file.\n";
     return kFileFailure;
   }

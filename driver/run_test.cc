@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "tests/test_support.h"
@@ -37,6 +38,12 @@ const char* const kUsage =
     "\n";
 const char* const kHelp = "For help, run Quillmoth with no parameters...\n";
 
+// The translation of the fixture's listing.
+const std::string kRtrueOutput = "![Maximum Objects:0]\n\n];\n\n" + testing::separator() +
+                                 "\n\n[rn_4f50 local0 local1 local2 ;\nrtrue;\n"
+                                 "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and "
+                                 "an Infodump report\n]";
+
 std::string read(const std::string& name) {
   std::string s;
   return read_whole_file(name, s) ? s : "<missing>";
@@ -57,6 +64,7 @@ struct RunTest : ::testing::Test {
     write(listing, testing::listing_with(" 4f54:  b0  rtrue \n"));
     write(report, testing::report_with());
   }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   int run(std::vector<std::string> words, const std::string& input = "",
           std::size_t input_limit = kMaxInput) {
     std::vector<const char*> argv{"quillmoth"};
@@ -90,10 +98,7 @@ TEST_F(RunTest, UsageText) {
 TEST_F(RunTest, FullTranslation) {
   EXPECT_EQ(run({"-I", report, listing, output}), 0);
   EXPECT_EQ(console, names() + "\n!High Address:5000\n\nFinished!!");
-  EXPECT_EQ(read(output), "![Maximum Objects:0]\n\n];\n\n" + testing::separator() +
-                              "\n\n[rn_4f50 local0 local1 local2 ;\nrtrue;\n"
-                              "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and an "
-                              "Infodump report\n]");
+  EXPECT_EQ(read(output), kRtrueOutput);
 }
 
 TEST_F(RunTest, ReadOnlyInputsAreRead) {
@@ -110,11 +115,48 @@ TEST_F(RunTest, MissingFiles) {
   EXPECT_EQ(run({"-I", dir + "/none", listing, output}), 2);
   EXPECT_EQ(console, "Sorry, can't find zinfoobj or specified Infodump file.\n"
                      "'zinfoobj' is the output from Infodump.\n" + std::string(kHelp));
-  EXPECT_EQ(read(output), "") << "the output was created before the report was opened";
+  EXPECT_EQ(read(output), "<missing>") << "no output is left where the report is missing";
+  write(output, "old");
   EXPECT_EQ(run({"-o", "-I", report, "-D", dir + "/nodefs", listing, output}), 0);
   EXPECT_EQ(console.substr(0, console.find("\n!High")),
             "Hmm... A file already exists with the same name... \n"
             "Erasing over file, due to 'overwrite' switch.\n" + names(dir + "/nodefs"));
+}
+
+TEST_F(RunTest, AnExistingOutputIsReplacedOnlyByATranslation) {
+  const std::string guarded = dir + "/guarded.txd";
+  write(guarded, "Routine 4f50, 0 locals\n\n 4f51:  je  local0 #05 ~4f60\n 5000: S001 \"x\"\n");
+  const std::string kept = "keep me";
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    const char* answer;
+    int status;
+    std::string output;  // what the output file holds afterwards
+  };
+  const Case cases[] = {
+      {"missing listing", {"-o", "-I", report, dir + "/none", output}, "", 2, kept},
+      {"definitions too large", {"-o", "-I", report, "-D", "/dev/zero", listing, output}, "", 2, kept},
+      {"missing report", {"-o", "-I", dir + "/none", listing, output}, "", 2, kept},
+      {"report too large", {"-o", "-I", "/dev/zero", listing, output}, "", 2, kept},
+      {"overwrite refused", {"-I", report, listing, output}, "n\n", 2, kept},
+      {"output is the listing", {"-o", "-I", report, listing, listing}, "", 2, kept},
+      {"guard stop", {"-o", "-I", report, guarded, output}, "", 3,
+       "![Maximum Objects:0]\n\n];\n\n" + testing::separator() + "\n\n[rn_4f50 ;\n"},
+      {"translation", {"-o", "-I", report, listing, output}, "", 0, kRtrueOutput},
+  };
+  const auto files = std::set<std::string>{"guarded.txd", "listing.txd", "out.txt", "zinfoobj"};
+  for (const Case& c : cases) {
+    write(output, kept);
+    const std::string before = read(listing);
+    EXPECT_EQ(run(c.words, c.answer, 4096), c.status) << c.name;
+    EXPECT_EQ(read(output), c.output) << c.name;
+    EXPECT_EQ(read(listing), before) << c.name;
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      found.insert(entry.path().filename().string());
+    EXPECT_EQ(found, files) << c.name << ": no other file is left behind";
+  }
 }
 
 TEST_F(RunTest, OverwriteQuestion) {
@@ -226,6 +268,25 @@ TEST(ProgramTest, ExitStatusesOfTheProgram) {
   EXPECT_EQ(status("missing.txd"), 2);
   EXPECT_EQ(status("listing.txd -i"), 0) << "an option after the operand names the output";
   EXPECT_NE(read(dir + "/-i"), "<missing>");
+  // A write that fails part way (under a file size limit of 1 KiB, with the
+  // limit's signal ignored so that the write reports it) leaves an existing
+  // output as it was.
+  std::string many;
+  for (int i = 0; i < 1000; ++i) many += " 4f54:  b0  rtrue \n";
+  write(dir + "/long.txd", testing::listing_with(many));
+  write(dir + "/kept.txt", "keep me");
+  EXPECT_EQ(status("-o long.txd kept.txt"), 0) << "the file size limit is not yet set";
+  write(dir + "/kept.txt", "keep me");
+  std::string limited = "cd " + dir + " && bash -c \"trap '' XFSZ; ulimit -f 1; exec " +
+                        QUILLMOTH_BINARY + " -o long.txd kept.txt\" >out 2>err </dev/null";
+  const int raw = std::system(limited.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+  EXPECT_TRUE(read(dir + "/out").ends_with("\nSorry, couldn't write the whole output file.\n"))
+      << read(dir + "/out");
+  EXPECT_EQ(read(dir + "/kept.txt"), "keep me");
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_FALSE(entry.path().string().ends_with(".new")) << entry.path();
+
   // Inputs through pipes: bash's process substitution.
   std::string command = "cd " + dir + " && bash -c '" + QUILLMOTH_BINARY +
                         " -I <(cat zinfoobj) <(cat listing.txd) piped.txt' >out 2>err </dev/null";
