@@ -89,6 +89,11 @@ int translate(const TranslateOptions& options, TranslationInputs inputs, Output&
     console << "Hmm... tried reading file past Z-code stuff... exiting...\n";
     return kGuardStop;
   }
+  if (facts.cut_short) {
+    console << "\nHmm... the listing has no string section: it may be cut short; the output may "
+               "be incomplete.\n";
+    return kGuardStop;
+  }
   return kDone;
 }
 

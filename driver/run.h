@@ -15,7 +15,8 @@ enum Status : int {
   kDone = 0,        ///< full translation, patch written
   kUsage = 1,       ///< usage text, or a command line that cannot be used
   kFileFailure = 2, ///< an input or the output cannot be opened or written, an input too large, a refused overwrite
-  kGuardStop = 3,   ///< reading ran past the code part of the listing: the output is incomplete
+  kGuardStop = 3,   ///< the output is incomplete: reading ran past the code part of the
+                    ///< listing, or the listing has no string section and no end of its code
 };
 
 /// Where a run reads its one console answer from and writes its messages.
@@ -51,7 +52,8 @@ struct TranslationInputs {
 
 /// Gathers the story facts and translates the listing into `out`, writing
 /// the setup lines and the progress trace to `console`. Returns kDone, or
-/// kGuardStop (after its message) when a read ran past the code part.
+/// kGuardStop (after its message) when a read ran past the code part or the
+/// listing was cut short before its string section.
 int translate(const TranslateOptions& options, TranslationInputs inputs, Output& out,
               std::ostream& console);
 

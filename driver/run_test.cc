@@ -126,6 +126,8 @@ TEST_F(RunTest, MissingFiles) {
 TEST_F(RunTest, AnExistingOutputIsReplacedOnlyByATranslation) {
   const std::string guarded = dir + "/guarded.txd";
   write(guarded, "Routine 4f50, 0 locals\n\n 4f51:  je  local0 #05 ~4f60\n 5000: S001 \"x\"\n");
+  const std::string cut = dir + "/cut.txd";
+  write(cut, "Routine 4f50, 0 locals\n\n 4f51:  b0  rtrue \n");
   const std::string kept = "keep me";
   struct Case {
     const char* name;
@@ -143,9 +145,13 @@ TEST_F(RunTest, AnExistingOutputIsReplacedOnlyByATranslation) {
       {"output is the listing", {"-o", "-I", report, listing, listing}, "", 2, kept},
       {"guard stop", {"-o", "-I", report, guarded, output}, "", 3,
        "![Maximum Objects:0]\n\n];\n\n" + testing::separator() + "\n\n[rn_4f50 ;\n"},
+      {"listing cut short", {"-o", "-I", report, cut, output}, "", 3,
+       "![Maximum Objects:0]\n\n];\n\n" + testing::separator() + "\n\n[rn_4f50 ;\nrtrue;\n"
+       "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report\n]"},
       {"translation", {"-o", "-I", report, listing, output}, "", 0, kRtrueOutput},
   };
-  const auto files = std::set<std::string>{"guarded.txd", "listing.txd", "out.txt", "zinfoobj"};
+  const auto files =
+      std::set<std::string>{"cut.txd", "guarded.txd", "listing.txd", "out.txt", "zinfoobj"};
   for (const Case& c : cases) {
     write(output, kept);
     const std::string before = read(listing);
@@ -238,6 +244,13 @@ TEST_F(RunTest, GuardEndsTheRunWithItsOwnStatus) {
                                "exiting...\n");
   EXPECT_EQ(read(output), "![Maximum Objects:0]\n\n];\n\n" + testing::separator() +
                               "\n\n[rn_4f50 ;\n");
+}
+
+TEST_F(RunTest, AListingCutShortEndsWithItsOwnMessage) {
+  write(listing, "Routine 4f50, 0 locals\n\n 4f51:  b0  rtrue \n");
+  EXPECT_EQ(run({"-I", report, listing, output}), 3);
+  EXPECT_EQ(console, names() + "\n!High Address:\n\nHmm... the listing has no string section: it "
+                               "may be cut short; the output may be incomplete.\n");
 }
 
 TEST(GuardTest, WatchesTheListingOnly) {

@@ -80,7 +80,7 @@ TEST(HostileTest, Listings) {
 
 TEST(HostileTest, EmptyAndBinaryInputs) {
   auto t = translate_text("", "");
-  EXPECT_EQ(t.status, 0);
+  EXPECT_EQ(t.status, 3) << "an empty listing has no end of its code";
   EXPECT_EQ(t.output, kFrameOnly);
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919) % 256);
@@ -89,15 +89,31 @@ TEST(HostileTest, EmptyAndBinaryInputs) {
   EXPECT_TRUE(t.output.starts_with("![Maximum Objects:0]\n\n"));
 }
 
-TEST(HostileTest, TruncatedListingsWithoutStringsWriteOnlyTheFrame) {
-  // Cut short, a listing has no string section: there is no end to its code,
-  // so no routine is translated.
+TEST(HostileTest, ListingsCutShortAreTranslatedAsFarAsTheyGo) {
+  // Cut short, a listing has no string section and no end of its code: what
+  // there is of it is translated, and the run says the output may be
+  // incomplete.
   const std::string whole = listing_with(" 4f51:  print  \"some text\"\n 4f58:  b0  rtrue \n");
-  for (const char* cut : {"\"some", "Routine 4f50, 3", "rtrue"}) {
-    std::string listing = whole.substr(0, whole.find(cut) + std::string(cut).size());
+  const std::string head = "![Maximum Objects:0]\n\n];\n\n" + testing::separator() +
+                           "\n\n[rn_4f50 local0 local1 local2 ;\n";
+  const std::string whole_body = body(translate_text(whole, report_with()).output);
+  struct Cut { const char* after; std::string body; };
+  const Cut cuts[] = {
+      {"Routine 4f50, 3", ""},
+      {"\"some", "print \"some\";\n"},
+      {"rtrue", whole_body},
+      {"rtrue \n", whole_body},
+  };
+  for (const Cut& cut : cuts) {
+    std::string listing = whole.substr(0, whole.find(cut.after) + std::string(cut.after).size());
     auto t = translate_text(listing, report_with());
-    EXPECT_EQ(t.status, 0) << cut;
-    EXPECT_EQ(t.output, kFrameOnly) << cut;
+    EXPECT_EQ(t.status, 3) << cut.after;
+    EXPECT_EQ(t.output, head + cut.body + "];\n\n![Quillmoth: Inform source rebuilt from a txd "
+                                          "listing and an Infodump report\n]")
+        << cut.after;
+    EXPECT_TRUE(t.console.ends_with("\nHmm... the listing has no string section: it may be cut "
+                                    "short; the output may be incomplete.\n"))
+        << cut.after;
   }
 }
 
