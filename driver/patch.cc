@@ -117,7 +117,7 @@ int run_patch(int count, const char* const words[], bool decimal, std::ostream& 
   NewFile created(patch.copy);
   std::FILE* file = created.take();
   if (file == nullptr) {
-    console << "Sorry, can't find the txd_output_fileut file. Exiting...\n" << kHelp;
+    console << "Sorry, can't create the copy file. Exiting...\n" << kHelp;
     return kFileFailure;
   }
   console << "Patching at " << strf("%lx with ", static_cast<unsigned long>(patch.address));

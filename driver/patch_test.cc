@@ -196,7 +196,7 @@ TEST_F(PatchTest, CopyThatCannotBeCreated) {
   const Ran ran = patch({"STORY", copy, "000000", "01"});
   EXPECT_EQ(ran.status, 2);
   EXPECT_EQ(ran.console,
-            "Sorry, can't find the txd_output_fileut file. Exiting...\n"
+            "Sorry, can't create the copy file. Exiting...\n"
             "For help, run Quillmoth with no parameters...\n");
   EXPECT_FALSE(exists(copy));
 }
