@@ -209,16 +209,6 @@ TEST_F(RunTest, OutputThatIsAnInputIsRefused) {
 }
 
 TEST_F(RunTest, InputsLargerThanTheLimitAreRefused) {
-  // /dev/zero never ends; a run reads no more of it than the limit and a byte.
-  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
-  const std::string refused = "Sorry, the file /dev/zero is larger than 4096 bytes, more than any "
-                              "listing, report or story. Exiting...\n" + std::string(kHelp);
-  EXPECT_EQ(run({"-I", report, "/dev/zero", output}, "", 4096), 2);
-  EXPECT_EQ(console, refused);
-  EXPECT_EQ(run({"-I", report, "-D", "/dev/zero", listing, output}, "", 4096), 2);
-  EXPECT_EQ(console, refused);
-  EXPECT_EQ(run({"-I", "/dev/zero", listing, output}, "", 4096), 2);
-  EXPECT_EQ(console, refused);
   // A file is refused for its size before it is read.
   write(report, std::string(4097, '\n'));
   EXPECT_EQ(run({"-o", "-I", report, listing, output}, "", 4096), 2);

@@ -2,6 +2,11 @@
 // a clear result, nothing read or written out of bounds, and an end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "driver/run.h"
 #include "tests/test_support.h"
 #include "text/stream.h"
 
@@ -115,6 +120,38 @@ TEST(HostileTest, ListingsCutShortAreTranslatedAsFarAsTheyGo) {
                                     "short; the output may be incomplete.\n"))
         << cut.after;
   }
+}
+
+TEST(HostileTest, EndlessInputsAreRefusedAtTheLimit) {
+  // /dev/zero never ends. Each input is read up to the limit and a byte, then
+  // refused; nothing is written.
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  const std::string dir = testing::temp_dir();
+  const std::string listing = dir + "/listing.txd", report = dir + "/zinfoobj";
+  std::ofstream(listing) << listing_with(" 4f51:  rtrue\n");
+  std::ofstream(report) << report_with();
+  const std::string output = dir + "/out.txt";
+  const std::string refused = "Sorry, the file /dev/zero is larger than 65536 bytes, more than any "
+                              "listing, report or story. Exiting...\n";
+  const std::string help = "For help, run Quillmoth with no parameters...\n";
+  struct Endless { const char* name; std::vector<std::string> words; std::string console; };
+  const Endless cases[] = {
+      {"listing", {"-I", report, "/dev/zero", output}, refused + help},
+      {"report", {"-I", "/dev/zero", listing, output}, refused + help},
+      {"definitions file", {"-I", report, "-D", "/dev/zero", listing, output}, refused + help},
+      {"story to patch", {"-p", "/dev/zero", output, "000000", "01"}, refused},
+  };
+  for (const Endless& c : cases) {
+    std::vector<const char*> argv{"quillmoth"};
+    for (const std::string& w : c.words) argv.push_back(w.c_str());
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(run_quillmoth(static_cast<int>(argv.size()), argv.data(), {in, out, err}, 65536), 2)
+        << c.name;
+    EXPECT_EQ(out.str(), c.console) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(output)) << c.name;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(HostileTest, ReadsPastTheCodeEndTheRunWithTheGuard) {
