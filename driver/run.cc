@@ -207,9 +207,11 @@ int run_quillmoth(int argc, const char* const argv[], Console console, std::size
               << "Definitions file:" << cl.defname << "\n"
               << "Objects file:" << cl.objname << "\n";
 
-  // Both endings of a translation, whole or stopped by the guard, keep it.
   int status = translate(cl.translate, std::move(inputs), out, console.out);
-  if (!out.close() || !created.commit()) {
+  // Only a translation, whole or incomplete (status 3), takes the place of
+  // an existing output.
+  const bool kept = status == kDone || status == kGuardStop;
+  if (!out.close() || (kept && !created.commit())) {
     console.out << "\nSorry, couldn't write the whole output file.\n";
     return kFileFailure;
   }
