@@ -31,7 +31,8 @@ TEST(StreamTest, BehavesLikeAByteStream) {
 }
 
 TEST(OutputTest, WritesThroughItsBufferToTheFile) {
-  std::string name = testing::temp_dir() + "/out.txt";
+  const std::string dir = testing::temp_dir();
+  const std::string name = dir + "/out.txt";
   {
     Output out;
     out.attach(std::fopen(name.c_str(), "wb"));
@@ -43,6 +44,7 @@ TEST(OutputTest, WritesThroughItsBufferToTheFile) {
   std::string back;
   ASSERT_TRUE(read_whole_file(name, back));
   EXPECT_EQ(back, std::string(100000, 'x') + "[7]");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ReadInputTest, FilesUpToTheLimitAreReadAndLargerOnesRefused) {
