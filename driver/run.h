@@ -17,8 +17,11 @@ struct Console {
   std::ostream& err;
 };
 
-/// The whole program for one command line; returns the exit status.
-int run_quillmoth(int argc, const char* const argv[], Console console);
+/// The whole program for one command line; returns the exit status. An
+/// input larger than `input_limit` bytes is refused (tests set it low).
+int run_quillmoth(int argc, const char* const argv[], Console console,
+                  std::size_t input_limit = kMaxInput);
+
 
 /// The inputs of one translation, read whole.
 struct TranslationInputs {
@@ -33,9 +36,10 @@ struct TranslationInputs {
 
 /// Gathers the story facts and translates the listing into `out`, writing
 /// the setup lines and the progress trace to `console`. Returns kDone,
-/// kGuardStop (after its message) when a read ran past the code part, or
-/// kInternalError (after its message) when a failure inside the program
-/// stopped it; what was written is flushed either way.
+/// kGuardStop (after its message) when a read ran past the code part or the
+/// listing was cut short before its string section, or kInternalError
+/// (after its message) when a failure inside the program stopped it; what
+/// was written is flushed either way.
 int translate(const TranslateOptions& options, TranslationInputs inputs, Output& out,
               std::ostream& console);
 
