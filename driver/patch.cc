@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/messages.h"
+#include "driver/new_file.h"
 #include "driver/status.h"
 #include "text/scanner.h"
 #include "text/stream.h"
@@ -14,7 +16,6 @@ namespace quillmoth {
 
 namespace {
 
-constexpr const char* kHelp = "For help, run Quillmoth with no parameters...\n";
 // A decimal value is taken as a 16-bit signed number; up to this bound that
 // number is the value as written, so it is also what the console shows.
 constexpr long kMaxDecimal = 32767;
@@ -79,7 +80,8 @@ std::string read_words(int count, const char* const words[], bool decimal, Patch
 
 }  // namespace
 
-int run_patch(int count, const char* const words[], bool decimal, std::ostream& console) {
+int run_patch(int count, const char* const words[], bool decimal, std::ostream& console,
+              std::size_t input_limit) {
   Patch patch;
   const std::string problem = read_words(count, words, decimal, patch);
   if (!problem.empty()) {
@@ -88,8 +90,13 @@ int run_patch(int count, const char* const words[], bool decimal, std::ostream& 
   }
 
   std::string story;
-  if (!read_whole_file(patch.story, story)) {
+  const ReadResult read = read_input(patch.story, story, input_limit);
+  if (read == ReadResult::kCannotRead) {
     console << "Sorry, can't find input file. Exiting...\n";
+    return kFileFailure;
+  }
+  if (read == ReadResult::kTooLarge) {
+    console << too_large_message(patch.story, input_limit);
     return kFileFailure;
   }
   // The copy is made by reading up to the address, so an address past the
@@ -105,9 +112,12 @@ int run_patch(int count, const char* const words[], bool decimal, std::ostream& 
     return kUsage;
   }
 
-  std::FILE* file = std::fopen(patch.copy.c_str(), "wb");
+  // The copy is written beside an existing file of its name and takes its
+  // place only when it is written in full.
+  NewFile created(patch.copy);
+  std::FILE* file = created.take();
   if (file == nullptr) {
-    console << "Sorry, can't find the txd_output_fileut file. Exiting...\n" << kHelp;
+    console << "Sorry, can't create the copy file. Exiting...\n" << kHelp;
     return kFileFailure;
   }
   console << "Patching at " << strf("%lx with ", static_cast<unsigned long>(patch.address));
@@ -125,7 +135,7 @@ int run_patch(int count, const char* const words[], bool decimal, std::ostream& 
 
   bool written = std::fwrite(copy.data(), 1, copy.size(), file) == copy.size();
   written = std::fclose(file) == 0 && written;
-  if (!written) {
+  if (!written || !created.commit()) {
     console << "\nSorry, the copy " << patch.copy << " could not be written in full. Exiting...\n";
     return kFileFailure;
   }

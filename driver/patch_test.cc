@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,7 +40,8 @@ class PatchTest : public ::testing::Test {
 
   /// Runs the patch mode on `words`, where "STORY" and "COPY" stand for the
   /// test's two file names.
-  Ran patch(std::vector<std::string> words, bool decimal = false) const {
+  Ran patch(std::vector<std::string> words, bool decimal = false,
+            std::size_t input_limit = kMaxInput) const {
     std::vector<const char*> argv;
     for (std::string& w : words) {
       if (w == "STORY") w = story_;
@@ -47,7 +49,8 @@ class PatchTest : public ::testing::Test {
     }
     for (const std::string& w : words) argv.push_back(w.c_str());
     std::ostringstream console;
-    const int status = run_patch(static_cast<int>(argv.size()), argv.data(), decimal, console);
+    const int status =
+        run_patch(static_cast<int>(argv.size()), argv.data(), decimal, console, input_limit);
     return {status, console.str()};
   }
 
@@ -59,7 +62,7 @@ TEST_F(PatchTest, LargeStoryKeepsEveryByteButTheRun) {
   std::string story(100000, '\0');
   for (std::size_t i = 0; i < story.size(); ++i) story[i] = static_cast<char>(i * 7 + 3);
   write_file(story_, story);
-  // An existing copy is emptied first, so none of its longer text remains.
+  // The copy takes the place of an existing file: none of its longer text remains.
   write_file(copy_, std::string(200000, 'x'));
 
   const Ran ran = patch({"STORY", "COPY", "012345", "0a", "0b", "0c"});
@@ -159,6 +162,21 @@ TEST_F(PatchTest, MissingStory) {
   EXPECT_FALSE(exists(copy_));
 }
 
+TEST_F(PatchTest, StoryLargerThanTheLimitIsRefused) {
+  if (!exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  const Ran endless = patch({"/dev/zero", "COPY", "000000", "01"}, false, 4096);
+  EXPECT_EQ(endless.status, 2);
+  EXPECT_EQ(endless.console, "Sorry, the file /dev/zero is larger than 4096 bytes, more than any "
+                             "listing, report or story. Exiting...\n");
+  EXPECT_FALSE(exists(copy_));
+  write_file(story_, std::string(4097, 'x'));
+  EXPECT_EQ(patch({"STORY", "COPY", "000000", "01"}, false, 4096).status, 2);
+  EXPECT_FALSE(exists(copy_));
+  write_file(story_, std::string(4096, 'x'));
+  EXPECT_EQ(patch({"STORY", "COPY", "000000", "01"}, false, 4096).status, 0);
+  EXPECT_EQ(contents(copy_), "\x01" + std::string(4095, 'x'));
+}
+
 TEST_F(PatchTest, CopyThatIsTheStoryIsRefused) {
   const std::string story = "abcdef";
   write_file(story_, story);
@@ -178,9 +196,52 @@ TEST_F(PatchTest, CopyThatCannotBeCreated) {
   const Ran ran = patch({"STORY", copy, "000000", "01"});
   EXPECT_EQ(ran.status, 2);
   EXPECT_EQ(ran.console,
-            "Sorry, can't find the txd_output_fileut file. Exiting...\n"
+            "Sorry, can't create the copy file. Exiting...\n"
             "For help, run Quillmoth with no parameters...\n");
   EXPECT_FALSE(exists(copy));
+}
+
+TEST_F(PatchTest, AnExistingCopyIsReplacedOnlyByAWholeCopy) {
+  write_file(story_, "abcdef");
+  const std::string kept = "keep me";
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    int status;
+    std::string copy;  // what the copy file holds afterwards
+  };
+  const Case cases[] = {
+      {"no value", {"STORY", "COPY", "000001"}, 1, kept},
+      {"missing story", {dir_ + "/none", "COPY", "000001", "7a"}, 2, kept},
+      {"address beyond the end", {"STORY", "COPY", "000007", "7a"}, 1, kept},
+      {"story too large", {"/dev/zero", "COPY", "000001", "7a"}, 2, kept},
+      {"copy written", {"STORY", "COPY", "000001", "7a"}, 0, "azcdef"},
+  };
+  for (const Case& c : cases) {
+    write_file(copy_, kept);
+    EXPECT_EQ(patch(c.words, false, 4096).status, c.status) << c.name;
+    EXPECT_EQ(contents(copy_), c.copy) << c.name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                            std::filesystem::directory_iterator()), 2)
+        << c.name << ": no other file is left behind";
+  }
+}
+
+TEST_F(PatchTest, ACopyThatFailsPartWayLeavesTheExistingOneAsItWas) {
+  // The shell's file size limit of 1 KiB makes the write fail part way; its
+  // signal is ignored so that the write reports it.
+  write_file(story_, std::string(4096, 's'));
+  write_file(copy_, "keep me");
+  const std::string command = "bash -c \"trap '' XFSZ; ulimit -f 1; exec " +
+                              std::string(QUILLMOTH_BINARY) + " -p " + story_ + " " + copy_ +
+                              " 000000 01\" >" + dir_ + "/console </dev/null";
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+  EXPECT_EQ(contents(dir_ + "/console"), "Patching at 0 with  and 1.\nSorry, the copy " + copy_ +
+                                             " could not be written in full. Exiting...\n");
+  EXPECT_EQ(contents(copy_), "keep me");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()), 3);
 }
 
 TEST_F(PatchTest, FailedWriteIsReported) {

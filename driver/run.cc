@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "driver/getopt.h"
+#include "driver/messages.h"
+#include "driver/new_file.h"
 #include "driver/patch.h"
 #include "driver/template_file.h"
 #include "knowledge/definitions.h"
@@ -14,7 +16,6 @@ namespace quillmoth {
 
 namespace {
 
-constexpr const char* kHelp = "For help, run Quillmoth with no parameters...\n";
 // The file-name buffers of the command line hold 127 characters; a longer
 // name is refused rather than cut, which would name another file.
 constexpr std::size_t kMaxFileName = 127;
@@ -57,7 +58,7 @@ bool answer_is_yes(std::istream& in) {
   return c == 'y' || c == 'Y';
 }
 
-int run_command_line(int argc, const char* const argv[], Console console);
+int run_command_line(int argc, const char* const argv[], Console console, std::size_t input_limit);
 
 }  // namespace
 
@@ -119,6 +120,11 @@ Translation translate_story(const TranslateOptions& options, TranslationInputs i
     report_internal_error(console, failure.what());
     result.status = kInternalError;
   }
+  if (result.status == kDone && facts.cut_short) {
+    console << "\nHmm... the listing has no string section: it may be cut short; the output may "
+               "be incomplete.\n";
+    result.status = kGuardStop;
+  }
   return result;
 }
 
@@ -127,11 +133,11 @@ int translate(const TranslateOptions& options, TranslationInputs inputs, Output&
   return translate_story(options, std::move(inputs), out, console).status;
 }
 
-int run_quillmoth(int argc, const char* const argv[], Console console) {
+int run_quillmoth(int argc, const char* const argv[], Console console, std::size_t input_limit) {
   // No failure ends the program uncaught: the output written so far is
   // flushed as the run unwinds, and the failure is reported.
   try {
-    return run_command_line(argc, argv, console);
+    return run_command_line(argc, argv, console, input_limit);
   } catch (const std::exception& failure) {
     report_internal_error(console.out, failure.what());
   } catch (...) {
@@ -142,7 +148,7 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
 
 namespace {
 
-int run_command_line(int argc, const char* const argv[], Console console) {
+int run_command_line(int argc, const char* const argv[], Console console, std::size_t input_limit) {
   CommandLine cl;
   int errflg = 0;
   OptionScanner options;
@@ -176,7 +182,9 @@ int run_command_line(int argc, const char* const argv[], Console console) {
   }
   cl.translate.indent_string.assign(static_cast<std::size_t>(cl.option_indent > 0 ? cl.option_indent : 0), ' ');
 
-  if (cl.option_patch == 1) return run_patch(argc - first, argv + first, cl.translate.option_decimal == 1, console.out);
+  if (cl.option_patch == 1)
+    return run_patch(argc - first, argv + first, cl.translate.option_decimal == 1, console.out,
+                     input_limit);
 
   for (const std::string& name : {cl.defname, cl.objname, outname, cl.template_name.value_or("")}) {
     if (name.size() > kMaxFileName) {
@@ -185,13 +193,21 @@ int run_command_line(int argc, const char* const argv[], Console console) {
     }
   }
 
+  auto too_large = [&](const std::string& name) {
+    console.out << too_large_message(name, input_limit) << kHelp;
+    return kFileFailure;
+  };
   TranslationInputs inputs;
   const std::string listing_name = argv[first];
-  if (!read_whole_file(listing_name, inputs.listing)) {
+  const ReadResult listing_read = read_input(listing_name, inputs.listing, input_limit);
+  if (listing_read == ReadResult::kCannotRead) {
     console.out << "Sorry, can't find the input file. Exiting...\n" << kHelp;
     return kFileFailure;
   }
-  inputs.has_definitions = read_whole_file(cl.defname, inputs.definitions);
+  if (listing_read == ReadResult::kTooLarge) return too_large(listing_name);
+  const ReadResult definitions_read = read_input(cl.defname, inputs.definitions, input_limit);
+  if (definitions_read == ReadResult::kTooLarge) return too_large(cl.defname);
+  inputs.has_definitions = definitions_read == ReadResult::kRead;
 
   // Writing over one of the inputs would destroy it before or while it is read.
   if (same_file(outname, listing_name) || same_file(outname, cl.objname) ||
@@ -220,19 +236,24 @@ int run_command_line(int argc, const char* const argv[], Console console) {
       }
     }
   }
-  std::FILE* created = std::fopen(outname.c_str(), "wb");
-  if (created == nullptr) {
+  // The translation is written beside an existing output and takes its
+  // place only at the end, so a run that fails leaves it as it was.
+  NewFile created(outname);
+  std::FILE* file = created.take();
+  if (file == nullptr) {
     console.out << "Sorry, couldn't create the output file. Exiting...\n" << kHelp;
     return kFileFailure;
   }
   Output out;
-  out.attach(created);
-  if (!read_whole_file(cl.objname, inputs.report)) {
+  out.attach(file);
+  const ReadResult report_read = read_input(cl.objname, inputs.report, input_limit);
+  if (report_read == ReadResult::kCannotRead) {
     console.out << "Sorry, can't find zinfoobj or specified Infodump file.\n"
                 << "'zinfoobj' is the output from Infodump.\n"
                 << kHelp;
     return kFileFailure;
   }
+  if (report_read == ReadResult::kTooLarge) return too_large(cl.objname);
 
   console.out << "Output file:" << outname << "\n"
               << "Input file:" << listing_name << "\n"
@@ -242,7 +263,10 @@ int run_command_line(int argc, const char* const argv[], Console console) {
 
   const Translation translation = translate_story(cl.translate, std::move(inputs), out, console.out);
   int status = translation.status;
-  if (!out.close()) {
+  // Only a translation, whole or incomplete (status 3), takes the place of
+  // an existing output.
+  const bool kept = status == kDone || status == kGuardStop;
+  if (!out.close() || (kept && !created.commit())) {
     console.out << "\nSorry, couldn't write the whole output file.\n";
     return kFileFailure;
   }

@@ -22,8 +22,10 @@ struct Console {
 /// argument.
 inline constexpr const char* kOptionLetters = "dboaheljpi:D:I:t:";
 
-/// The whole program for one command line; returns the exit status.
-int run_quillmoth(int argc, const char* const argv[], Console console);
+/// The whole program for one command line; returns the exit status. An
+/// input larger than `input_limit` bytes is refused (tests set it low).
+int run_quillmoth(int argc, const char* const argv[], Console console,
+                  std::size_t input_limit = kMaxInput);
 
 /// The inputs of one translation, read whole.
 struct TranslationInputs {
@@ -38,9 +40,10 @@ struct TranslationInputs {
 
 /// What a translation gives besides its output.
 struct Translation {
-  /// kDone, kGuardStop (after its message) when a read ran past the code
-  /// part, or kInternalError (after its message) when a failure inside the
-  /// program stopped it.
+  /// kDone; kGuardStop (after its message) when a read ran past the code
+  /// part or the listing was cut short before its string section; or
+  /// kInternalError (after its message) when a failure inside the program
+  /// stopped it.
   int status = kDone;
   /// "s" and the story's serial number: the key of its definitions-file section.
   std::string serial_number;

@@ -1,10 +1,13 @@
+#include "driver/messages.h"
 #include "driver/run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "tests/test_support.h"
@@ -36,6 +39,12 @@ const char* const kUsage =
     "\n";
 const char* const kHelp = "For help, run Quillmoth with no parameters...\n";
 
+// The translation of the fixture's listing.
+const std::string kRtrueOutput = "![Maximum Objects:0]\n\n];\n\n" + testing::separator() +
+                                 "\n\n[rn_4f50 local0 local1 local2 ;\nrtrue;\n"
+                                 "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and "
+                                 "an Infodump report\n]";
+
 std::string read(const std::string& name) {
   std::string s;
   return read_whole_file(name, s) ? s : "<missing>";
@@ -57,12 +66,14 @@ struct RunTest : ::testing::Test {
     write(listing, testing::listing_with(" 4f54:  b0  rtrue \n"));
     write(report, testing::report_with());
   }
-  int run(std::vector<std::string> words, const std::string& input = "") {
+  int run(std::vector<std::string> words, const std::string& input = "",
+          std::size_t input_limit = kMaxInput) {
     std::vector<const char*> argv{"quillmoth"};
     for (const std::string& w : words) argv.push_back(w.c_str());
     std::istringstream in(input);
     std::ostringstream out, err;
-    int status = run_quillmoth(static_cast<int>(argv.size()), argv.data(), {in, out, err});
+    int status =
+        run_quillmoth(static_cast<int>(argv.size()), argv.data(), {in, out, err}, input_limit);
     console = out.str();
     errors = err.str();
     return status;
@@ -88,10 +99,7 @@ TEST_F(RunTest, UsageText) {
 TEST_F(RunTest, FullTranslation) {
   EXPECT_EQ(run({"-I", report, listing, output}), 0);
   EXPECT_EQ(console, names() + "\n!High Address:5000\n\nFinished!!");
-  EXPECT_EQ(read(output), "![Maximum Objects:0]\n\n];\n\n" + testing::separator() +
-                              "\n\n[rn_4f50 local0 local1 local2 ;\nrtrue;\n"
-                              "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and an "
-                              "Infodump report\n]");
+  EXPECT_EQ(read(output), kRtrueOutput);
 }
 
 TEST_F(RunTest, ReadOnlyInputsAreRead) {
@@ -108,11 +116,54 @@ TEST_F(RunTest, MissingFiles) {
   EXPECT_EQ(run({"-I", dir + "/none", listing, output}), 2);
   EXPECT_EQ(console, "Sorry, can't find zinfoobj or specified Infodump file.\n"
                      "'zinfoobj' is the output from Infodump.\n" + std::string(kHelp));
-  EXPECT_EQ(read(output), "") << "the output was created before the report was opened";
+  EXPECT_EQ(read(output), "<missing>") << "no output is left where the report is missing";
+  write(output, "old");
   EXPECT_EQ(run({"-o", "-I", report, "-D", dir + "/nodefs", listing, output}), 0);
   EXPECT_EQ(console.substr(0, console.find("\n!High")),
             "Hmm... A file already exists with the same name... \n"
             "Erasing over file, due to 'overwrite' switch.\n" + names(dir + "/nodefs"));
+}
+
+TEST_F(RunTest, AnExistingOutputIsReplacedOnlyByATranslation) {
+  const std::string guarded = dir + "/guarded.txd";
+  write(guarded, "Routine 4f50, 0 locals\n\n 4f51:  je  local0 #05 ~4f60\n 5000: S001 \"x\"\n");
+  const std::string cut = dir + "/cut.txd";
+  write(cut, "Routine 4f50, 0 locals\n\n 4f51:  b0  rtrue \n");
+  const std::string kept = "keep me";
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    const char* answer;
+    int status;
+    std::string output;  // what the output file holds afterwards
+  };
+  const Case cases[] = {
+      {"missing listing", {"-o", "-I", report, dir + "/none", output}, "", 2, kept},
+      {"definitions too large", {"-o", "-I", report, "-D", "/dev/zero", listing, output}, "", 2, kept},
+      {"missing report", {"-o", "-I", dir + "/none", listing, output}, "", 2, kept},
+      {"report too large", {"-o", "-I", "/dev/zero", listing, output}, "", 2, kept},
+      {"overwrite refused", {"-I", report, listing, output}, "n\n", 2, kept},
+      {"output is the listing", {"-o", "-I", report, listing, listing}, "", 2, kept},
+      {"guard stop", {"-o", "-I", report, guarded, output}, "", 3,
+       "![Maximum Objects:0]\n\n];\n\n" + testing::separator() + "\n\n[rn_4f50 ;\n"},
+      {"listing cut short", {"-o", "-I", report, cut, output}, "", 3,
+       "![Maximum Objects:0]\n\n];\n\n" + testing::separator() + "\n\n[rn_4f50 ;\nrtrue;\n"
+       "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report\n]"},
+      {"translation", {"-o", "-I", report, listing, output}, "", 0, kRtrueOutput},
+  };
+  const auto files =
+      std::set<std::string>{"cut.txd", "guarded.txd", "listing.txd", "out.txt", "zinfoobj"};
+  for (const Case& c : cases) {
+    write(output, kept);
+    const std::string before = read(listing);
+    EXPECT_EQ(run(c.words, c.answer, 4096), c.status) << c.name;
+    EXPECT_EQ(read(output), c.output) << c.name;
+    EXPECT_EQ(read(listing), before) << c.name;
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      found.insert(entry.path().filename().string());
+    EXPECT_EQ(found, files) << c.name << ": no other file is left behind";
+  }
 }
 
 TEST_F(RunTest, OverwriteQuestion) {
@@ -168,6 +219,23 @@ TEST_F(RunTest, OutputThatIsAnInputIsRefused) {
   }
 }
 
+TEST_F(RunTest, InputsLargerThanTheLimitAreRefused) {
+  // A file is refused for its size before it is read.
+  write(report, std::string(4097, '\n'));
+  EXPECT_EQ(run({"-o", "-I", report, listing, output}, "", 4096), 2);
+  EXPECT_EQ(console.substr(console.find("Sorry")),
+            "Sorry, the file " + report + " is larger than 4096 bytes, more than any listing, "
+            "report or story. Exiting...\n" + std::string(kHelp));
+  write(report, std::string(4096, '\n'));
+  EXPECT_EQ(run({"-o", "-I", report, listing, output}, "", 4096), 0) << "the limit itself is read";
+}
+
+TEST(TooLargeMessageTest, NamesTheLimit) {
+  EXPECT_EQ(too_large_message("big.txd", kMaxInput),
+            "Sorry, the file big.txd is larger than 1 GiB, more than any listing, report or story. "
+            "Exiting...\n");
+}
+
 TEST_F(RunTest, GuardEndsTheRunWithItsOwnStatus) {
   // The branch's look-ahead reads the lines after it, which here are the
   // string section.
@@ -177,6 +245,13 @@ TEST_F(RunTest, GuardEndsTheRunWithItsOwnStatus) {
                                "exiting...\n");
   EXPECT_EQ(read(output), "![Maximum Objects:0]\n\n];\n\n" + testing::separator() +
                               "\n\n[rn_4f50 ;\n");
+}
+
+TEST_F(RunTest, AListingCutShortEndsWithItsOwnMessage) {
+  write(listing, "Routine 4f50, 0 locals\n\n 4f51:  b0  rtrue \n");
+  EXPECT_EQ(run({"-I", report, listing, output}), 3);
+  EXPECT_EQ(console, names() + "\n!High Address:\n\nHmm... the listing has no string section: it "
+                               "may be cut short; the output may be incomplete.\n");
 }
 
 TEST(GuardTest, WatchesTheListingOnly) {
@@ -208,6 +283,30 @@ TEST(ProgramTest, ExitStatusesOfTheProgram) {
   EXPECT_EQ(status("missing.txd"), 2);
   EXPECT_EQ(status("listing.txd -i"), 0) << "an option after the operand names the output";
   EXPECT_NE(read(dir + "/-i"), "<missing>");
+  // A write that fails part way (under a file size limit of 1 KiB, with the
+  // limit's signal ignored so that the write reports it) leaves an existing
+  // output as it was.
+  std::string many;
+  for (int i = 0; i < 1000; ++i) many += " 4f54:  b0  rtrue \n";
+  write(dir + "/long.txd", testing::listing_with(many));
+  write(dir + "/kept.txt", "keep me");
+  EXPECT_EQ(status("-o long.txd kept.txt"), 0) << "the file size limit is not yet set";
+  write(dir + "/kept.txt", "keep me");
+  std::string limited = "cd " + dir + " && bash -c \"trap '' XFSZ; ulimit -f 1; exec " +
+                        QUILLMOTH_BINARY + " -o long.txd kept.txt\" >out 2>err </dev/null";
+  const int raw = std::system(limited.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+  EXPECT_TRUE(read(dir + "/out").ends_with("\nSorry, couldn't write the whole output file.\n"))
+      << read(dir + "/out");
+  EXPECT_EQ(read(dir + "/kept.txt"), "keep me");
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_FALSE(entry.path().string().ends_with(".new")) << entry.path();
+
+  // Inputs through pipes: bash's process substitution.
+  std::string command = "cd " + dir + " && bash -c '" + QUILLMOTH_BINARY +
+                        " -I <(cat zinfoobj) <(cat listing.txd) piped.txt' >out 2>err </dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(read(dir + "/piped.txt"), read(dir + "/zinfoout.txt"));
 }
 
 }  // namespace

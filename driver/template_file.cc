@@ -1,6 +1,8 @@
 #include "driver/template_file.h"
 
-#include "driver/replace_file.h"
+#include <cstdio>
+
+#include "driver/new_file.h"
 #include "knowledge/definitions_template.h"
 
 namespace quillmoth {
@@ -38,7 +40,13 @@ int write_template(const std::string& name, const RunFiles& files, const Transla
     console << "\nSorry, the template file is the output file.\n";
     return kFileFailure;
   }
-  if (!replace_file(name, definitions_template(translation.serial_number, translation.bare_numbers))) {
+  // Written beside an existing file and moved over it only when whole.
+  const std::string text = definitions_template(translation.serial_number, translation.bare_numbers);
+  NewFile made(name);
+  std::FILE* file = made.take();
+  bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (file != nullptr) written = std::fclose(file) == 0 && written;
+  if (!written || !made.commit()) {
     console << "\nSorry, couldn't write the template file.\n";
     return kFileFailure;
   }

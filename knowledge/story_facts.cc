@@ -45,7 +45,15 @@ void putdefault(StoryFacts& facts, FactSources& io) {
   facts.maximum_objects_in_game = static_cast<int16_t>(decimal_value(word));
   io.out.printf("![Maximum Objects:%d]\n\n", facts.maximum_objects_in_game);
 
-  facts.start_of_messages = start_position(io, 0, ": S001 \"");
+  // A listing without a string line is code to its end: a story with no
+  // strings, or a listing cut short, which has lost its "[End of code" line
+  // too.
+  if (io.scan.find_string_in_file(0, io.listing, ": S001 \"", 1) >= 0) {
+    facts.start_of_messages = start_position(io, 0, ": S001 \"");
+  } else {
+    facts.start_of_messages = static_cast<int32_t>(io.listing.size());
+    facts.cut_short = io.listing.data().find("[End of code") == std::string::npos;
+  }
   io.scan.guard(&io.listing, facts.start_of_messages);
   facts.start_of_attribute_names = start_position(io, facts.start_of_messages, " \"animate\"");
   if (io.scan.find_string_in_file(facts.start_of_messages, io.listing, " \"male\"", 1) >= 0)
@@ -111,6 +119,7 @@ bool find_strings_from_here_and_appen(Scanner& scan, Stream& listing, long where
 }
 
 void underscore(std::string& string) {
+  if (string.size() > kMaxObjectName) string.resize(kMaxObjectName);
   for (char& c : string) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (c == '"') c = ' ';

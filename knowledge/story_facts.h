@@ -16,9 +16,14 @@ struct StoryFacts {
   /// The object count of the Infodump report (16-bit, as the report's word
   /// read as a decimal number).
   int16_t maximum_objects_in_game = 0;
-  /// Listing position a few bytes before the first string line; the walker
-  /// runs below it and the word reader's guard watches it.
+  /// Listing position a few bytes before the first string line, or the
+  /// listing's length when it has none; the walker runs below it and the
+  /// word reader's guard watches it.
   int32_t start_of_messages = 0;
+  /// The listing has neither a string line nor the "[End of code" line
+  /// before the strings: it was cut short, and its translation may be
+  /// incomplete.
+  bool cut_short = false;
   int32_t start_of_attribute_names = 0;
   int32_t start_of_property_names = 0;
   int32_t start_of_verb_names = 0;
@@ -61,8 +66,14 @@ void getserialnumber(StoryFacts& facts, FactSources& io);
 bool find_strings_from_here_and_appen(Scanner& scan, Stream& listing, long wheretoguvnor,
                                       std::string& string, int16_t howmany);
 
+/// The longest name made from an object's description. A story's short name
+/// holds at most 255 words of three Z-characters, so no real description is
+/// longer; a made-up one could otherwise be written whole at every
+/// reference.
+constexpr std::size_t kMaxObjectName = 765;
+
 /// Turns an object's description into a name: lower case, and blanks,
-/// quotes and punctuation made into "_".
+/// quotes and punctuation made into "_"; cut at kMaxObjectName characters.
 void underscore(std::string& string);
 
 /// A word read as a decimal number the way atoi reads it (leading blanks and

@@ -78,7 +78,8 @@ TEST_F(FactsTest, MissingTextsLeaveTheirNotFoundValues) {
   gather("no listing here", "nor a report");
   EXPECT_EQ(out.text(), "![Maximum Objects:0]\n\n");
   EXPECT_EQ(console.str(), "\n!High Address:\n");
-  EXPECT_EQ(facts.start_of_messages, -16);
+  EXPECT_EQ(facts.start_of_messages, 15) << "no string line: the listing's length";
+  EXPECT_TRUE(facts.cut_short);
   EXPECT_EQ(facts.start_of_attribute_names, -16);
   EXPECT_EQ(facts.start_of_property_names, -16);
   EXPECT_EQ(facts.start_of_verb_names, -16);
@@ -93,6 +94,32 @@ TEST_F(FactsTest, MissingTextsLeaveTheirNotFoundValues) {
   EXPECT_FALSE(find_strings_from_here_and_appen(scan, listing, 0, name, 0));
   EXPECT_EQ(name, "untouched");
   EXPECT_EQ(listing.tell(), 4);
+}
+
+TEST_F(FactsTest, WithoutAStringLineTheCodeRunsToTheListingsEnd) {
+  struct Case {
+    const char* name;
+    std::string listing;
+    int32_t start_of_messages;
+    bool cut_short;
+  };
+  const std::string code = "Routine 4f50, 0 locals\n\n 4f51:  b0  rtrue\n";
+  const Case cases[] = {
+      {"strings", code + "\n[End of code at 4f52]\n\n 5000: S001 \"x\"\n",
+       static_cast<int32_t>(code.size()) + 24 + 13 - 15, false},  // 15 before the quote's end
+      {"no strings", code + "\n[End of code at 4f52]\n", static_cast<int32_t>(code.size()) + 23,
+       false},
+      {"cut short", code, static_cast<int32_t>(code.size()), true},
+      {"a string line at the very start", ": S001 \"x\"\n", -7, false},
+  };
+  for (const Case& c : cases) {
+    facts = StoryFacts();
+    gather(c.listing, testing::report_with());
+    EXPECT_EQ(facts.start_of_messages, c.start_of_messages) << c.name;
+    EXPECT_EQ(facts.cut_short, c.cut_short) << c.name;
+    EXPECT_EQ(facts.start_of_attribute_names, -16) << c.name;
+    EXPECT_EQ(facts.start_of_verb_names, -16) << c.name;
+  }
 }
 
 TEST_F(FactsTest, PropertyNamesFallBackToBeforeAndDetectionsAreIndependent) {
@@ -133,6 +160,16 @@ TEST(UnderscoreTest, DescriptionsBecomeNames) {
     underscore(s);
     EXPECT_EQ(s, c.name);
   }
+}
+
+TEST(UnderscoreTest, NamesAreCutAt765Characters) {
+  // 255 words of three Z-characters: the longest short name a story holds.
+  std::string s = std::string(764, 'A') + "BC";
+  underscore(s);
+  EXPECT_EQ(s, std::string(764, 'a') + "b");
+  s = std::string(765, 'x');
+  underscore(s);
+  EXPECT_EQ(s, std::string(765, 'x'));
 }
 
 TEST(DecimalValueTest, ReadsLikeAtoi) {

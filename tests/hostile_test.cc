@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "driver/run.h"
 #include "tests/test_support.h"
 #include "text/stream.h"
 
@@ -37,6 +41,9 @@ TEST(HostileTest, Listings) {
   TranslateOptions bytes;
   bytes.option_printhex = 1;
   const std::string long_word(100000, 'a');
+  const std::string long_description = "Object count = 1\n**** Objects ****\n  1. Attributes: None\n"
+                                       " Description: \"" + std::string(100000, 'D') + "\"\n";
+  const std::string cut_name(765, 'd');
   std::string deep_sum = "local0+01";
   for (int i = 0; i < 1000; ++i) deep_sum = "(" + deep_sum + ")+01";
   const Case cases[] = {
@@ -63,6 +70,9 @@ TEST(HostileTest, Listings) {
                     "cd\n 4f56:  print  \"caf\xe9\"\n 4f5c:  remove_obj  #01\n"),
        "Object count = 1\n**** Objects ****\n  1. Attributes: None\n Description: \"Caf\xe9 Noir\"\n",
        "local0=ab;\nprint \"caf\xe9\";\nremove caf\xe9_noir;\n"},
+      {"a description of 100000 characters, named at every reference",
+       listing_with(repeat(" 4f51:  remove_obj  #01\n", 3)), long_description,
+       repeat("remove " + cut_name + ";\n", 3)},
   };
   for (const Case& c : cases) {
     auto t = translate_text(c.listing, c.report, c.options);
@@ -87,7 +97,7 @@ TEST(HostileTest, ComparisonWithTheActionVariable) {
 
 TEST(HostileTest, EmptyAndBinaryInputs) {
   auto t = translate_text("", "");
-  EXPECT_EQ(t.status, 0);
+  EXPECT_EQ(t.status, 3) << "an empty listing has no end of its code";
   EXPECT_EQ(t.output, kFrameOnly);
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919) % 256);
@@ -96,15 +106,63 @@ TEST(HostileTest, EmptyAndBinaryInputs) {
   EXPECT_TRUE(t.output.starts_with("![Maximum Objects:0]\n\n"));
 }
 
-TEST(HostileTest, TruncatedListingsWithoutStringsWriteOnlyTheFrame) {
-  // Cut short, a listing has no string section: there is no end to its code,
-  // so no routine is translated.
+TEST(HostileTest, ListingsCutShortAreTranslatedAsFarAsTheyGo) {
+  // Cut short, a listing has no string section and no end of its code: what
+  // there is of it is translated, and the run says the output may be
+  // incomplete.
   const std::string whole = listing_with(" 4f51:  print  \"some text\"\n 4f58:  b0  rtrue \n");
-  for (const char* cut : {"\"some", "Routine 4f50, 3", "rtrue"}) {
-    std::string listing = whole.substr(0, whole.find(cut) + std::string(cut).size());
+  const std::string head = "![Maximum Objects:0]\n\n];\n\n" + testing::separator() +
+                           "\n\n[rn_4f50 local0 local1 local2 ;\n";
+  const std::string whole_body = body(translate_text(whole, report_with()).output);
+  struct Cut { const char* after; std::string body; };
+  const Cut cuts[] = {
+      {"Routine 4f50, 3", ""},
+      {"\"some", "print \"some\";\n"},
+      {"rtrue", whole_body},
+      {"rtrue \n", whole_body},
+  };
+  for (const Cut& cut : cuts) {
+    std::string listing = whole.substr(0, whole.find(cut.after) + std::string(cut.after).size());
     auto t = translate_text(listing, report_with());
-    EXPECT_EQ(t.status, 0) << cut;
-    EXPECT_EQ(t.output, kFrameOnly) << cut;
+    EXPECT_EQ(t.status, 3) << cut.after;
+    EXPECT_EQ(t.output, head + cut.body + "];\n\n![Quillmoth: Inform source rebuilt from a txd "
+                                          "listing and an Infodump report\n]")
+        << cut.after;
+    EXPECT_TRUE(t.console.ends_with("\nHmm... the listing has no string section: it may be cut "
+                                    "short; the output may be incomplete.\n"))
+        << cut.after;
+  }
+}
+
+TEST(HostileTest, EndlessInputsAreRefusedAtTheLimit) {
+  // /dev/zero never ends. Each input is read up to the limit and a byte, then
+  // refused; nothing is written.
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  testing::TempDir temp;
+  const std::string& dir = temp.path();
+  const std::string listing = dir + "/listing.txd", report = dir + "/zinfoobj";
+  std::ofstream(listing) << listing_with(" 4f51:  rtrue\n");
+  std::ofstream(report) << report_with();
+  const std::string output = dir + "/out.txt";
+  const std::string refused = "Sorry, the file /dev/zero is larger than 65536 bytes, more than any "
+                              "listing, report or story. Exiting...\n";
+  const std::string help = "For help, run Quillmoth with no parameters...\n";
+  struct Endless { const char* name; std::vector<std::string> words; std::string console; };
+  const Endless cases[] = {
+      {"listing", {"-I", report, "/dev/zero", output}, refused + help},
+      {"report", {"-I", "/dev/zero", listing, output}, refused + help},
+      {"definitions file", {"-I", report, "-D", "/dev/zero", listing, output}, refused + help},
+      {"story to patch", {"-p", "/dev/zero", output, "000000", "01"}, refused},
+  };
+  for (const Endless& c : cases) {
+    std::vector<const char*> argv{"quillmoth"};
+    for (const std::string& w : c.words) argv.push_back(w.c_str());
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(run_quillmoth(static_cast<int>(argv.size()), argv.data(), {in, out, err}, 65536), 2)
+        << c.name;
+    EXPECT_EQ(out.str(), c.console) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(output)) << c.name;
   }
 }
 

@@ -158,14 +158,18 @@ long Scanner::find_string_in_file(long wherefrom, Stream& stream, std::string_vi
   return result;
 }
 
-void Scanner::copytext(Stream& stream, std::string& text) {
+void Scanner::copytext(Stream& stream, std::string& text, std::size_t most) {
   text.clear();
-  appendtext(stream, text);
+  appendtext(stream, text, most);
 }
 
-void Scanner::appendtext(Stream& stream, std::string& text) {
+void Scanner::appendtext(Stream& stream, std::string& text, std::size_t most) {
   bool cut = false;
-  for (int c = stream.get(); c != Stream::kEnd && c != '"'; c = stream.get()) store(text, c, cut);
+  for (std::size_t read = 0; read < most; ++read) {
+    const int c = stream.get();
+    if (c == Stream::kEnd || c == '"') break;
+    store(text, c, cut);
+  }
 }
 
 void Scanner::printtext(Stream& stream) {

@@ -53,9 +53,11 @@ struct Scanner {
                            int searchtimes);
   void save_file_position(Stream& stream) { stored_file_position = stream.tell(); }
   void load_file_position(Stream& stream) { stream.seek(stored_file_position); }
-  /// The text up to the next double quote (consumed, not stored).
-  void copytext(Stream& stream, std::string& text);
-  void appendtext(Stream& stream, std::string& text);
+  /// The text up to the next double quote (consumed, not stored). With
+  /// `most` given, at most that many bytes are read: a longer text is cut
+  /// there, and the stream is left just after the bytes read.
+  void copytext(Stream& stream, std::string& text, std::size_t most = std::string::npos);
+  void appendtext(Stream& stream, std::string& text, std::size_t most = std::string::npos);
   /// Writes the text up to the next double quote to the output.
   void printtext(Stream& stream);
   /// Writes the rest of the line to the output, control characters dropped.

@@ -153,6 +153,21 @@ TEST_F(ScannerTest, QuotedTextCopies) {
   EXPECT_EQ(text, "hello \n world resttail") << "the end of the stream ends the copy";
 }
 
+TEST_F(ScannerTest, QuotedTextCopiesAtMostTheBytesAsked) {
+  Stream s("abcdef\"gh\"");
+  std::string text;
+  scan.copytext(s, text, 4);
+  EXPECT_EQ(text, "abcd");
+  EXPECT_EQ(s.tell(), 4) << "nothing after the fourth byte is read";
+  scan.copytext(s, text, 4);
+  EXPECT_EQ(text, "ef") << "a text within the bound ends at its quote";
+  EXPECT_EQ(s.tell(), 7);
+  Stream nul(std::string("ab\0cdef\"", 8));
+  scan.copytext(nul, text, 5);
+  EXPECT_EQ(text, "ab");
+  EXPECT_EQ(nul.tell(), 5);
+}
+
 TEST_F(ScannerTest, PrintedTextAndRestOfLine) {
   Stream s("say \"hi\"\tx\r\nnext\" \x01 t\xe9");
   scan.printtext(s);

@@ -35,27 +35,51 @@ void prefer_large_pages(char* begin, std::size_t size) {
 }
 }  // namespace
 
-bool read_whole_file(const std::string& name, std::string& text) {
+ReadResult read_input(const std::string& name, std::string& text, std::size_t limit) {
   std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (f == nullptr) return false;
+  if (f == nullptr) return ReadResult::kCannotRead;
   text.clear();
   struct stat st;
   std::size_t expected = 0;
-  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (static_cast<uintmax_t>(st.st_size) > limit) {
+      std::fclose(f);
+      return ReadResult::kTooLarge;
+    }
     expected = static_cast<std::size_t>(st.st_size);
+  }
   if (expected > 0) {
     text.reserve(expected);
     prefer_large_pages(text.data(), expected);
     text.resize(expected);
     text.resize(std::fread(text.data(), 1, expected, f));
   }
-  // The rest, or the whole of a file whose size is not known beforehand.
+  // The rest, or the whole of a stream whose size is not known beforehand.
+  // No more than one byte past the limit is read, and the text never grows
+  // beyond the limit.
   char chunk[1 << 16];
   std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
-  bool ok = std::ferror(f) == 0;
+  bool too_large = false;
+  while ((n = std::fread(chunk, 1, std::min(sizeof chunk, limit - text.size() + 1), f)) > 0) {
+    if (n > limit - text.size()) {
+      too_large = true;
+      break;
+    }
+    if (text.size() + n > text.capacity())
+      text.reserve(std::min(std::max(2 * text.capacity(), text.size() + n), limit));
+    text.append(chunk, n);
+  }
+  const bool ok = std::ferror(f) == 0;
   std::fclose(f);
-  return ok;
+  if (too_large) {
+    std::string().swap(text);
+    return ReadResult::kTooLarge;
+  }
+  return ok ? ReadResult::kRead : ReadResult::kCannotRead;
+}
+
+bool read_whole_file(const std::string& name, std::string& text) {
+  return read_input(name, text) == ReadResult::kRead;
 }
 
 bool file_exists(const std::string& name) {

@@ -105,7 +105,19 @@ long search_in_occurrences(std::string_view data, const std::vector<long>& occur
 /// Every position where `text` occurs in `data`, overlapping ones included.
 std::vector<long> occurrences_of(std::string_view data, std::string_view text);
 
-/// Reads a whole file into `text`. False when it cannot be opened or read.
+/// The largest input read, 1 GiB: no story's listing, report or story file
+/// comes near it, and an endless stream (a device such as /dev/zero) ends
+/// here instead of filling the memory.
+constexpr std::size_t kMaxInput = std::size_t{1} << 30;
+
+/// How the read of a whole input ended.
+enum class ReadResult { kRead, kCannotRead, kTooLarge };
+
+/// Reads a whole file, pipe or device into `text`. One that holds more than
+/// `limit` bytes is kTooLarge: a file is refused for its size unread, a
+/// stream after `limit` + 1 bytes; `text` is then empty.
+ReadResult read_input(const std::string& name, std::string& text, std::size_t limit = kMaxInput);
+/// read_input's kRead as true.
 bool read_whole_file(const std::string& name, std::string& text);
 /// Whether a file of that name exists.
 bool file_exists(const std::string& name);

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <thread>
 
 #include "tests/test_support.h"
 
@@ -27,7 +32,7 @@ TEST(StreamTest, BehavesLikeAByteStream) {
 
 TEST(OutputTest, WritesThroughItsBufferToTheFile) {
   testing::TempDir dir;
-  std::string name = dir.path() + "/out.txt";
+  const std::string name = dir.path() + "/out.txt";
   {
     Output out;
     out.attach(std::fopen(name.c_str(), "wb"));
@@ -39,6 +44,44 @@ TEST(OutputTest, WritesThroughItsBufferToTheFile) {
   std::string back;
   ASSERT_TRUE(read_whole_file(name, back));
   EXPECT_EQ(back, std::string(100000, 'x') + "[7]");
+}
+
+TEST(ReadInputTest, FilesUpToTheLimitAreReadAndLargerOnesRefused) {
+  testing::TempDir temp;
+  const std::string& dir = temp.path();
+  const std::string name = dir + "/input";
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("0123456789", f);
+  std::fclose(f);
+  std::string text = "old";
+  EXPECT_EQ(read_input(name, text, 10), ReadResult::kRead);
+  EXPECT_EQ(text, "0123456789");
+  EXPECT_EQ(read_input(name, text, 9), ReadResult::kTooLarge);
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(read_input(dir + "/none", text, 10), ReadResult::kCannotRead);
+}
+
+TEST(ReadInputTest, AnEndlessStreamIsRefusedAtTheLimit) {
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  std::string text;
+  EXPECT_EQ(read_input("/dev/zero", text, 100000), ReadResult::kTooLarge);
+  EXPECT_EQ(text, "");
+}
+
+TEST(ReadInputTest, APipeIsReadToItsEnd) {
+  testing::TempDir temp;
+  const std::string& dir = temp.path();
+  const std::string fifo = dir + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // More than one read's worth, written by another thread as a pipe is.
+  std::string sent;
+  for (int i = 0; i < 30000; ++i) sent += std::to_string(i) + "\n";
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << sent; });
+  std::string text;
+  EXPECT_EQ(read_input(fifo, text, sent.size()), ReadResult::kRead);
+  writer.join();
+  EXPECT_EQ(text, sent);
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ void Translator::scan_routine() {
   if (end_of_routine_marker == 0xffffffffu)
     end_of_routine_marker = static_cast<uint32_t>(
         scan.find_string_in_file(listing.tell(), listing, "[End of code", 1));
+  // A listing cut short ends its last routine with its own end.
+  if (end_of_routine_marker == 0xffffffffu && facts.cut_short)
+    end_of_routine_marker = static_cast<uint32_t>(listing.size());
   listing.seek(temporary_file_pointer);
   requested_labels.clear();
   jump_targets.scan(scan, listing, end_of_routine_marker);

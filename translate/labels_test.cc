@@ -33,6 +33,13 @@ TEST(LabelTest, JumpsAndLabels) {
   for (const Case& c : cases) EXPECT_EQ(translate_body(c.code, c.options), c.expected) << c.name;
 }
 
+TEST(LabelTest, TheLastRoutineOfAListingCutShortRunsToItsEnd) {
+  const std::string cut = "Routine 4f50, 1 local\n\n 4f51:  inc  local0\n 4f53:  jump  4f51\n";
+  auto t = testing::translate_text(cut, testing::report_with());
+  EXPECT_EQ(t.status, 3);
+  EXPECT_EQ(testing::body(t.output), ".z4f51;\nlocal0++;\njump z4f51;\n");
+}
+
 TEST(LabelTest, EachRoutineEndsAtTheNextHeaderAfterItsBlankLine) {
   // The jump back in the second routine names a line of the first: the first
   // routine's scan must stop at its own end, so it writes no label for it.

@@ -34,7 +34,8 @@ bool Translator::object_name(long v) {
   if (found < 0) return false;
   long back = report.tell();
   report.seek(found);
-  scan.copytext(report, global_small_string);
+  // No more of the description is read than the name can hold.
+  scan.copytext(report, global_small_string, kMaxObjectName);
   report.seek(back);
   underscore(global_small_string);
   if (global_small_string.empty())

@@ -78,6 +78,14 @@ TEST(OperandTest, ObjectNamesFromDescriptions) {
         << c.operand;
 }
 
+TEST(OperandTest, ObjectNamesAreCutAt765Characters) {
+  const std::string description = std::string(760, 'B') + " Hat Rack";
+  const std::string name = std::string(760, 'b') + "_hat_";  // "Rack" is cut off
+  EXPECT_EQ(translate_body(" 4f51:  remove_obj  #01\n 4f53:  insert_obj  #01 #01\n", {},
+                           {description.c_str()}),
+            "remove " + name + ";\nmove " + name + " to " + name + ";\n");
+}
+
 TEST(OperandTest, LongConstantsBelowTheObjectCountAreObjectsWithOptionH) {
   std::vector<std::string> names;
   for (int n = 1; n <= 20; ++n) names.push_back("Thing " + std::to_string(n));

@@ -92,10 +92,36 @@ TEST(WalkerTest, OrphanFragmentsOpenPseudoRoutines) {
             "rtrue;\n");
 }
 
-TEST(WalkerTest, NoStringSectionWritesOnlyTheFrameOfTheOutput) {
-  auto t = translate_text("Routine 4f50, 0 locals\n\n 4f51:  b0  rtrue\n", report_with());
-  EXPECT_EQ(t.status, 0);
-  EXPECT_EQ(t.output, std::string("![Maximum Objects:0]\n\n") + kClosing);
+TEST(WalkerTest, TheCodeRunsToTheStringSectionOrToTheListingsEnd) {
+  const std::string code =
+      "high address = 4f5a\n\nRoutine 4f50, 1 local\n\n 4f51:  95 01  inc  local0\n"
+      " 4f53:  b0  rtrue \n\nRoutine 4f54, 0 locals\n\n 4f55:  b1  rfalse \n";
+  const std::string end_of_code = "\n[End of code at 4f56]\n\n[Start of text at 4f58]\n\n";
+  const std::string end_of_text = "\n[End of text at 4f5c]\n\n[End of file]\n";
+  struct Case {
+    const char* name;
+    std::string listing;
+    int status;
+    std::string console_end;
+  };
+  const Case cases[] = {
+      {"a whole listing with strings", code + end_of_code + " 4f58: S001 \"x\"\n" + end_of_text, 0,
+       "\n!High Address:4f5a\n"},
+      {"a whole listing of a story without strings", code + end_of_code + end_of_text, 0,
+       "\n!High Address:4f5a\n"},
+      {"a listing cut short before its string section", code, 3,
+       "\n!High Address:4f5a\n\nHmm... the listing has no string section: it may be cut short; "
+       "the output may be incomplete.\n"},
+  };
+  for (const Case& c : cases) {
+    auto t = translate_text(c.listing, report_with());
+    EXPECT_EQ(t.status, c.status) << c.name;
+    EXPECT_EQ(t.console, c.console_end) << c.name;
+    EXPECT_EQ(t.output, "![Maximum Objects:0]\n\n];\n\n" + separator() +
+                            "\n\n[rn_4f50 local0 ;\nlocal0++;\nrtrue;\n];\n\n" + separator() +
+                            "\n\n[rn_4f54 ;\nrfalse;\n" + kClosing)
+        << c.name;
+  }
 }
 
 }  // namespace
