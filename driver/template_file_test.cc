@@ -123,6 +123,14 @@ TEST_F(TemplateRunTest, NoTemplateFromATranslationCutShort) {
                                 "No template written: the translation is incomplete.\n"))
       << console;
   EXPECT_EQ(contents(made), "<missing>");
+  // A listing without its string section and its "[End of code" line.
+  write(listing, "Routine 4f50, 0 locals\n\n 4f51:  add  g1a #01 -> g2c\n");
+  EXPECT_EQ(run({"-o", "-t", made, "-I", report, listing, output}), 3);
+  EXPECT_TRUE(console.ends_with("\nHmm... the listing has no string section: it may be cut short; "
+                                "the output may be incomplete.\n"
+                                "No template written: the translation is incomplete.\n"))
+      << console;
+  EXPECT_EQ(contents(made), "<missing>");
 }
 
 TEST_F(TemplateRunTest, AFileThatCannotBeWritten) {
