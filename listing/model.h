@@ -83,6 +83,12 @@ struct Routine {
   /// The words of txd's "Action routine for:" lines (e.g. "\"smell\""),
   /// empty when the routine has none.
   std::vector<std::string> grammar;
+  /// txd's heading above the grammar lines ("Action routine for:",
+  /// "Pre-action routine for:", "Parsing routine for:"), empty without one.
+  /// `grammar` holds the lines under it, one entry per line with its blanks
+  /// trimmed ("" for the line of blanks an empty grammar gives); a further
+  /// heading of the same routine is kept there as a line of its own.
+  std::string grammar_heading;
   std::vector<Instruction> code;
   std::size_t line = 0;  ///< line of the header
 };
