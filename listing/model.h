@@ -89,6 +89,9 @@ struct Routine {
   /// trimmed ("" for the line of blanks an empty grammar gives); a further
   /// heading of the same routine is kept there as a line of its own.
   std::string grammar_heading;
+  /// The initial values of the locals that txd lists after their count in
+  /// stories of versions 1 to 4 ("(0000, 0005)"); empty when it lists none.
+  std::vector<uint16_t> local_values;
   std::vector<Instruction> code;
   std::size_t line = 0;  ///< line of the header
 };
