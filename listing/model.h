@@ -100,7 +100,9 @@ struct Routine {
 /// rows of hex bytes and characters).
 struct DataBlock {
   uint32_t first = 0;  ///< address of the first byte
-  uint32_t last = 0;   ///< address just past the last byte, as txd gives it
+  /// The address txd's "[End of data at X]" gives: that of the last byte
+  /// itself (5a3f before a routine at 5a40).
+  uint32_t last = 0;
   std::size_t line = 0;
   std::size_t rows = 0;
 };
