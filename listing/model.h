@@ -33,6 +33,11 @@ struct Operand {
   bool value_known = false;
   /// The word as txd wrote it (for kQuoted: the text between the quotes).
   std::string text;
+  /// txd writes a constant that is both a packed string's address and a
+  /// dictionary word as `s3022 or "squat"`: one operand, kQuoted with the
+  /// word (its value from the bytes), and here the number of the string,
+  /// the other reading. 0 for every other operand.
+  uint32_t or_string = 0;
 
   bool operator==(const Operand&) const = default;
 };
