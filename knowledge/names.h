@@ -17,6 +17,8 @@ struct Names {
   std::optional<std::string> action(uint32_t v) const { return find(actions, v); }
   std::optional<std::string> property(uint32_t n) const { return find(properties, n); }
   std::optional<std::string> attribute(uint32_t n) const { return find(attributes, n); }
+  /// Globals are keyed by their variable number, the value of a kGlobal
+  /// operand of the decoded listing (txd's g00 is 0x10, gef is 0xff).
   /// A global where it is read.
   std::optional<std::string> global(uint32_t g) const { return find(globals, g); }
   /// A global where it is assigned to.
