@@ -25,6 +25,12 @@ struct Names {
   std::optional<std::string> store_target(uint32_t g) const { return find(store_targets, g); }
   /// The text of string number `s` of the listing, as txd wrote it.
   std::optional<std::string> string(uint32_t s) const { return find(strings, s); }
+  /// The first letter of the flag word the definitions file gives after a
+  /// global's or a property's name: how the constants after that operand on
+  /// its line are named ('o' tried as objects, 'n' not, 'p' not the next one
+  /// but those after it; for a global 'a' looked up as verb action routines).
+  std::optional<char> global_flag(uint32_t g) const { return find_flag(global_flags, g); }
+  std::optional<char> property_flag(uint32_t n) const { return find_flag(property_flags, n); }
 
   std::map<uint32_t, std::string> objects;
   std::map<uint32_t, std::string> actions;
@@ -33,8 +39,15 @@ struct Names {
   std::map<uint32_t, std::string> globals;
   std::map<uint32_t, std::string> store_targets;
   std::map<uint32_t, std::string> strings;
+  std::map<uint32_t, char> global_flags;
+  std::map<uint32_t, char> property_flags;
 
  private:
+  static std::optional<char> find_flag(const std::map<uint32_t, char>& m, uint32_t k) {
+    auto it = m.find(k);
+    if (it == m.end()) return std::nullopt;
+    return it->second;
+  }
   static std::optional<std::string> find(const std::map<uint32_t, std::string>& m, uint32_t k) {
     auto it = m.find(k);
     if (it == m.end()) return std::nullopt;
