@@ -41,6 +41,10 @@ struct Names {
   std::map<uint32_t, std::string> strings;
   std::map<uint32_t, char> global_flags;
   std::map<uint32_t, char> property_flags;
+  /// In stories with the 6/7 library, the global the library keeps the
+  /// current action in (txd's ge9): the constants compared with it are
+  /// actions. Nothing in other stories.
+  std::optional<uint32_t> action_variable;
 
  private:
   static std::optional<char> find_flag(const std::map<uint32_t, char>& m, uint32_t k) {
