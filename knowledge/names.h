@@ -59,4 +59,26 @@ struct Names {
   }
 };
 
+struct StoryFacts;
+struct Stream;
+struct Definitions;
+
+/// What the names of one run are gathered from: what the default
+/// translation reads them from.
+struct NameSources {
+  const StoryFacts& facts;
+  Stream& report;            ///< the Infodump report
+  Stream& listing;           ///< the listing, whose strings hold the 6/7 library's name lists
+  Definitions& definitions;  ///< the definitions file (used in stories without the 6/7 library)
+  const std::map<uint32_t, std::string>& strings;  ///< the listing's strings by number
+  /// -d: an object with an empty description is named obj_N, else by its
+  /// number in hex.
+  bool decimal = false;
+};
+
+/// The names of every number that has one, by the naming rules of the
+/// default translation; made once per run. The streams are left where they
+/// were.
+Names gather_names(const NameSources& sources);
+
 }  // namespace quillmoth
