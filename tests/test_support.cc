@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 
 #include "driver/run.h"
@@ -113,6 +114,27 @@ std::string test_name(const std::string& story) {
   std::string name;
   for (char c : story) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name;
+}
+
+std::vector<InstructionLine> instruction_lines(const std::string& text) {
+  static const std::regex head("^ *([0-9a-f]+):  ");
+  std::vector<InstructionLine> lines;
+  bool data = false;
+  std::size_t number = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    if (line.starts_with("[End of code")) break;
+    if (line.starts_with("[Start of data")) data = true;
+    if (line.starts_with("[End of data")) data = false;
+    std::smatch m;
+    if (!data && std::regex_search(line, m, head))
+      lines.push_back({number, static_cast<uint32_t>(std::stoul(m[1], nullptr, 16))});
+  }
+  return lines;
 }
 
 std::map<uint32_t, int> statement_addresses(const std::string& output) {
