@@ -180,7 +180,9 @@ std::vector<std::string> unbalanced_inform_routines(const std::string& output) {
         quoted = true;
       } else if (c == '!') {
         break;  // a comment runs to the line end
-      } else if (c == '\'') {
+      } else if (c == '\'' && (i == 0 || !(std::isalnum(static_cast<unsigned char>(line[i - 1])) || line[i - 1] == '_'))) {
+        // A character or a dictionary word; an apostrophe inside a name
+        // (made from a description: aunt_jemima's_lair) opens nothing.
         std::size_t end = line.find('\'', i + 1);
         if (end == std::string::npos) break;
         i = end;

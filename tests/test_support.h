@@ -79,7 +79,8 @@ std::vector<InstructionLine> instruction_lines(const std::string& text);
 std::map<uint32_t, int> statement_addresses(const std::string& output);
 
 /// The routines ("[rn_..." lines) of an Inform text whose braces do not
-/// pair up, braces in strings, character constants and comments left out.
+/// pair up, braces in strings, character constants, dictionary words and
+/// comments left out.
 std::vector<std::string> unbalanced_inform_routines(const std::string& output);
 
 }  // namespace quillmoth::testing
