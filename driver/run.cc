@@ -10,6 +10,7 @@
 #include "driver/template_file.h"
 #include "knowledge/definitions.h"
 #include "knowledge/story_facts.h"
+#include "sound/run.h"
 #include "text/scanner.h"
 
 namespace quillmoth {
@@ -108,9 +109,13 @@ Translation translate_story(const TranslateOptions& options, TranslationInputs i
     defs.key = facts.serial_number;
     result.serial_number = facts.serial_number;
     result.inform67 = facts.inform67_defined == 1;
-    Translator translator(options, scan, facts, defs, listing, report, out, console);
-    translator.parseeverything();
-    result.bare_numbers = std::move(translator.bare_numbers);
+    if (options.option_sound == 1) {
+      sound::translate_listing(facts, listing, report, defs, options, out, console);
+    } else {
+      Translator translator(options, scan, facts, defs, listing, report, out, console);
+      translator.parseeverything();
+      result.bare_numbers = std::move(translator.bare_numbers);
+    }
   } catch (const GuardStop&) {
     out.flush();
     console << "Hmm... tried reading file past Z-code stuff... exiting...\n";
@@ -162,6 +167,7 @@ int run_command_line(int argc, const char* const argv[], Console console, std::s
       case 'l': cl.translate.option_lowobjects = 1; break;
       case 'j': cl.translate.option_alljumps = 1; break;
       case 'p': cl.option_patch = 1; break;
+      case 's': cl.translate.option_sound = 1; break;
       case 'i': cl.option_indent = indent_as_written(options.optarg); break;
       case 'D': cl.defname = options.optarg; break;
       case 'I': cl.objname = options.optarg; break;

@@ -20,7 +20,7 @@ struct Console {
 
 /// The option letters of the command line; a letter before ":" takes an
 /// argument.
-inline constexpr const char* kOptionLetters = "dboaheljpi:D:I:t:";
+inline constexpr const char* kOptionLetters = "dboaheljpsi:D:I:t:";
 
 /// The whole program for one command line; returns the exit status. An
 /// input larger than `input_limit` bytes is refused (tests set it low).

@@ -5,7 +5,7 @@
 // translated twice, with the search indexes and with the plain search alone;
 // the translations must be the same. Without a definitions file, it is
 // translated once more with its definitions-file template, which must change
-// nothing.
+// nothing. Its sound translation (-s) must end as a translation ends.
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   inputs.has_definitions = !rest.empty();
   inputs.definitions = std::string(next_part(rest));
 
+  quillmoth::TranslationInputs sound = inputs;
   quillmoth::TranslationInputs plain = inputs;
   plain.plain_searches = true;
   quillmoth::TranslationInputs with_template = inputs;
@@ -79,5 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         template_out.text() != out.text())
       std::abort();
   }
+
+  // The sound translation of the same inputs ends as a translation does.
+  quillmoth::Output sound_out;
+  std::ostringstream sound_console;
+  quillmoth::TranslateOptions sound_options = options;
+  sound_options.option_sound = 1;
+  const int sound_status = quillmoth::translate(sound_options, std::move(sound), sound_out, sound_console);
+  if (sound_status == quillmoth::kDone ? !sound_out.text().ends_with("\n]") : sound_status != quillmoth::kGuardStop)
+    std::abort();
   return 0;
 }

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <regex>
 #include <sstream>
 
 #include "driver/run.h"
@@ -114,6 +116,93 @@ std::vector<std::string> corpus_stories() {
 std::string contents(const std::string& name) {
   std::string s;
   return read_whole_file(name, s) ? s : "<missing>";
+}
+
+std::string test_name(const std::string& story) {
+  std::string name;
+  for (char c : story) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+std::vector<InstructionLine> instruction_lines(const std::string& text) {
+  static const std::regex head("^ *([0-9a-f]+):  ");
+  std::vector<InstructionLine> lines;
+  bool data = false;
+  std::size_t number = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    if (line.starts_with("[End of code")) break;
+    if (line.starts_with("[Start of data")) data = true;
+    if (line.starts_with("[End of data")) data = false;
+    std::smatch m;
+    if (!data && std::regex_search(line, m, head))
+      lines.push_back({number, static_cast<uint32_t>(std::stoul(m[1], nullptr, 16))});
+  }
+  return lines;
+}
+
+std::map<uint32_t, int> statement_addresses(const std::string& output) {
+  std::map<uint32_t, int> seen;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t bang = line.rfind('!');
+    if (bang == std::string::npos) continue;
+    std::istringstream words(line.substr(bang + 1));
+    std::vector<uint32_t> found;
+    bool all_hex = true;
+    for (std::string w; words >> w;) {
+      all_hex = all_hex && w.size() <= 8 && w.find_first_not_of("0123456789abcdef") == std::string::npos;
+      if (all_hex) found.push_back(static_cast<uint32_t>(std::stoul(w, nullptr, 16)));
+    }
+    if (all_hex)
+      for (uint32_t a : found) ++seen[a];
+  }
+  return seen;
+}
+
+std::vector<std::string> unbalanced_inform_routines(const std::string& output) {
+  std::vector<std::string> bad;
+  std::string name;
+  int depth = 0;
+  auto close = [&] {
+    if (!name.empty() && depth != 0) bad.push_back(name);
+    depth = 0;
+  };
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("[rn_")) {
+      close();
+      name = line;
+      continue;
+    }
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      char c = line[i];
+      if (quoted) {
+        quoted = c != '"';
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == '!') {
+        break;  // a comment runs to the line end
+      } else if (c == '\'' && (i == 0 || !(std::isalnum(static_cast<unsigned char>(line[i - 1])) || line[i - 1] == '_'))) {
+        // A character or a dictionary word; an apostrophe inside a name
+        // (made from a description: aunt_jemima's_lair) opens nothing.
+        std::size_t end = line.find('\'', i + 1);
+        if (end == std::string::npos) break;
+        i = end;
+      } else if (c == '{') {
+        ++depth;
+      } else if (c == '}') {
+        --depth;
+      }
+    }
+  }
+  close();
+  return bad;
 }
 
 }  // namespace quillmoth::testing

@@ -26,6 +26,7 @@ struct TranslateOptions {
   int option_highobjects = 0;   ///< -h: long constants below the object count are objects
   int option_lowobjects = 0;    ///< -l: short constants are tried as objects
   int option_alljumps = 0;      ///< -j: forward jumps are written, with labels
+  int option_sound = 0;         ///< -s: the sound translation instead
   std::string indent_string = " ";  ///< one level of indentation
 };
 

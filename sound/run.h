@@ -1,0 +1,20 @@
+#pragma once
+
+#include <ostream>
+
+#include "knowledge/definitions.h"
+#include "knowledge/story_facts.h"
+#include "text/stream.h"
+#include "translate/translator.h"
+
+namespace quillmoth::sound {
+
+/// The sound translation of one listing (option -s), once the story facts
+/// are gathered and the output's first line written: the names gathered
+/// once, then every piece of the listing in the default translation's
+/// frames, each routine's statements from translate_routine, each data block
+/// as one comment.
+void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report, Definitions& defs,
+                       const TranslateOptions& options, Output& out, std::ostream& console);
+
+}  // namespace quillmoth::sound
