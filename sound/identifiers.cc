@@ -6,37 +6,43 @@ namespace quillmoth::sound {
 
 namespace {
 
-// In lower case.
+// In lower case: words no name may be, being Inform's own (its directives,
+// operators and statements, the constants, globals, properties, classes and
+// routines the compiler makes, the routines it may add to a program, and sp,
+// the stack in assembly).
 constexpr std::string_view kReserved[] = {
-    // The compiler's own symbols (its debugging file lists them) and the
-    // routines it may add to a program (its veneer).
-    "a", "abbreviate", "address", "an", "array", "attribute", "bold", "box", "box__routine", "break",
-    "ca__pr", "call", "cdefart", "char", "child", "children", "cindefart", "cl__ms", "class",
-    "constant", "continue", "copy", "copy__primitive", "cp__tab", "create", "da__pr", "db__pr",
-    "debug", "default", "defart", "destroy", "dict_char_size", "dict_entry_bytes", "dict_word_size",
-    "dictionary", "do", "dynam__string", "elder", "eldest", "else", "end", "endif", "englishnumber",
-    "extend", "fake_action", "false", "fixed", "font", "for", "from", "give", "glk", "glk__wrap",
-    "global", "grammar__version", "has", "hasnt", "ia__pr", "ib__pr", "if", "ifdef", "iffalse",
-    "ifndef", "ifnot", "iftrue", "ifv3", "ifv5", "import", "in", "include", "indefart",
-    "indiv_prop_start", "indirect", "infix", "inversion", "jump", "link", "lowstring", "main",
-    "main__", "message", "meta__class", "metaclass", "module_mode", "move", "name", "near",
-    "nearby", "new_line", "nothing", "notin", "null", "num_attr_bytes", "number", "ob__move",
-    "ob__remove", "object", "objectloop", "oc__cl", "ofclass", "off", "on", "op__pr", "or",
-    "origsource", "parent", "print", "print__addr", "print__pname", "print_ret", "print_to_array",
-    "printshortname", "private", "property", "provides", "quit", "r_process", "ra__pr", "ra__sc",
-    "random", "read", "recreate", "release", "remaining", "remove", "replace", "restore", "return",
-    "reverse", "rfalse", "rl__pr", "roman", "routine", "rt__chg", "rt__chgt", "rt__chldb",
-    "rt__chldw", "rt__chpr", "rt__chprinta", "rt__chprintc", "rt__chprinto", "rt__chprints",
-    "rt__chps", "rt__chr", "rt__chstb", "rt__chstw", "rt__cht", "rt__err", "rt__trpg", "rt__trps",
-    "rtrue", "rv__pr", "save", "self", "sender", "serial", "sibling", "spaces", "statusline",
-    "strict_mode", "string", "stub", "style", "sw__var", "switch", "switches", "symb__tab",
-    "sys__glob0", "sys__glob1", "sys__glob2", "sys_statusline_flag", "system_file", "target_glulx",
-    "target_zcode", "temp__global2", "temp__global3", "temp__global4", "temp_global", "the", "to",
-    "trace", "true", "undef", "underline", "unsigned__compare", "until", "use_modules", "verb",
-    "version", "while", "with", "wordsize", "wv__pr", "younger", "youngest", "z__region",
-    "zcharacter",
-    // The evaluation stack in assembly.
-    "sp",
+    "abbreviate", "array", "attribute", "box__routine", "ca__pr", "call", "cdefart", "cindefart",
+    "cl__ms", "class", "constant", "copy", "copy__primitive", "cp__tab", "create", "da__pr",
+    "db__pr", "debug", "default", "defart", "destroy", "dict_char_size", "dict_entry_bytes",
+    "dict_word_size", "dictionary", "dynam__string", "end", "endif", "englishnumber", "extend",
+    "fake_action", "false", "glk__wrap", "global", "grammar__version", "has", "hasnt", "ia__pr",
+    "ib__pr", "ifdef", "iffalse", "ifndef", "ifnot", "iftrue", "ifv3", "ifv5", "import", "in",
+    "include", "indefart", "indiv_prop_start", "infix", "link", "lowstring", "main", "main__",
+    "message", "meta__class", "module_mode", "name", "nearby", "nothing", "notin", "null",
+    "num_attr_bytes", "ob__move", "ob__remove", "object", "oc__cl", "ofclass", "op__pr", "or",
+    "origsource", "print", "print__addr", "print__pname", "print_to_array", "printshortname",
+    "private", "property", "provides", "r_process", "ra__pr", "ra__sc", "recreate", "release",
+    "remaining", "replace", "rl__pr", "routine", "rt__chg", "rt__chgt", "rt__chldb", "rt__chldw",
+    "rt__chpr", "rt__chprinta", "rt__chprintc", "rt__chprinto", "rt__chprints", "rt__chps",
+    "rt__chr", "rt__chstb", "rt__chstw", "rt__cht", "rt__err", "rt__trpg", "rt__trps", "rv__pr",
+    "self", "sender", "serial", "statusline", "strict_mode", "string", "stub", "sw__var",
+    "switches", "symb__tab", "sys__glob0", "sys__glob1", "sys__glob2", "sys_statusline_flag",
+    "system_file", "target_glulx", "target_zcode", "temp__global2", "temp__global3",
+    "temp__global4", "temp_global", "trace", "true", "undef", "unsigned__compare", "use_modules",
+    "verb", "version", "with", "wordsize", "wv__pr", "z__region", "zcharacter", "sp",
+};
+
+// Words of statements, print rules, text styles and built-in functions:
+// Inform takes them as attribute and property names (the 6/7 library has an
+// attribute on and a property number), which stand only after give, has,
+// hasnt and ".", but not where a name stands as a value.
+constexpr std::string_view kStatementWords[] = {
+    "a", "address", "an", "bold", "box", "break", "char", "child", "children", "continue", "do",
+    "elder", "eldest", "else", "fixed", "font", "for", "from", "give", "glk", "if", "indirect",
+    "inversion", "jump", "metaclass", "move", "near", "new_line", "number", "objectloop", "off",
+    "on", "parent", "print_ret", "quit", "random", "read", "remove", "restore", "return", "reverse",
+    "rfalse", "roman", "rtrue", "save", "sibling", "spaces", "style", "switch", "the", "to",
+    "underline", "until", "while", "younger", "youngest",
 };
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -66,9 +72,10 @@ bool is_made_name(std::string_view l) {
 
 }  // namespace
 
-bool is_reserved(std::string_view name) {
+bool is_reserved(std::string_view name, Place place) {
   const std::string l = lower(name);
-  return std::find(std::begin(kReserved), std::end(kReserved), l) != std::end(kReserved) || is_made_name(l);
+  auto in = [&](const auto& words) { return std::find(std::begin(words), std::end(words), l) != std::end(words); };
+  return in(kReserved) || (place == Place::kValue && in(kStatementWords)) || is_made_name(l);
 }
 
 bool is_identifier(std::string_view name) {
@@ -87,15 +94,15 @@ std::string identifier_form(std::string_view name, std::string_view prefix) {
   return s;
 }
 
-bool IdentifierSet::taken(std::string_view name) const {
-  return is_reserved(name) || names_.count(lower(name)) != 0;
+bool IdentifierSet::taken(std::string_view name, Place place) const {
+  return is_reserved(name, place) || names_.count(lower(name)) != 0;
 }
 
 void IdentifierSet::claim(std::string_view name) { names_.insert(lower(name)); }
 
-std::string IdentifierSet::claim_unique(std::string_view name) {
+std::string IdentifierSet::claim_unique(std::string_view name, Place place) {
   std::string candidate(name);
-  for (int n = 2; taken(candidate); ++n) {
+  for (int n = 2; taken(candidate, place); ++n) {
     const std::string suffix = "_" + std::to_string(n);
     candidate = std::string(name.substr(0, std::min(name.size(), kIdentifierLength - suffix.size()))) + suffix;
   }
