@@ -22,6 +22,15 @@ TEST(IdentifiersTest, ReservedWords) {
       {"mains", false},       {"boxes", false},
   };
   for (const Case& c : kCases) EXPECT_EQ(is_reserved(c.name), c.reserved) << c.name;
+
+  // Attributes and properties stand only after give, has, hasnt and ".":
+  // statement words are theirs to take, Inform's own names are not.
+  for (const char* name : {"on", "number", "box", "if", "the", "parent"}) {
+    EXPECT_TRUE(is_reserved(name)) << name;
+    EXPECT_FALSE(is_reserved(name, Place::kAttributeOrProperty)) << name;
+  }
+  for (const char* name : {"name", "self", "with", "Verb", "create", "g1a", "PrintShortName"})
+    EXPECT_TRUE(is_reserved(name, Place::kAttributeOrProperty)) << name;
 }
 
 TEST(IdentifiersTest, IdentifierForms) {
@@ -56,6 +65,8 @@ TEST(IdentifiersTest, SuffixesMakeNamesUniqueWithoutCase) {
   EXPECT_EQ(set.claim_unique("Door"), "Door_2");
   EXPECT_EQ(set.claim_unique("door"), "door_3");
   EXPECT_EQ(set.claim_unique("box"), "box_2");
+  EXPECT_EQ(set.claim_unique("on", Place::kAttributeOrProperty), "on");
+  EXPECT_EQ(set.claim_unique("on"), "on_2");
   set.claim("lamp");
   EXPECT_TRUE(set.taken("LAMP"));
   EXPECT_EQ(set.claim_unique("lamp"), "lamp_2");
