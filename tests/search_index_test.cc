@@ -172,12 +172,7 @@ TEST_P(SearchIndexTest, TranslationIsTheSameWithThePlainSearches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, SearchIndexTest, ::testing::ValuesIn(testing::corpus_stories()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name;
-                           for (char c : info.param)
-                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         [](const auto& info) { return testing::test_name(info.param); });
 
 }  // namespace
 }  // namespace quillmoth

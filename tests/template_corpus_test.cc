@@ -23,25 +23,6 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-struct Translated {
-  Translation translation;
-  std::string output;
-};
-
-Translated translate_with(const std::string& listing, const std::string& report,
-                   const TranslateOptions& options, std::optional<std::string> definitions) {
-  TranslationInputs inputs;
-  inputs.listing = listing;
-  inputs.report = report;
-  inputs.has_definitions = definitions.has_value();
-  if (definitions) inputs.definitions = *definitions;
-  Output out;
-  std::ostringstream console;
-  Translated run;
-  run.translation = translate_story(options, std::move(inputs), out, console);
-  run.output = out.text();
-  return run;
-}
 
 long occurrences(const std::string& text, const std::string& word) {
   long n = 0;
@@ -70,14 +51,14 @@ TEST_P(TemplateCorpusTest, TemplateChangesNothingAndEachEntryRenamesItsUses) {
 
   for (const TranslateOptions& options : option_sets) {
     SCOPED_TRACE(options.option_decimal == 1 ? "-d" : "no options");
-    const Translated first = translate_with(listing, report, options, std::nullopt);
+    const testing::Translated first = testing::translate_text(listing, report, options, std::nullopt);
     ASSERT_EQ(first.translation.status, kDone);
     if (first.translation.inform67) continue;  // such stories get no template
     const std::string& key = first.translation.serial_number;
     const BareNumbers& bare = first.translation.bare_numbers;
     const std::string made = definitions_template(key, bare);
 
-    const Translated again = translate_with(listing, report, options, made);
+    const testing::Translated again = testing::translate_text(listing, report, options, made);
     EXPECT_TRUE(again.output == first.output) << "the template changed the translation";
     EXPECT_EQ(definitions_template(key, again.translation.bare_numbers),
               key + "\nglobals\n[end]\n")
@@ -102,7 +83,7 @@ TEST_P(TemplateCorpusTest, TemplateChangesNothingAndEachEntryRenamesItsUses) {
       }
     }
     ASSERT_FALSE(names.empty());
-    const Translated third = translate_with(listing, report, options, renamed);
+    const testing::Translated third = testing::translate_text(listing, report, options, renamed);
     std::string back = third.output;
     for (const auto& [name, uses] : names) {
       const long n = occurrences(third.output, name);
@@ -148,11 +129,7 @@ TEST_P(TemplateCorpusTest, TheProgramReadsTheTemplateItWrote) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, TemplateCorpusTest, ::testing::ValuesIn(testing::corpus_stories()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name;
-                           for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         [](const auto& info) { return testing::test_name(info.param); });
 
 }  // namespace
 }  // namespace quillmoth

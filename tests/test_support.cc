@@ -28,7 +28,8 @@ Translated translate_text(const std::string& listing, const std::string& report,
   Output out;
   std::ostringstream console;
   Translated t;
-  t.status = translate(options, std::move(inputs), out, console);
+  t.translation = translate_story(options, std::move(inputs), out, console);
+  t.status = t.translation.status;
   t.output = out.text();
   t.console = console.str();
   return t;

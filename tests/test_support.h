@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/run.h"
 #include "translate/translator.h"
 
 namespace quillmoth::testing {
@@ -16,6 +17,8 @@ struct Translated {
   int status = 0;
   std::string output;
   std::string console;
+  /// The serial number and the numbers written bare, besides the status.
+  Translation translation;
 };
 
 Translated translate_text(const std::string& listing, const std::string& report,
