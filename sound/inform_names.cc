@@ -39,7 +39,9 @@ class DefinedNames {
 
   void take(const std::string& name, const std::string& what, Place place) {
     std::string why;
-    if (!is_identifier(name))
+    if (name.size() > kIdentifierLength)
+      why = "which is longer than the 32 characters Inform takes";
+    else if (!is_identifier(name))
       why = "which is no Inform identifier";
     else if (is_reserved(name, place))
       why = "which Inform keeps for itself";

@@ -46,7 +46,7 @@ TEST(InformNamesTest, ObjectsGetUniqueIdentifiers) {
 TEST(InformNamesTest, TheDefinitionsFilesNamesStandAndTheirClashesAreReported) {
   Names gathered;
   gathered.attributes = {{3, "box"}, {4, "colour"}, {5, "self"}, {60, "beyond"}};
-  gathered.properties = {{2, "weight"}, {6, "colour"}, {7, "two words"}};
+  gathered.properties = {{2, "weight"}, {6, "colour"}, {7, "two words"}, {8, std::string(33, 'p')}};
   gathered.globals = {{0x2a, "here"}, {0xff, "total"}};
   gathered.store_targets = {{0x2a, "there"}, {0x3c, "count"}};
   gathered.objects = {{1, "here"}, {2, "count"}};
@@ -59,7 +59,7 @@ TEST(InformNamesTest, TheDefinitionsFilesNamesStandAndTheirClashesAreReported) {
   const InformNames n = inform_names({gathered, report, use, false});
   // Attribute 60 is beyond the 48 a story has.
   EXPECT_EQ(n.names.attributes, (NameMap{{3, "box"}, {4, "colour"}, {5, "self"}}));
-  EXPECT_EQ(n.names.properties, (NameMap{{2, "weight"}, {6, "colour"}, {7, "two words"}}));
+  EXPECT_EQ(n.names.properties, (NameMap{{2, "weight"}, {6, "colour"}, {7, "two words"}, {8, std::string(33, 'p')}}));
   EXPECT_EQ(n.names.globals, (NameMap{{0x2a, "here"}, {0x3c, "count"}, {0xf9, "sw__var"}, {0xfa, "sender"},
                                       {0xfb, "self"}, {0xfc, "temp__global4"}, {0xfd, "temp__global3"},
                                       {0xfe, "temp__global2"}, {0xff, "total"}}));
@@ -76,6 +76,9 @@ TEST(InformNamesTest, TheDefinitionsFilesNamesStandAndTheirClashesAreReported) {
                 "the name is written as it stands.",
                 "!Name clash: property 7 is named two words in the definitions file, which is no Inform "
                 "identifier; the name is written as it stands.",
+                "!Name clash: property 8 is named " + std::string(33, 'p') +
+                    " in the definitions file, which is longer than the 32 characters Inform takes; the name is "
+                    "written as it stands.",
                 "!Name clash: global 1a is named here where it is read and there where it is assigned in the "
                 "definitions file; Inform gives a variable one name, here.",
                 "!Name clash: global ef is named total in the definitions file, a variable Inform keeps for its "

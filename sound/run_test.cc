@@ -154,6 +154,23 @@ TEST(SoundRunTest, TheMainRoutineIsMainWhereverItIsCalled) {
       << output;
 }
 
+TEST(SoundRunTest, TheDefinitionsFilesClashesAreOnTheConsoleBeforeTheTrace) {
+  TranslationInputs inputs;
+  inputs.listing = kListing;
+  inputs.report = testing::report_with({"Brass Lantern"});
+  inputs.has_definitions = true;
+  inputs.definitions = "s990101\nattribute 3 self\n[end]\n";
+  Output out;
+  std::ostringstream console;
+  TranslateOptions sound;
+  sound.option_sound = 1;
+  EXPECT_EQ(translate(sound, std::move(inputs), out, console), kDone);
+  EXPECT_EQ(console.str(),
+            "\n!High Address:bc5\n!Name clash: attribute 3 is named self in the definitions file, which Inform "
+            "keeps for itself; the name is written as it stands.\n.58c.acd8");
+  EXPECT_NE(out.text().find("\nAttribute self;\n"), std::string::npos);
+}
+
 TEST(SoundRunTest, WithAddressesEveryInstructionIsTranslatedOnce) {
   TranslateOptions options;
   options.option_printaddress = 1;
