@@ -93,6 +93,8 @@ StoryReport read_story_report(std::string_view report) {
       continue;
     } else if (t.starts_with("Parent object:")) {
       object->parent = number_after(t, "Parent object:").value_or(0);
+      object->sibling = number_after(t, "Sibling object:").value_or(0);
+      object->child = number_after(t, "Child object:").value_or(0);
     } else if (t.starts_with("Description: \"")) {
       // The description runs to the last quote of the line: Infodump writes
       // a short name's own quotes as they are.

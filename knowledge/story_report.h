@@ -17,6 +17,8 @@ struct ReportObject {
   std::string description;
   std::vector<uint32_t> attributes;  ///< the attributes it has, in the report's order
   std::vector<uint32_t> properties;  ///< the numbers of its properties, in the report's order
+  uint32_t sibling = 0;  ///< the next child of its parent, 0 for none
+  uint32_t child = 0;    ///< its first child, 0 for none
 };
 
 /// What the Infodump report says of the story as a whole: its header and

@@ -57,6 +57,9 @@ TEST(StoryReportTest, TheHeaderAndTheObjects) {
   const ReportObject& lamp = r.objects[4];
   EXPECT_EQ(lamp.number, 5u);
   EXPECT_EQ(lamp.parent, 1u);
+  EXPECT_EQ(lamp.sibling, 8u);
+  EXPECT_EQ(lamp.child, 0u);
+  EXPECT_EQ(r.objects[0].child, 5u);
   EXPECT_EQ(lamp.description, "small lamp");
   EXPECT_EQ(lamp.attributes, (std::vector<uint32_t>{1, 3}));
   EXPECT_EQ(lamp.properties, (std::vector<uint32_t>{6, 5, 12}));
@@ -80,6 +83,8 @@ TEST(StoryReportTest, AReportWithoutHeaderOrClassObjectsAndWithLinesEndingInCrLf
   ASSERT_EQ(r.objects.size(), 2u);
   EXPECT_EQ(r.objects[0].description, "forest");
   EXPECT_EQ(r.objects[0].parent, 2u);
+  EXPECT_EQ(r.objects[0].sibling, 40u);
+  EXPECT_EQ(r.objects[0].child, 132u);
   EXPECT_EQ(r.objects[0].attributes, (std::vector<uint32_t>{6, 9}));
   EXPECT_EQ(r.objects[1].description, "");
   EXPECT_FALSE(r.inform_classes());

@@ -1,6 +1,8 @@
 #include "sound/declarations.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "sound/inform_names.h"
 #include "text/stream.h"
@@ -89,6 +91,26 @@ std::string actions(const DeclarationSources& from) {
   return s;
 }
 
+// The objects whose children the story holds in another order than the
+// compiler makes: it makes each object the last child of its parent, in the
+// order the objects are declared.
+std::vector<uint32_t> reordered_parents(const StoryReport& report) {
+  std::map<uint32_t, const ReportObject*> by_number;
+  for (const ReportObject& o : report.objects) by_number[o.number] = &o;
+  std::vector<uint32_t> reordered;
+  for (const ReportObject& p : report.objects) {
+    std::vector<uint32_t> children;
+    std::set<uint32_t> seen;
+    for (uint32_t c = p.child; c != 0 && seen.insert(c).second && by_number.count(c) != 0;
+         c = by_number[c]->sibling) {
+      // Those declared under it: a parent comes first.
+      if (c > p.number && by_number[c]->parent == p.number) children.push_back(c);
+    }
+    if (!std::is_sorted(children.begin(), children.end())) reordered.push_back(p.number);
+  }
+  return reordered;
+}
+
 std::string objects(const DeclarationSources& from, bool inform6) {
   std::string s;
   if (from.report.objects.empty()) return s;
@@ -116,6 +138,11 @@ std::string objects(const DeclarationSources& from, bool inform6) {
       s += ";\n";
     }
   }
+  const std::vector<uint32_t> reordered = reordered_parents(from.report);
+  if (!reordered.empty())
+    s += "! Inform makes each object the last child of its parent: the children of " +
+         decimal_text(static_cast<long>(reordered.size())) + " of these objects (the first is " +
+         from.names.object(reordered.front()).value_or("?") + ") stand in another order in the story.\n";
   return s;
 }
 

@@ -87,9 +87,12 @@ TEST(DeclarationsTest, AStoryInformDidNotMake) {
   Story story;
   story.report = StoryReport{};
   story.report.serial = "8804";
-  story.report.objects = {object(1, "forest"), object(3, "Temple", 1)};
+  // Object 1 holds 4, then 3: Inform makes 3 its first child.
+  story.report.objects = {object(1, "forest"), object(3, "Temple", 1), object(4, "altar", 1)};
+  story.report.objects[0].child = 4;
+  story.report.objects[2].sibling = 3;
   story.gathered = Names{};
-  story.gathered.objects = {{1, "forest"}, {3, "temple"}};
+  story.gathered.objects = {{1, "forest"}, {3, "temple"}, {4, "altar"}};
   story.use = ListingUse{};
   EXPECT_EQ(story.declarations_of(),
             "![Declarations: the story's numbers under the names the routines use]\n\n"
@@ -99,7 +102,10 @@ TEST(DeclarationsTest, AStoryInformDidNotMake) {
             "! story: the story's objects are numbered 4 higher here.\n"
             "Object forest \"forest\";\n"
             "Object obj_2 \"\";  ! declared only to keep the story's numbering\n"
-            "Object temple \"Temple\" forest;\n\n"
+            "Object temple \"Temple\" forest;\n"
+            "Object altar \"altar\" forest;\n"
+            "! Inform makes each object the last child of its parent: the children of 1 of these objects (the "
+            "first is forest) stand in another order in the story.\n\n"
             "[ Main; ];  ! declared only to satisfy the compiler: the listing has no main routine\n");
 }
 
