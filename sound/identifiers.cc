@@ -58,9 +58,7 @@ std::string lower(std::string_view s) {
 
 bool all_of(std::string_view s, bool (*f)(char)) { return !s.empty() && std::all_of(s.begin(), s.end(), f); }
 
-// The names the translation writes for other things than the story's named
-// numbers, and the fillers that keep a numbering.
-bool is_made_name(std::string_view l) {
+bool is_made(std::string_view l) {
   if (l.starts_with("rn_")) return true;
   if (l.starts_with("local") && all_of(l.substr(5), is_digit)) return true;
   if (l.size() == 3 && l[0] == 'g' && all_of(l.substr(1), is_hex)) return true;
@@ -72,10 +70,12 @@ bool is_made_name(std::string_view l) {
 
 }  // namespace
 
+bool is_made_name(std::string_view name) { return is_made(lower(name)); }
+
 bool is_reserved(std::string_view name, Place place) {
   const std::string l = lower(name);
   auto in = [&](const auto& words) { return std::find(std::begin(words), std::end(words), l) != std::end(words); };
-  return in(kReserved) || (place == Place::kValue && in(kStatementWords)) || is_made_name(l);
+  return in(kReserved) || (place == Place::kValue && in(kStatementWords)) || is_made(l);
 }
 
 bool is_identifier(std::string_view name) {

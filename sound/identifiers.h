@@ -30,6 +30,12 @@ enum class Place {
 /// property_N that keep a numbering).
 bool is_reserved(std::string_view name, Place place = Place::kValue);
 
+/// Whether `name` (compared without case) has the form of a name the
+/// translation writes for something else than a story's named number:
+/// rn_... for routines, localN, zADDR labels, gXX for unnamed globals, and
+/// the attribute_N and property_N that keep a numbering.
+bool is_made_name(std::string_view name);
+
 /// Whether `name` is an Inform identifier as it stands: letters, digits and
 /// underscores, not beginning with a digit, at most 32 characters.
 bool is_identifier(std::string_view name);

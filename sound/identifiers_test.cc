@@ -31,6 +31,10 @@ TEST(IdentifiersTest, ReservedWords) {
   }
   for (const char* name : {"name", "self", "with", "Verb", "create", "g1a", "PrintShortName"})
     EXPECT_TRUE(is_reserved(name, Place::kAttributeOrProperty)) << name;
+
+  for (const char* name : {"rn_4f50", "Local3", "g1a", "z4f51", "attribute_7", "property_12"})
+    EXPECT_TRUE(is_made_name(name)) << name;
+  for (const char* name : {"self", "box", "lamp", "rn", "local"}) EXPECT_FALSE(is_made_name(name)) << name;
 }
 
 TEST(IdentifiersTest, IdentifierForms) {

@@ -43,6 +43,8 @@ class DefinedNames {
       why = "which is longer than the 32 characters Inform takes";
     else if (!is_identifier(name))
       why = "which is no Inform identifier";
+    else if (is_made_name(name))
+      why = "which the translation writes for something else";
     else if (is_reserved(name, place))
       why = "which Inform keeps for itself";
     else if (auto it = owners_.find(lowered(name)); it != owners_.end())
@@ -64,6 +66,22 @@ class DefinedNames {
   std::vector<std::string>& clashes_;
   std::map<std::string, std::string> owners_;
 };
+
+// A definitions-file name that is only the number as the translation
+// writes it bare: an entry of the template (-t) not yet renamed, which names
+// nothing ("attribute 1 01", "property 6 6", "global 1a g1a").
+bool is_bare_number(const std::string& name, uint32_t n) {
+  auto all = [&](auto digit) { return !name.empty() && name.size() <= 8 && std::all_of(name.begin(), name.end(), digit); };
+  if (all([](char c) { return c >= '0' && c <= '9'; }) && std::stoul(name) == n) return true;
+  return all([](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }) && std::stoul(name, nullptr, 16) == n;
+}
+
+void drop_bare_numbers(Names& names) {
+  std::erase_if(names.attributes, [](const auto& e) { return is_bare_number(e.second, e.first); });
+  std::erase_if(names.properties, [](const auto& e) { return is_bare_number(e.second, e.first); });
+  for (auto* globals : {&names.globals, &names.store_targets})
+    std::erase_if(*globals, [](const auto& e) { return e.second == "g" + hex_text(e.first - kFirstGlobal, 2); });
+}
 
 // One name per global variable of the definitions file, where it is read
 // and where it is assigned.
@@ -129,6 +147,7 @@ InformNames inform_names(const NamingSources& from) {
     properties.insert(o.properties.begin(), o.properties.end());
   }
   const bool defined = !from.library67;
+  if (defined) drop_bare_numbers(names);
   if (!defined) drop_run_on(names);
   keep_declared(names.attributes, attribute_count(version), attributes, defined);
   names.properties.erase(0);

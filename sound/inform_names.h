@@ -56,8 +56,9 @@ std::string compiler_global(uint32_t variable);
 /// Routine and String and property 1 is name (2 and 3 have none); globals f9
 /// to ff are its seven own. The main routine is Main, every other routine
 /// rn_ADDR. The definitions file's names are used as they stand (a global
-/// gets one name where it is read and assigned); every other name is made
-/// an Inform identifier and, where it is taken, given a suffix.
+/// gets one name where it is read and assigned; a name that is only the
+/// number, as the template writes it, names nothing); every other name is
+/// made an Inform identifier and, where it is taken, given a suffix.
 InformNames inform_names(const NamingSources& sources);
 
 }  // namespace quillmoth::sound

@@ -45,7 +45,7 @@ TEST(InformNamesTest, ObjectsGetUniqueIdentifiers) {
 
 TEST(InformNamesTest, TheDefinitionsFilesNamesStandAndTheirClashesAreReported) {
   Names gathered;
-  gathered.attributes = {{3, "box"}, {4, "colour"}, {5, "self"}, {60, "beyond"}};
+  gathered.attributes = {{3, "box"}, {4, "colour"}, {5, "self"}, {9, "rn_5012"}, {60, "beyond"}};
   gathered.properties = {{2, "weight"}, {6, "colour"}, {7, "two words"}, {8, std::string(33, 'p')}};
   gathered.globals = {{0x2a, "here"}, {0xff, "total"}};
   gathered.store_targets = {{0x2a, "there"}, {0x3c, "count"}};
@@ -58,7 +58,7 @@ TEST(InformNamesTest, TheDefinitionsFilesNamesStandAndTheirClashesAreReported) {
   use.main_routine = 0x5012;
   const InformNames n = inform_names({gathered, report, use, false});
   // Attribute 60 is beyond the 48 a story has.
-  EXPECT_EQ(n.names.attributes, (NameMap{{3, "box"}, {4, "colour"}, {5, "self"}}));
+  EXPECT_EQ(n.names.attributes, (NameMap{{3, "box"}, {4, "colour"}, {5, "self"}, {9, "rn_5012"}}));
   EXPECT_EQ(n.names.properties, (NameMap{{2, "weight"}, {6, "colour"}, {7, "two words"}, {8, std::string(33, 'p')}}));
   EXPECT_EQ(n.names.globals, (NameMap{{0x2a, "here"}, {0x3c, "count"}, {0xf9, "sw__var"}, {0xfa, "sender"},
                                       {0xfb, "self"}, {0xfc, "temp__global4"}, {0xfd, "temp__global3"},
@@ -72,6 +72,8 @@ TEST(InformNamesTest, TheDefinitionsFilesNamesStandAndTheirClashesAreReported) {
             (std::vector<std::string>{
                 "!Name clash: attribute 5 is named self in the definitions file, which Inform keeps for "
                 "itself; the name is written as it stands.",
+                "!Name clash: attribute 9 is named rn_5012 in the definitions file, which the translation writes "
+                "for something else; the name is written as it stands.",
                 "!Name clash: property 6 is named colour in the definitions file, which also names attribute 4; "
                 "the name is written as it stands.",
                 "!Name clash: property 7 is named two words in the definitions file, which is no Inform "
@@ -84,6 +86,23 @@ TEST(InformNamesTest, TheDefinitionsFilesNamesStandAndTheirClashesAreReported) {
                 "!Name clash: global ef is named total in the definitions file, a variable Inform keeps for its "
                 "own temp_global; total is declared as a variable of its own.",
             }));
+}
+
+TEST(InformNamesTest, TheTemplatesEntriesNotYetRenamedNameNothing) {
+  Names gathered;
+  gathered.attributes = {{1, "01"}, {12, "12"}, {13, "lit"}};
+  gathered.properties = {{6, "6"}, {10, "0a"}, {11, "12"}};
+  gathered.globals = {{0x11, "g01"}, {0xff, "gef"}, {0x2a, "here"}};
+  gathered.store_targets = {{0x11, "g01"}};
+  const InformNames n = inform_names({gathered, report_of({"lamp"}), ListingUse{}, false});
+  EXPECT_EQ(n.names.attributes, (NameMap{{13, "lit"}}));
+  EXPECT_EQ(n.names.properties, (NameMap{{11, "12"}}));
+  EXPECT_EQ(n.names.global(0x11), std::nullopt);
+  EXPECT_EQ(n.names.global(0x2a), "here");
+  EXPECT_EQ(n.names.global(0xff), "temp_global");
+  // A number that is another number's is a name, though not an identifier.
+  EXPECT_EQ(n.clashes, (std::vector<std::string>{"!Name clash: property 11 is named 12 in the definitions file, which "
+                                                 "is no Inform identifier; the name is written as it stands."}));
 }
 
 TEST(InformNamesTest, TheListsOfTheListingIn67Stories) {
