@@ -10,6 +10,8 @@
 #include "driver/template_file.h"
 #include "knowledge/definitions.h"
 #include "knowledge/story_facts.h"
+#include "knowledge/story_report.h"
+#include "sound/declarations.h"
 #include "sound/run.h"
 #include "text/scanner.h"
 
@@ -105,6 +107,8 @@ Translation translate_story(const TranslateOptions& options, TranslationInputs i
   Translation result;
   try {
     FactSources io{scan, listing, report, out, console};
+    // Inform reads its switches only from the first lines of a program.
+    if (options.option_sound == 1) out.write(sound::compiler_switches(read_story_report(report.data())));
     gather_story_facts(facts, io);
     defs.key = facts.serial_number;
     result.serial_number = facts.serial_number;

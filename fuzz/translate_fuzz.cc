@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   quillmoth::TranslateOptions sound_options = options;
   sound_options.option_sound = 1;
   const int sound_status = quillmoth::translate(sound_options, std::move(sound), sound_out, sound_console);
-  if (sound_status == quillmoth::kDone ? !sound_out.text().ends_with("\n]") : sound_status != quillmoth::kGuardStop)
+  if (sound_status == quillmoth::kDone ? !sound_out.text().ends_with("Infodump report]\n")
+                                       : sound_status != quillmoth::kGuardStop)
     std::abort();
   return 0;
 }

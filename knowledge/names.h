@@ -25,6 +25,12 @@ struct Names {
   std::optional<std::string> store_target(uint32_t g) const { return find(store_targets, g); }
   /// The text of string number `s` of the listing, as txd wrote it.
   std::optional<std::string> string(uint32_t s) const { return find(strings, s); }
+  /// The routine at `address`, the unpacked address txd writes as a call's
+  /// operand: rn_ADDR, and Main for the story's main routine. The sound
+  /// translation fills these from the listing's routine headers (gather_names
+  /// leaves them empty). Nothing where the listing has no routine header; the
+  /// caller then writes the address.
+  std::optional<std::string> routine(uint32_t address) const { return find(routines, address); }
   /// The first letter of the flag word the definitions file gives after a
   /// global's or a property's name: how the constants after that operand on
   /// its line are named ('o' tried as objects, 'n' not, 'p' not the next one
@@ -39,6 +45,7 @@ struct Names {
   std::map<uint32_t, std::string> globals;
   std::map<uint32_t, std::string> store_targets;
   std::map<uint32_t, std::string> strings;
+  std::map<uint32_t, std::string> routines;
   std::map<uint32_t, char> global_flags;
   std::map<uint32_t, char> property_flags;
   /// In stories with the 6/7 library, the global the library keeps the

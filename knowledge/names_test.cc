@@ -88,6 +88,15 @@ TEST(NamesTest, ObjectsVerbsAndTheDefinitionsFile) {
   EXPECT_EQ(body(translate_text(listing_with(code), report, {}, kDefinitions).output), expected);
 }
 
+TEST(NamesTest, RoutinesByTheirAddressAreLeftToTheSoundTranslation) {
+  Names n = names_of(listing_with(" 4f51:  call_1n  5012\n"), report_with({"Brass Lantern"}), std::nullopt);
+  EXPECT_TRUE(n.routines.empty());
+  n.routines = {{0x5012, "Main"}, {0x5020, "rn_5020"}};
+  EXPECT_EQ(n.routine(0x5012), "Main");
+  EXPECT_EQ(n.routine(0x5020), "rn_5020");
+  EXPECT_EQ(n.routine(0x5014), std::nullopt);
+}
+
 TEST(NamesTest, TheListingsOwnNamesInStoriesWithThe67Library) {
   const std::string strings =
       " 5000: S001 \"6/7\"\n 5010: S002 \"animate\"\n 5020: S003 \"absent\"\n 5030: S004 \"male\"\n"

@@ -9,11 +9,12 @@ namespace {
 constexpr std::size_t kSeparatorWidth = 71;
 }  // namespace
 
-std::string routine_opening(const listing::Routine& routine, int orphan_number) {
-  if (routine.orphan) return strf("];\n!orphan code\n[rn_orphan%d;\n", orphan_number);
-  std::string s = "];\n";
-  if (routine.main) s += "\n![Main routine]";
-  s += "\n![" + std::string(kSeparatorWidth, '_') + "];\n\n[rn_" + hex_text(routine.address) + " ";
+std::string routine_opening(const listing::Routine& routine, const std::string& name, int orphan_number,
+                            bool after_routine) {
+  std::string s = after_routine ? "];\n" : "";
+  if (routine.orphan) return s + strf("!orphan code\n[rn_orphan%d;\n", orphan_number);
+  if (routine.main) s += "\n![Main routine " + hex_text(routine.address) + "]";
+  s += "\n![" + std::string(kSeparatorWidth, '_') + "];\n\n[" + name + " ";
   for (int i = 0; i < routine.locals; ++i) s += "local" + decimal_text(i) + " ";
   s += ";\n";
   return s;
@@ -35,8 +36,9 @@ std::string data_comment(const listing::DataBlock& block) {
   return "![Data from " + hex_text(block.first) + " to " + hex_text(block.last) + "]\n";
 }
 
-std::string output_closing() {
-  return "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report\n]";
+std::string output_closing(bool after_routine) {
+  return std::string(after_routine ? "];\n\n" : "") +
+         "![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report]\n";
 }
 
 }  // namespace quillmoth::sound

@@ -7,12 +7,16 @@
 namespace quillmoth::sound {
 
 /// The frame of the sound translation's output is the default translation's:
-/// the same texts around the same routines, so that the two outputs line up.
+/// the same texts around the same routines, so that the two outputs line up,
+/// except where Inform would not take them: no "];" before the first
+/// routine, the main routine named Main, and the closing comment on one line.
 
-/// What closes the routine before `routine` and opens it, up to and
-/// including its "[rn_ADDR local0 ... ;" line ("[rn_orphanN;" for the orphan
-/// fragment numbered `orphan_number`).
-std::string routine_opening(const listing::Routine& routine, int orphan_number);
+/// What closes the routine before `routine` (when `after_routine`) and opens
+/// it, up to and including its "[NAME local0 ... ;" line, NAME being `name`
+/// (rn_ADDR, or Main below "![Main routine ADDR]"), or "[rn_orphanN;" for the
+/// orphan fragment numbered `orphan_number`.
+std::string routine_opening(const listing::Routine& routine, const std::string& name, int orphan_number,
+                            bool after_routine);
 
 /// One comment line with the heading and the grammar lines of an action
 /// (pre-action, parsing) routine, for the routine's head; "" for a routine
@@ -23,7 +27,7 @@ std::string grammar_comment(const listing::Routine& routine);
 /// shows among the code.
 std::string data_comment(const listing::DataBlock& block);
 
-/// What closes the last routine and ends the output.
-std::string output_closing();
+/// What closes the last routine (when `after_routine`) and ends the output.
+std::string output_closing(bool after_routine);
 
 }  // namespace quillmoth::sound

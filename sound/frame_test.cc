@@ -17,13 +17,18 @@ listing::Routine routine(uint32_t address, int locals, bool main = false, bool o
 }
 
 TEST(FrameTest, RoutineOpenings) {
-  EXPECT_EQ(routine_opening(routine(0x2a88, 0), 0), "];\n\n" + kSeparator + "\n\n[rn_2a88 ;\n");
-  EXPECT_EQ(routine_opening(routine(0x1d2a0, 3), 0),
+  EXPECT_EQ(routine_opening(routine(0x2a88, 0), "rn_2a88", 0, true), "];\n\n" + kSeparator + "\n\n[rn_2a88 ;\n");
+  EXPECT_EQ(routine_opening(routine(0x1d2a0, 3), "rn_1d2a0", 0, true),
             "];\n\n" + kSeparator + "\n\n[rn_1d2a0 local0 local1 local2 ;\n");
-  EXPECT_EQ(routine_opening(routine(0x2a80, 1, true), 0),
-            "];\n\n![Main routine]\n" + kSeparator + "\n\n[rn_2a80 local0 ;\n");
-  EXPECT_EQ(routine_opening(routine(0x25de, 0, false, true), 0), "];\n!orphan code\n[rn_orphan0;\n");
-  EXPECT_EQ(routine_opening(routine(0x25de, 0, false, true), 11), "];\n!orphan code\n[rn_orphan11;\n");
+  // The main routine is Main, its address in the comment above it.
+  EXPECT_EQ(routine_opening(routine(0x2a80, 1, true), "Main", 0, true),
+            "];\n\n![Main routine 2a80]\n" + kSeparator + "\n\n[Main local0 ;\n");
+  EXPECT_EQ(routine_opening(routine(0x25de, 0, false, true), "", 0, true), "];\n!orphan code\n[rn_orphan0;\n");
+  EXPECT_EQ(routine_opening(routine(0x25de, 0, false, true), "", 11, true), "];\n!orphan code\n[rn_orphan11;\n");
+  // Nothing is closed before the first routine.
+  EXPECT_EQ(routine_opening(routine(0x2a80, 0, true), "Main", 0, false),
+            "\n![Main routine 2a80]\n" + kSeparator + "\n\n[Main ;\n");
+  EXPECT_EQ(routine_opening(routine(0x25de, 0, false, true), "", 0, false), "!orphan code\n[rn_orphan0;\n");
 }
 
 TEST(FrameTest, GrammarAndDataComments) {
@@ -42,8 +47,9 @@ TEST(FrameTest, GrammarAndDataComments) {
   d.first = 0x58ab;
   d.last = 0x5a3f;
   EXPECT_EQ(data_comment(d), "![Data from 58ab to 5a3f]\n");
-  EXPECT_EQ(output_closing(),
-            "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report\n]");
+  EXPECT_EQ(output_closing(true),
+            "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report]\n");
+  EXPECT_EQ(output_closing(false), "![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report]\n");
 }
 
 }  // namespace

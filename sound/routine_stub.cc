@@ -1,7 +1,8 @@
 // A stand-in for the sound translation of a routine until the real one is
 // there: each instruction becomes one comment line with what the listing
-// says of it, so that the run around it can be built and checked. With -a
-// each line ends with the instruction's address in the statements' format.
+// says of it (the routine a call calls by its name), so that the run around
+// it can be built and checked. With -a each line ends with the
+// instruction's address in the statements' format.
 #include "sound/routine.h"
 
 #include "text/stream.h"
@@ -25,9 +26,16 @@ std::string operand_word(const listing::Operand& o) {
   return o.kind == listing::OperandKind::kQuoted ? "\"" + o.text + "\"" : o.text;
 }
 
+// The routine a call's first operand calls, by its name where the listing
+// has it.
+std::string called_word(const listing::Operand& o, const Names& names) {
+  if (o.kind != listing::OperandKind::kAddress) return operand_word(o);
+  return names.routine(o.value).value_or(o.text);
+}
+
 }  // namespace
 
-std::string translate_routine(const listing::Routine& routine, const Names&, const SoundOptions& options) {
+std::string translate_routine(const listing::Routine& routine, const Names& names, const SoundOptions& options) {
   std::string out;
   for (const listing::Instruction& in : routine.code) {
     std::string line = "! ";
@@ -35,7 +43,9 @@ std::string translate_routine(const listing::Routine& routine, const Names&, con
       line += in.raw;
     } else {
       line += in.opcode;
-      for (const listing::Operand& o : in.operands) line += " " + operand_word(o);
+      const bool call = in.opcode.starts_with("call");
+      for (std::size_t i = 0; i < in.operands.size(); ++i)
+        line += " " + (call && i == 0 ? called_word(in.operands[i], names) : operand_word(in.operands[i]));
       if (in.opcode == "print" || in.opcode == "print_ret") line += " \"" + in.text + "\"";
       if (in.store) line += " -> " + in.store->text;
       if (in.branch.kind != listing::Branch::Kind::kNone) line += " " + branch_word(in.branch);

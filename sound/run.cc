@@ -1,8 +1,12 @@
 #include "sound/run.h"
 
 #include "knowledge/names.h"
+#include "knowledge/story_report.h"
 #include "listing/reader.h"
+#include "sound/declarations.h"
 #include "sound/frame.h"
+#include "sound/inform_names.h"
+#include "sound/listing_use.h"
 #include "sound/routine.h"
 
 namespace quillmoth::sound {
@@ -32,6 +36,7 @@ void write_pieces(std::string_view text, const Names& names, const SoundOptions&
   listing::Reader reader(text);
   int orphans = 0;
   uint32_t last = 0;
+  bool after_routine = false;
   while (auto piece = reader.next()) {
     if (const auto* block = std::get_if<listing::DataBlock>(&*piece)) {
       out.write(data_comment(*block));
@@ -44,13 +49,15 @@ void write_pieces(std::string_view text, const Names& names, const SoundOptions&
     // ends, and counts the rows of data blocks.)
     if (!routine.orphan && last != 0 && (last & 3u) == 0)
       console << strf(".%lx", static_cast<unsigned long>(last));
-    out.write(routine_opening(routine, orphans));
+    const std::string name = names.routine(routine.address).value_or("rn_" + hex_text(routine.address));
+    out.write(routine_opening(routine, name, orphans, after_routine));
+    after_routine = true;
     if (routine.orphan) ++orphans;
     out.write(grammar_comment(routine));
     out.write(translate_routine(routine, names, options));
     if (uint32_t a = last_address(routine)) last = a;
   }
-  out.write(output_closing());
+  out.write(output_closing(after_routine));
 }
 
 }  // namespace
@@ -59,8 +66,13 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
                        const TranslateOptions& options, Output& out, std::ostream& console) {
   const std::string_view text = listing.data();
   const auto strings = listing::read_strings(text.substr(listing::code_part_end(text)));
-  const Names names = gather_names({facts, report, listing, defs, strings, options.option_decimal == 1});
-  write_pieces(text, names, sound_options(options), out, console);
+  const Names gathered = gather_names({facts, report, listing, defs, strings, options.option_decimal == 1});
+  const StoryReport story = read_story_report(report.data());
+  const ListingUse use = listing_use(text);
+  const InformNames inform = inform_names({gathered, story, use, facts.inform67_defined == 1});
+  for (const std::string& line : inform.clashes) console << line << "\n";
+  out.write(declarations({story, inform.names, use, options.option_decimal == 1}));
+  write_pieces(text, inform.names, sound_options(options), out, console);
 }
 
 }  // namespace quillmoth::sound

@@ -11,9 +11,11 @@ namespace quillmoth::sound {
 
 /// The sound translation of one listing (option -s), once the story facts
 /// are gathered and the output's first line written: the names gathered
-/// once, then every piece of the listing in the default translation's
-/// frames, each routine's statements from translate_routine, each data block
-/// as one comment.
+/// once and made Inform names (a console line for each name of the
+/// definitions file Inform cannot take as it stands), the declarations, then
+/// every piece of the listing in the default translation's frames, each
+/// routine's statements from translate_routine, each data block as one
+/// comment.
 void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report, Definitions& defs,
                        const TranslateOptions& options, Output& out, std::ostream& console);
 

@@ -93,7 +93,8 @@ std::string frame_of(const std::string& output, bool with_sound_comments) {
   std::string frame;
   for (std::string line; std::getline(lines, line);) {
     const bool sound_comment = line.starts_with("![Action routine") || line.starts_with("![Data from");
-    if (line == "];" || line == "]" || line.starts_with("[rn_") || line == "![Main routine]" ||
+    if (line == "];" || line == "]" || line.starts_with("[rn_") || line.starts_with("[Main ") ||
+        line.starts_with("![Main routine") ||
         line == kSeparator || line == "!orphan code" || line.starts_with("![Maximum Objects:") ||
         line.starts_with("![Quillmoth: ") || (with_sound_comments && sound_comment))
       frame += line + "\n";
@@ -105,26 +106,69 @@ TEST(SoundRunTest, TheFrameIsTheDefaultTranslationsWithGrammarAndDataComments) {
   const std::string report = testing::report_with({"Brass Lantern"});
   Translated sound = sound_translation(kListing, report);
   EXPECT_EQ(sound.status, kDone);
-  EXPECT_TRUE(sound.output.starts_with("![Maximum Objects:1]\n\n];\n\n![Main routine]\n" + kSeparator +
-                                       "\n\n[rn_586 ;\n"));
+  // The compiler's switches come first, the declarations before the first
+  // routine; the report has no header, so no version.
+  EXPECT_TRUE(sound.output.starts_with(
+      "!% -~S\n![Maximum Objects:1]\n\n"
+      "![Declarations: the story's numbers under the names the routines use]\n\n"
+      "! The report gives no Z-machine version: Inform compiles version 5.\nSerial \"990101\";\n\n"
+      "! Inform makes its class objects Class, Object, Routine and String objects 1 to 4 of every\n"
+      "! story: the story's objects are numbered 4 higher here.\n"
+      "Object brass_lantern \"Brass Lantern\";\n\n![Main routine 586]\n" +
+      kSeparator + "\n\n[Main ;\n! call 5a8 -> gef\n"))
+      << sound.output;
   EXPECT_TRUE(sound.output.ends_with(
-      "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report\n]"));
+      "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report]\n"));
   EXPECT_EQ(frame_of(sound.output, true),
-            "![Maximum Objects:1]\n];\n![Main routine]\n" + kSeparator + "\n[rn_586 ;\n];\n" + kSeparator +
+            "![Maximum Objects:1]\n![Main routine 586]\n" + kSeparator + "\n[Main ;\n];\n" + kSeparator +
                 "\n[rn_610 local0 local1 local2 ;\n];\n" + kSeparator +
                 "\n[rn_acbc local0 local1 local2 local3 ;\n"
                 "![Action routine for: \"nouns\" \"script on\"]\n];\n!orphan code\n[rn_orphan0;\n"
                 "![Data from acd9 to acdf]\n];\n" +
-                kSeparator + "\n[rn_ace0 local0 ;\n];\n![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report\n]\n");
+                kSeparator + "\n[rn_ace0 local0 ;\n];\n![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report]\n");
   // The grammar comment stands first in its routine.
   EXPECT_NE(sound.output.find("[rn_acbc local0 local1 local2 local3 ;\n![Action routine for:"), std::string::npos);
 
   auto plain = testing::translate_text(kListing, report);
-  EXPECT_EQ(frame_of(sound.output, false), frame_of(plain.output, false));
+  EXPECT_EQ(frame_of(sound.output, false), testing::sound_frame(frame_of(plain.output, false)));
   // The progress trace gives, at each routine header, the last instruction's
   // address before it when that is a multiple of four (the default
   // translation counts the rows of data blocks as instructions there).
   EXPECT_EQ(sound.console, "\n!High Address:bc5\n.58c.acd8");
+}
+
+TEST(SoundRunTest, TheMainRoutineIsMainWhereverItIsCalled) {
+  const std::string listing = testing::listing_with(
+      " 4f51:  e0 3f 13 d8 00          call_vs         4f60 -> sp\n"
+      " 4f56:  e0 3f 13 d4 00          call_vs         4f50 -> sp\n"
+      " 4f5b:  b0                      rtrue           \n\n"
+      "Main routine 4f60, 0 locals\n\n"
+      " 4f61:  e0 3f 13 d4 ff          call            4f50 -> gef\n"
+      " 4f66:  e0 3f 13 d4 ff          call            4f68 -> gef\n"
+      " 4f6b:  ba                      quit            \n");
+  const std::string output = sound_translation(listing, testing::report_with()).output;
+  EXPECT_NE(output.find("\n\n[rn_4f50 local0 local1 local2 ;\n! call_vs Main -> sp\n! call_vs rn_4f50 -> sp\n"
+                        "! rtrue\n];\n\n![Main routine 4f60]\n" +
+                        kSeparator + "\n\n[Main ;\n! call rn_4f50 -> gef\n! call 4f68 -> gef\n! quit\n];\n"),
+            std::string::npos)
+      << output;
+}
+
+TEST(SoundRunTest, TheDefinitionsFilesClashesAreOnTheConsoleBeforeTheTrace) {
+  TranslationInputs inputs;
+  inputs.listing = kListing;
+  inputs.report = testing::report_with({"Brass Lantern"});
+  inputs.has_definitions = true;
+  inputs.definitions = "s990101\nattribute 3 self\n[end]\n";
+  Output out;
+  std::ostringstream console;
+  TranslateOptions sound;
+  sound.option_sound = 1;
+  EXPECT_EQ(translate(sound, std::move(inputs), out, console), kDone);
+  EXPECT_EQ(console.str(),
+            "\n!High Address:bc5\n!Name clash: attribute 3 is named self in the definitions file, which Inform "
+            "keeps for itself; the name is written as it stands.\n.58c.acd8");
+  EXPECT_NE(out.text().find("\nAttribute self;\n"), std::string::npos);
 }
 
 TEST(SoundRunTest, WithAddressesEveryInstructionIsTranslatedOnce) {
@@ -150,7 +194,7 @@ TEST(SoundRunTest, TheSetupEndsAsTheDefaultTranslationsDoes) {
   EXPECT_EQ(sound.status, kGuardStop);
   EXPECT_EQ(sound.status, plain.status);
   EXPECT_EQ(sound.console, plain.console);
-  EXPECT_EQ(sound.output, plain.output);
+  EXPECT_EQ(sound.output, "!% -~S\n" + plain.output);
 
   // Inputs no tool writes end with the frame closed, and with the default
   // translation's status: 3 for those with neither strings nor the end of
@@ -169,8 +213,8 @@ TEST(SoundRunTest, TheSetupEndsAsTheDefaultTranslationsDoes) {
   for (const std::string& listing : junk) {
     Translated t = sound_translation(listing, binary);
     EXPECT_EQ(t.status, testing::translate_text(listing, binary).status) << listing.substr(0, 30);
-    EXPECT_TRUE(t.output.starts_with("![Maximum Objects:0]\n\n"));
-    EXPECT_TRUE(t.output.ends_with("\n]"));
+    EXPECT_TRUE(t.output.starts_with("!% -~S\n![Maximum Objects:0]\n\n"));
+    EXPECT_TRUE(t.output.ends_with("report]\n"));
   }
 }
 

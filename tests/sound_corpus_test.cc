@@ -1,7 +1,8 @@
 // The sound translation (-s) of every real listing of ../shared/corpus, run
 // as a user runs it, with the option sets users rely on: it ends with
 // "Finished!!", translates every instruction exactly once, keeps its
-// routines' braces paired and writes the default translation's frame.
+// routines' braces paired and writes the default translation's frame (as
+// Inform takes it).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -38,7 +39,8 @@ std::string frame_of(const std::string& output) {
   std::istringstream lines(output);
   std::string frame;
   for (std::string line; std::getline(lines, line);) {
-    if (line == "];" || line == "]" || line.starts_with("[rn_") || line == "![Main routine]" ||
+    if (line == "];" || line == "]" || line.starts_with("[rn_") || line.starts_with("[Main ") ||
+        line.starts_with("![Main routine") ||
         line == separator || line == "!orphan code" || line.starts_with("![Maximum Objects:") ||
         line.starts_with("![Quillmoth: "))
       frame += line + "\n";
@@ -81,7 +83,7 @@ TEST_P(SoundCorpusTest, EveryOptionSetTranslatesEveryInstructionOnce) {
       const Outcome sound = run("-s " + options, report, listing, dir);
       EXPECT_EQ(sound.status, 0) << sound.console.substr(sound.console.size() > 200 ? sound.console.size() - 200 : 0);
       EXPECT_TRUE(sound.console.ends_with("\nFinished!!"));
-      EXPECT_TRUE(sound.output.ends_with("\n]"));
+      EXPECT_TRUE(sound.output.ends_with("report]\n"));
       const std::vector<std::string> bad = testing::unbalanced_inform_routines(sound.output);
       EXPECT_TRUE(bad.empty()) << bad.size() << " routines, first: " << bad.front();
       const std::map<uint32_t, int> addresses = testing::statement_addresses(sound.output);
@@ -91,7 +93,7 @@ TEST_P(SoundCorpusTest, EveryOptionSetTranslatesEveryInstructionOnce) {
         EXPECT_TRUE(addresses.empty());
       if (options.empty()) {
         const Outcome plain = run(options, report, listing, dir);
-        EXPECT_TRUE(frame_of(sound.output) == frame_of(plain.output)) << "the frames differ";
+        EXPECT_TRUE(frame_of(sound.output) == testing::sound_frame(frame_of(plain.output))) << "the frames differ";
         EXPECT_EQ(console_head(sound.console), console_head(plain.console));
         EXPECT_TRUE(run("-s", report, listing, dir).output == sound.output) << "two runs wrote different bytes";
       }

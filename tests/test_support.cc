@@ -175,7 +175,7 @@ std::vector<std::string> unbalanced_inform_routines(const std::string& output) {
   };
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with("[rn_")) {
+    if (line.starts_with("[rn_") || line.starts_with("[Main ")) {
       close();
       name = line;
       continue;
@@ -204,6 +204,37 @@ std::vector<std::string> unbalanced_inform_routines(const std::string& output) {
   }
   close();
   return bad;
+}
+
+std::string sound_frame(const std::string& default_frame) {
+  std::vector<std::string> lines;
+  std::istringstream in(default_frame);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::string closing = "![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report";
+  std::string out;
+  bool routine_seen = false, main_next = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    if (line == "];" && !routine_seen) continue;
+    if (line.starts_with("[rn_")) routine_seen = true;
+    if (line == "![Main routine]") {
+      // Its header is the next "[rn_" line.
+      for (std::size_t j = i + 1; j < lines.size(); ++j) {
+        if (!lines[j].starts_with("[rn_")) continue;
+        line = "![Main routine " + lines[j].substr(4, lines[j].find(' ') - 4) + "]";
+        break;
+      }
+      main_next = true;
+    } else if (main_next && line.starts_with("[rn_")) {
+      line = "[Main" + line.substr(line.find(' '));
+      main_next = false;
+    } else if (line == closing && i + 1 < lines.size() && lines[i + 1] == "]") {
+      line += "]";
+      ++i;
+    }
+    out += line + "\n";
+  }
+  return out;
 }
 
 }  // namespace quillmoth::testing

@@ -92,9 +92,15 @@ std::vector<InstructionLine> instruction_lines(const std::string& text);
 /// appears: the words after a line's last "!", when they are all hex.
 std::map<uint32_t, int> statement_addresses(const std::string& output);
 
-/// The routines ("[rn_..." lines) of an Inform text whose braces do not
-/// pair up, braces in strings, character constants, dictionary words and
-/// comments left out.
+/// The routines ("[rn_..." and "[Main " lines) of an Inform text whose
+/// braces do not pair up, braces in strings, character constants,
+/// dictionary words and comments left out.
 std::vector<std::string> unbalanced_inform_routines(const std::string& output);
+
+/// Frame lines of the default translation ("\n"-ended lines in order) as
+/// the sound translation writes them: no "];" before the first routine, the
+/// main routine named Main with its address in the comment above it
+/// ("![Main routine 586]"), and the closing comment on one line.
+std::string sound_frame(const std::string& default_frame);
 
 }  // namespace quillmoth::testing

@@ -1,0 +1,112 @@
+#include "knowledge/story_report.h"
+
+#include <array>
+
+namespace quillmoth {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// The decimal number at the start of `s` (after blanks), advancing past it;
+// nothing when no digit stands there. Numbers are kept below 2^31.
+std::optional<uint32_t> number(std::string_view& s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  if (s.empty() || !is_digit(s.front())) return std::nullopt;
+  uint32_t v = 0;
+  while (!s.empty() && is_digit(s.front())) {
+    if (v < 0x10000000u) v = v * 10 + static_cast<uint32_t>(s.front() - '0');
+    s.remove_prefix(1);
+  }
+  return v;
+}
+
+// The number after `label` in `line`, when the line holds the label.
+std::optional<uint32_t> number_after(std::string_view line, std::string_view label) {
+  std::size_t at = line.find(label);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view rest = line.substr(at + label.size());
+  return number(rest);
+}
+
+// "  7. Attributes: 1, 3": the head of object 7's entry.
+std::optional<uint32_t> object_head(std::string_view line) {
+  std::string_view rest = line;
+  auto n = number(rest);
+  if (!n || !rest.starts_with(". Attributes:")) return std::nullopt;
+  return n;
+}
+
+// The numbers of a list like "1, 3" ("None" gives none).
+std::vector<uint32_t> number_list(std::string_view s) {
+  std::vector<uint32_t> list;
+  while (auto n = number(s)) {
+    list.push_back(*n);
+    while (!s.empty() && (s.front() == ',' || s.front() == ' ')) s.remove_prefix(1);
+  }
+  return list;
+}
+
+}  // namespace
+
+bool StoryReport::inform_classes() const {
+  static const std::array<const char*, 4> kClasses = {"Class", "Object", "Routine", "String"};
+  if (objects.size() < kClasses.size()) return false;
+  for (std::size_t i = 0; i < kClasses.size(); ++i)
+    if (objects[i].number != i + 1 || objects[i].description != kClasses[i]) return false;
+  return true;
+}
+
+StoryReport read_story_report(std::string_view report) {
+  StoryReport r;
+  bool in_objects = false;
+  ReportObject* object = nullptr;
+  while (!report.empty()) {
+    std::size_t end = report.find('\n');
+    std::string_view line = report.substr(0, end);
+    report.remove_prefix(end == std::string_view::npos ? report.size() : end + 1);
+    const std::string_view t = trim(line);
+
+    if (t.starts_with("****")) {
+      in_objects = t.starts_with("**** Objects ****");
+      object = nullptr;
+    } else if (t.starts_with("Z-code version:")) {
+      if (auto v = number_after(t, ":")) r.version = static_cast<int>(*v);
+    } else if (t.starts_with("Release number:")) {
+      r.release = number_after(t, ":");
+    } else if (t.starts_with("Serial number:")) {
+      r.serial = std::string(trim(t.substr(t.find(':') + 1)));
+    } else if (t.starts_with("Action table entries =")) {
+      r.action_entries = number_after(t, "=");
+    } else if (!in_objects) {
+      continue;
+    } else if (auto n = object_head(t)) {
+      r.objects.push_back({*n, 0, "", number_list(t.substr(t.find(':') + 1)), {}});
+      object = &r.objects.back();
+    } else if (object == nullptr) {
+      continue;
+    } else if (t.starts_with("Parent object:")) {
+      object->parent = number_after(t, "Parent object:").value_or(0);
+      object->sibling = number_after(t, "Sibling object:").value_or(0);
+      object->child = number_after(t, "Child object:").value_or(0);
+    } else if (t.starts_with("Description: \"")) {
+      // The description runs to the last quote of the line: Infodump writes
+      // a short name's own quotes as they are.
+      std::string_view d = t.substr(t.find('"') + 1);
+      std::size_t last = d.rfind('"');
+      object->description = std::string(last == std::string_view::npos ? d : d.substr(0, last));
+    } else if (t.starts_with("[")) {
+      std::string_view rest = t.substr(1);
+      if (auto p = number(rest); p && rest.starts_with("]")) object->properties.push_back(*p);
+    }
+  }
+  return r;
+}
+
+}  // namespace quillmoth

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmoth {
+
+/// One object of the Infodump report.
+struct ReportObject {
+  uint32_t number = 0;
+  uint32_t parent = 0;  ///< 0 for none
+  /// The description (the object's short name) as the report gives it
+  /// between its quotes.
+  std::string description;
+  std::vector<uint32_t> attributes;  ///< the attributes it has, in the report's order
+  std::vector<uint32_t> properties;  ///< the numbers of its properties, in the report's order
+  uint32_t sibling = 0;  ///< the next child of its parent, 0 for none
+  uint32_t child = 0;    ///< its first child, 0 for none
+};
+
+/// What the Infodump report says of the story as a whole: its header and
+/// its objects, read line by line.
+struct StoryReport {
+  /// "Z-code version:" of the header; 0 when the report has no header (one
+  /// made with -odw0).
+  int version = 0;
+  /// "Release number:" of the header.
+  std::optional<uint32_t> release;
+  /// The word after "Serial number:", "" for none.
+  std::string serial;
+  /// "Action table entries = N" of the verb action routines, when the report
+  /// has them.
+  std::optional<uint32_t> action_entries;
+  /// The objects of the "**** Objects ****" section, in the report's order.
+  std::vector<ReportObject> objects;
+
+  /// Objects 1 to 4 are the four class objects the Inform 6 compiler makes
+  /// in every story it compiles: "Class", "Object", "Routine" and "String".
+  bool inform_classes() const;
+};
+
+StoryReport read_story_report(std::string_view report);
+
+}  // namespace quillmoth

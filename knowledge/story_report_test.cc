@@ -1,0 +1,95 @@
+#include "knowledge/story_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quillmoth {
+namespace {
+
+// Lines of own-bare-v5's report, with a made-up object 6 whose short name
+// holds quotes and a verb action section.
+const char kReport[] =
+    "\nStory file is bare.z5\n\n    **** Story file header ****\n\n"
+    "Z-code version:           5\n"
+    "Interpreter flags:        None\n"
+    "Release number:           1\n"
+    "Serial number:            250103\n"
+    "Inform Version:           6.41\n\n"
+    "    **** Objects ****\n\n  Object count = 6\n\n"
+    "  1. Attributes: None\n"
+    "     Parent object:   0  Sibling object:   0  Child object:   5\n"
+    "     Property address: 0214\n"
+    "         Description: \"Class\"\n"
+    "          Properties:\n\n"
+    "  2. Attributes: None\n"
+    "     Parent object:   0  Sibling object:   0  Child object:   0\n"
+    "         Description: \"Object\"\n\n"
+    "  3. Attributes: None\n"
+    "         Description: \"Routine\"\n\n"
+    "  4. Attributes: None\n"
+    "         Description: \"String\"\n\n"
+    "  5. Attributes: 1, 3\n"
+    "     Parent object:   1  Sibling object:   8  Child object:   0\n"
+    "     Property address: 0283\n"
+    "         Description: \"small lamp\"\n"
+    "          Properties:\n"
+    "              [ 6] 03 41 \n"
+    "              [ 5] 00 03 \n"
+    "              [12] 00 05 \n\n"
+    "  6. Attributes: 0\n"
+    "     Parent object:   5  Sibling object:   0  Child object:   0\n"
+    "         Description: \"button labeled \"PLAY\"\"\n\n"
+    "    **** Verb action routines ****\n\n  Action table entries = 3\n\n"
+    "action# action-routine \"verb...\"\n\n"
+    "  0. 11370  \"l\"\n  1. 11e7c  \"answer topic to creature\"\n";
+
+TEST(StoryReportTest, TheHeaderAndTheObjects) {
+  const StoryReport r = read_story_report(kReport);
+  EXPECT_EQ(r.version, 5);
+  EXPECT_EQ(r.release, 1u);
+  EXPECT_EQ(r.serial, "250103");
+  EXPECT_EQ(r.action_entries, 3u);
+  ASSERT_EQ(r.objects.size(), 6u);
+  EXPECT_EQ(r.objects[0].description, "Class");
+  EXPECT_EQ(r.objects[0].parent, 0u);
+  EXPECT_EQ(r.objects[2].description, "Routine");
+  const ReportObject& lamp = r.objects[4];
+  EXPECT_EQ(lamp.number, 5u);
+  EXPECT_EQ(lamp.parent, 1u);
+  EXPECT_EQ(lamp.sibling, 8u);
+  EXPECT_EQ(lamp.child, 0u);
+  EXPECT_EQ(r.objects[0].child, 5u);
+  EXPECT_EQ(lamp.description, "small lamp");
+  EXPECT_EQ(lamp.attributes, (std::vector<uint32_t>{1, 3}));
+  EXPECT_EQ(lamp.properties, (std::vector<uint32_t>{6, 5, 12}));
+  EXPECT_EQ(r.objects[5].description, "button labeled \"PLAY\"");
+  EXPECT_EQ(r.objects[5].attributes, (std::vector<uint32_t>{0}));
+  EXPECT_EQ(r.objects[5].parent, 5u);
+  EXPECT_TRUE(r.inform_classes());
+}
+
+TEST(StoryReportTest, AReportWithoutHeaderOrClassObjectsAndWithLinesEndingInCrLf) {
+  std::string report =
+      "    **** Objects ****\r\n\r\n  Object count = 2\r\n\r\n"
+      "  1. Attributes: 6, 9\r\n     Parent object:   2  Sibling object:  40  Child object: 132\r\n"
+      "         Description: \"forest\"\r\n"
+      "  2. Attributes: None\r\n         Description: \"\"\r\n";
+  const StoryReport r = read_story_report(report);
+  EXPECT_EQ(r.version, 0);
+  EXPECT_FALSE(r.release.has_value());
+  EXPECT_EQ(r.serial, "");
+  EXPECT_FALSE(r.action_entries.has_value());
+  ASSERT_EQ(r.objects.size(), 2u);
+  EXPECT_EQ(r.objects[0].description, "forest");
+  EXPECT_EQ(r.objects[0].parent, 2u);
+  EXPECT_EQ(r.objects[0].sibling, 40u);
+  EXPECT_EQ(r.objects[0].child, 132u);
+  EXPECT_EQ(r.objects[0].attributes, (std::vector<uint32_t>{6, 9}));
+  EXPECT_EQ(r.objects[1].description, "");
+  EXPECT_FALSE(r.inform_classes());
+  EXPECT_TRUE(read_story_report("").objects.empty());
+}
+
+}  // namespace
+}  // namespace quillmoth

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quillmoth::testing {
+
+/// Whether the Inform 6 compiler (`inform6`, Debian package
+/// inform6-compiler) is on the PATH.
+bool inform_compiler_present();
+
+/// What the Inform 6 compiler made of one program.
+struct InformCompile {
+  int status = -1;  ///< the compiler's exit status
+  int errors = 0;
+  int warnings = 0;
+  /// The first errors, each with the source line the compiler quotes.
+  std::vector<std::string> first_errors;
+  std::string story;       ///< the story file's bytes, "" when none was written
+  std::string debug_info;  ///< gameinfo.dbg (switch -k), "" without it
+  std::string log;         ///< everything the compiler printed
+};
+
+/// Compiles `source` (a whole program) in the folder `dir`, with `switches`
+/// besides those the program's own first lines give; `-k` also keeps the
+/// debugging information.
+InformCompile compile_inform(const std::string& source, const std::string& dir, const std::string& switches = "");
+
+/// The numbers the compiler gave the names of a program, from its debugging
+/// information: globals by variable number (0x10 and up), attributes,
+/// properties, objects and constants by value.
+struct CompiledNumbers {
+  std::map<std::string, uint32_t> globals, attributes, properties, objects, constants;
+};
+CompiledNumbers compiled_numbers(const std::string& debug_info);
+
+/// The parent of every object of a story file, by object number (index 0
+/// unused), for its first `count` objects.
+std::vector<uint32_t> object_parents(const std::string& story, uint32_t count);
+
+}  // namespace quillmoth::testing
