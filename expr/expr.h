@@ -28,6 +28,7 @@ enum class Op {
   kPropertyAddress,  ///< .&
   kPropertyLength,   ///< .#
   kProperty,         ///< .
+  kStack,     ///< a value taken from the evaluation stack: `slot` numbers the taking within its routine
 };
 
 /// An expression tree.
@@ -35,6 +36,7 @@ struct Expr {
   Op op = Op::kLeaf;
   std::string text;
   std::vector<Expr> kids;
+  int slot = 0;  ///< for kStack
 
   bool operator==(const Expr&) const = default;
 };
