@@ -1,0 +1,93 @@
+#include "sound/operands.h"
+
+#include <cstdio>
+
+#include "sound/literals.h"
+
+namespace quillmoth::sound {
+namespace {
+
+using listing::OperandKind;
+
+std::string global_word(uint32_t g) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "g%02x", static_cast<unsigned>(g & 0xff));
+  return buffer;
+}
+
+std::string constant(uint32_t v, bool large, Role role, const Names& names,
+                     const SoundOptions& options) {
+  std::optional<std::string> name;
+  switch (role) {
+    case Role::kObject: name = names.object(v); break;
+    case Role::kProperty: name = names.property(v); break;
+    case Role::kAttribute: name = names.attribute(v); break;
+    case Role::kAction: name = names.action(v); break;
+    case Role::kValue:
+    case Role::kSigned:
+      if (large ? options.high_objects : options.low_objects) name = names.object(v);
+      break;
+    default: break;
+  }
+  if (name && !name->empty()) return *name;
+  return number(v, options.decimal, role == Role::kSigned);
+}
+
+}  // namespace
+
+expr::Expr leaf(std::string text) { return expr::Expr{expr::Op::kLeaf, std::move(text), {}}; }
+
+expr::Expr operand(const listing::Operand& o, Role role, const Names& names,
+                   const SoundOptions& options) {
+  switch (o.kind) {
+    case OperandKind::kLocal:
+      return leaf("local" + std::to_string(o.value));
+    case OperandKind::kGlobal:
+      return leaf(names.global(o.value).value_or(global_word(o.value)));
+    case OperandKind::kStack:
+      return leaf("sp");
+    case OperandKind::kSmall:
+    case OperandKind::kLarge:
+      return leaf(constant(o.value, o.kind == OperandKind::kLarge, role, names, options));
+    case OperandKind::kAddress:
+      if (role == Role::kRoutine) return leaf("rn_" + o.text);
+      return leaf(number(o.value, options.decimal));
+    case OperandKind::kString: {
+      auto text = names.string(o.value);
+      if (text) return leaf(string_literal(*text));
+      return leaf(o.text);
+    }
+    case OperandKind::kQuoted: {
+      if (role == Role::kObject) {
+        if (o.value_known) {
+          if (auto name = names.object(o.value)) return leaf(*name);
+          return leaf(number(o.value, options.decimal));
+        }
+        return leaf(string_literal(o.text));
+      }
+      if (auto word = dictionary_literal(o.text)) return leaf(*word);
+      if (o.value_known) return leaf(number(o.value, options.decimal));
+      return leaf(string_literal(o.text));
+    }
+    case OperandKind::kCharacter: {
+      uint32_t c = o.value;
+      if (!o.value_known) c = o.text.size() >= 2 ? static_cast<unsigned char>(o.text[1]) : 0;
+      if (auto literal = character_literal(c)) return leaf(*literal);
+      return leaf(number(c, options.decimal));
+    }
+    case OperandKind::kOther:
+      if (o.value_known) return leaf(number(o.value, options.decimal));
+      return leaf(o.text);
+  }
+  return leaf(o.text);
+}
+
+expr::Expr assigned_variable(const listing::Operand& o, const Names& names,
+                             const SoundOptions& options) {
+  if (o.kind == OperandKind::kGlobal) {
+    if (auto name = names.store_target(o.value)) return leaf(*name);
+  }
+  return operand(o, Role::kValue, names, options);
+}
+
+}  // namespace quillmoth::sound
