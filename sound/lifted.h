@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "expr/expr.h"
+#include "listing/model.h"
+
+namespace quillmoth::sound {
+
+/// A simple statement: `format` with each `%` standing for the next of
+/// `args`, written by the expression printer.
+struct Simple {
+  std::string format;
+  std::vector<expr::Expr> args;
+
+  bool operator==(const Simple&) const = default;
+};
+
+/// One instruction in Inform 6 assembly: `@opcode operands -> store ?branch;`.
+/// Its stack operands are kStack leaves, written "sp" when the value they
+/// take is on the stack.
+struct Assembly {
+  std::string opcode;
+  std::vector<expr::Expr> operands;
+  /// The result variable; a kStack leaf for the stack.
+  std::optional<expr::Expr> store;
+  std::optional<listing::Branch> branch;
+
+  bool operator==(const Assembly&) const = default;
+};
+
+/// One instruction, lifted to what it means: the value it computes, the
+/// statement it makes or the test it branches on, with the values it takes
+/// from the evaluation stack as kStack leaves numbered within the routine.
+struct Lifted {
+  enum class Kind {
+    kValue,       ///< computes `value` and stores it in `variable`, or pushes it
+    kStatement,   ///< does `statement` and goes on to the next instruction
+    kTest,        ///< branches (`branch`) when `condition` holds
+    kJump,        ///< goes to `target`
+    kEnd,         ///< does `statement` and leaves the routine (returns, quit)
+    kUnreadable,  ///< a line the reader could not decode (`raw`)
+  };
+  Kind kind = Kind::kStatement;
+  uint32_t address = 0;
+  /// The address of the instruction after this one in the story.
+  uint32_t next = 0;
+  /// kValue: the value, or nothing when Inform has no expression for it.
+  std::optional<expr::Expr> value;
+  /// kValue: the variable assigned; nothing when the value is pushed.
+  std::optional<expr::Expr> variable;
+  /// kStatement, kEnd: the statement; an empty format when Inform has no
+  /// statement for it.
+  Simple statement;
+  /// kTest: the test in its true sense (the branch is taken when it holds),
+  /// or nothing when Inform has no expression for it.
+  std::optional<expr::Expr> condition;
+  listing::Branch branch;  ///< kTest
+  uint32_t target = 0;     ///< kJump
+  /// The values taken from the stack, numbered first_pop, first_pop + 1, ...
+  /// in the order the instruction takes them.
+  int first_pop = 0;
+  int pops = 0;
+  /// The instruction puts a value on the stack (its store target is "sp").
+  bool pushes = false;
+  /// The instruction reads or writes the top of the stack without taking it
+  /// (a variable operand "sp" of inc, store, load, pull ...).
+  bool in_place = false;
+  /// get_prop_len of a value taken from the stack: an expression (`o.#p`)
+  /// only when that value is the property address of get_prop_addr.
+  bool length_of_address = false;
+  /// The instruction written in Inform assembly.
+  Assembly assembly;
+  std::string raw;  ///< kUnreadable: the listing line
+
+  /// Whether the instruction has an Inform form other than assembly.
+  bool has_form() const {
+    switch (kind) {
+      case Kind::kValue: return value.has_value();
+      case Kind::kTest: return condition.has_value();
+      case Kind::kStatement:
+      case Kind::kEnd: return !statement.format.empty();
+      default: return true;
+    }
+  }
+};
+
+}  // namespace quillmoth::sound
