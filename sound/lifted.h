@@ -55,8 +55,9 @@ struct Lifted {
   /// kStatement, kEnd: the statement; an empty format when Inform has no
   /// statement for it.
   Simple statement;
-  /// kTest: the test in its true sense (the branch is taken when it holds),
-  /// or nothing when Inform has no expression for it.
+  /// kTest: the test the instruction makes, in its true sense (`a == b` for
+  /// je); the branch is taken when its outcome is `branch.when_true`. Nothing
+  /// when Inform has no expression for it.
   std::optional<expr::Expr> condition;
   listing::Branch branch;  ///< kTest
   uint32_t target = 0;     ///< kJump
