@@ -269,7 +269,13 @@ void Lifter::run() {
     out.variable = v;
     return;
   }
-  if (op == "push") return value(arg(0, Role::kValue), {Role::kValue});
+  if (op == "push") {
+    // A push of 0 or 1 is Inform's code for the value of a condition: a
+    // number, never an object's name.
+    bool flag = count() == 1 && in.operands[0].kind == OperandKind::kSmall && in.operands[0].value <= 1;
+    Role role = flag ? Role::kNumber : Role::kValue;
+    return value(arg(0, role), {role});
+  }
   if (op == "pop") {
     out.pops = 1;
     statement("%;", {Expr{Op::kStack, "", {}, out.first_pop}}, {});
