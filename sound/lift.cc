@@ -50,6 +50,50 @@ struct Lifter {
       if (in.operands[k].kind == OperandKind::kStack && !variable_operand(k)) slots[k] = next++;
     }
     out.pops = next - first_pop;
+    effects();
+  }
+
+  void touch(const listing::Operand& o, bool read, bool write) {
+    if (o.kind == OperandKind::kLocal && o.value < 32) {
+      if (read) out.effects.reads |= 1u << o.value;
+      if (write) out.effects.writes |= 1u << o.value;
+    } else if (o.kind == OperandKind::kGlobal) {
+      if (read) out.effects.reads_world = true;
+      if (write) out.effects.writes_world = true;
+    }
+  }
+
+  // What the instruction reads and changes besides its stack operands.
+  void effects() {
+    static constexpr std::string_view kPure[] = {
+        "add", "sub", "mul", "div", "mod", "and", "or", "not", "art_shift", "log_shift", "je", "jl",
+        "jg", "jz", "test", "push", "pull", "store", "load", "inc", "dec", "inc_chk", "dec_chk",
+        "jump", "rtrue", "rfalse", "ret", "ret_popped", "nop", "check_arg_count", "pop"};
+    static constexpr std::string_view kReading[] = {
+        "loadw", "loadb", "get_prop", "get_prop_addr", "get_prop_len", "get_next_prop", "get_parent",
+        "get_child", "get_sibling", "jin", "test_attr", "scan_table", "verify", "piracy"};
+    bool pure = false, reading = false;
+    for (auto p : kPure) pure |= in.opcode == p;
+    for (auto r : kReading) reading |= in.opcode == r;
+    Effects& e = out.effects;
+    if (!pure) e.reads_world = true;
+    if (!pure && !reading) e.writes_world = true;
+    for (std::size_t k = 0; k < count(); ++k) {
+      const listing::Operand& o = in.operands[k];
+      if (!variable_operand(k)) {
+        touch(o, true, false);
+      } else if (in.opcode == "store" || in.opcode == "pull") {
+        touch(o, false, true);
+      } else if (in.opcode == "load") {
+        touch(o, true, false);
+      } else {
+        touch(o, true, true);
+      }
+    }
+    if (in.store) touch(*in.store, false, true);
+    bool returns = in.branch.kind == listing::Branch::Kind::kReturnTrue ||
+                   in.branch.kind == listing::Branch::Kind::kReturnFalse;
+    if (returns) e.leaves = true;
   }
 
   // Operands that name a variable rather than give a value: "sp" there is the
@@ -144,6 +188,7 @@ struct Lifter {
   void statement(std::string format, std::vector<Expr> a, std::vector<Role> roles, bool ends = false) {
     assembly(std::move(roles));
     out.kind = ends ? Lifted::Kind::kEnd : Lifted::Kind::kStatement;
+    if (ends) out.effects.leaves = true;
     out.statement = Simple{std::move(format), std::move(a)};
   }
 
@@ -385,6 +430,7 @@ void Lifter::run() {
   if (is({"restart", "throw"})) {
     assembly_only();
     out.kind = Lifted::Kind::kEnd;
+    out.effects.leaves = true;
     return;
   }
   if (is({"split_window", "set_window", "erase_window", "erase_line", "set_cursor", "get_cursor",

@@ -19,6 +19,32 @@ struct Simple {
   bool operator==(const Simple&) const = default;
 };
 
+/// What running an instruction reads and changes, for deciding whether a
+/// value may be computed later than the Z-code computes it.
+struct Effects {
+  uint32_t reads = 0;          ///< locals read: bit N for localN
+  uint32_t writes = 0;         ///< locals assigned
+  bool reads_world = false;    ///< globals, memory, the object tree, properties
+  bool writes_world = false;   ///< any of those, or input and output (calls, prints)
+  bool leaves = false;         ///< may leave the routine (a return, a conditional return)
+
+  Effects& operator|=(const Effects& o) {
+    reads |= o.reads;
+    writes |= o.writes;
+    reads_world |= o.reads_world;
+    writes_world |= o.writes_world;
+    leaves |= o.leaves;
+    return *this;
+  }
+};
+
+/// Whether running `a` and `b` in the other order can change what either does.
+inline bool conflict(const Effects& a, const Effects& b) {
+  if ((a.writes & (b.reads | b.writes)) || (b.writes & a.reads)) return true;
+  if ((a.writes_world && (b.reads_world || b.writes_world)) || (b.writes_world && a.reads_world)) return true;
+  return (a.leaves && b.writes_world) || (b.leaves && a.writes_world);
+}
+
 /// One instruction in Inform 6 assembly: `@opcode operands -> store ?branch;`.
 /// Its stack operands are kStack leaves, written "sp" when the value they
 /// take is on the stack.
@@ -73,6 +99,9 @@ struct Lifted {
   /// get_prop_len of a value taken from the stack: an expression (`o.#p`)
   /// only when that value is the property address of get_prop_addr.
   bool length_of_address = false;
+  /// What the instruction itself reads and changes, leaving out the values
+  /// it takes from the stack.
+  Effects effects;
   /// The instruction written in Inform assembly.
   Assembly assembly;
   std::string raw;  ///< kUnreadable: the listing line

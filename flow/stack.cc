@@ -1,0 +1,373 @@
+#include "flow/stack.h"
+
+#include <algorithm>
+
+#include "flow/dominators.h"
+
+namespace quillmoth::flow {
+namespace {
+
+using sound::Effects;
+using sound::Lifted;
+
+struct State {
+  bool set = false;
+  /// Below the known values the stack holds values whose makers are not
+  /// known here (all of them kept on the stack).
+  bool unknown = false;
+  std::vector<std::vector<int>> slots;  ///< each slot: its possible makers, sorted
+
+  bool operator==(const State&) const = default;
+};
+
+struct Follower {
+  const std::vector<Lifted>& code;
+  const std::vector<Node>& nodes;
+  int makers;  // code.size() + nodes.size()
+  int pop_count = 0;
+
+  std::vector<std::vector<int>> sources;  // by pop: makers
+  std::vector<char> real;                 // by pop: taken from the stack itself
+  std::vector<char> underflow;
+  std::vector<char> kept;       // by maker: stays on the stack
+  std::vector<char> assembly;   // by instruction
+  std::vector<int> owner;       // by pop: the instruction that takes it
+  std::vector<int> node_of;     // by instruction
+  std::vector<int> position;    // by instruction: index in its node's code
+  std::vector<char> absorbed;   // by instruction: part of a node's condition value
+
+  Follower(const std::vector<Lifted>& c, const std::vector<Node>& n)
+      : code(c), nodes(n), makers(static_cast<int>(c.size() + n.size())) {
+    for (const Lifted& l : code) pop_count = std::max(pop_count, l.first_pop + l.pops);
+    sources.assign(pop_count, {});
+    real.assign(pop_count, 0);
+    underflow.assign(pop_count, 0);
+    owner.assign(pop_count, -1);
+    kept.assign(makers, 0);
+    assembly.assign(code.size(), 0);
+    node_of.assign(code.size(), -1);
+    position.assign(code.size(), -1);
+    absorbed.assign(code.size(), 0);
+    for (std::size_t i = 0; i < code.size(); ++i) {
+      for (int k = 0; k < code[i].pops; ++k) owner[code[i].first_pop + k] = static_cast<int>(i);
+    }
+    for (std::size_t b = 0; b < nodes.size(); ++b) {
+      for (std::size_t k = 0; k < nodes[b].code.size(); ++k) {
+        node_of[nodes[b].code[k]] = static_cast<int>(b);
+        position[nodes[b].code[k]] = static_cast<int>(k);
+      }
+      for (int a : nodes[b].absorbed) absorbed[a] = 1;
+    }
+  }
+
+  int node_maker(int b) const { return static_cast<int>(code.size()) + b; }
+
+  void keep_all(const State& s) {
+    for (const auto& slot : s.slots) {
+      for (int m : slot) kept[m] = 1;
+    }
+  }
+
+  // Runs node b from `s`, recording what every pop takes; gives the state at
+  // its end.
+  State run(int b, State s) {
+    const Node& n = nodes[b];
+    for (int i : n.code) {
+      const Lifted& l = code[i];
+      if (l.kind == Lifted::Kind::kUnreadable) {
+        keep_all(s);
+        s.slots.clear();
+        s.unknown = true;
+        continue;
+      }
+      if (l.in_place) keep_all(s);
+      for (int k = 0; k < l.pops; ++k) {
+        int p = l.first_pop + k;
+        if (!s.slots.empty()) {
+          sources[p] = std::move(s.slots.back());
+          s.slots.pop_back();
+          real[p] = 0;
+          underflow[p] = 0;
+        } else {
+          sources[p].clear();
+          real[p] = 1;
+          underflow[p] = !s.unknown;
+        }
+      }
+      if (l.pushes) s.slots.push_back({i});
+    }
+    if (n.pushes_condition) s.slots.push_back({node_maker(b)});
+    return s;
+  }
+
+  // Merges `from` into `into`; whether `into` changed.
+  bool merge(State& into, const State& from) {
+    if (!into.set) {
+      into = from;
+      into.set = true;
+      return true;
+    }
+    if (into.unknown == from.unknown && into.slots.size() == from.slots.size()) {
+      bool changed = false;
+      for (std::size_t k = 0; k < into.slots.size(); ++k) {
+        std::vector<int> u;
+        std::set_union(into.slots[k].begin(), into.slots[k].end(), from.slots[k].begin(),
+                       from.slots[k].end(), std::back_inserter(u));
+        if (u != into.slots[k]) {
+          into.slots[k] = std::move(u);
+          changed = true;
+        }
+      }
+      return changed;
+    }
+    // Different depths meet: everything stays on the stack from here on.
+    keep_all(into);
+    keep_all(from);
+    bool changed = !(into.unknown && into.slots.empty());
+    into.slots.clear();
+    into.unknown = true;
+    return changed;
+  }
+
+  void follow() {
+    int count = static_cast<int>(nodes.size());
+    if (count == 0) return;
+    // Reverse postorder from the entry, then the nodes it does not reach.
+    std::vector<int> order;
+    std::vector<char> seen(count, 0);
+    std::vector<std::pair<int, std::size_t>> stack{{0, 0}};
+    seen[0] = 1;
+    std::vector<std::vector<int>> succ = successor_lists(nodes);
+    while (!stack.empty()) {
+      auto& [b, k] = stack.back();
+      if (k < succ[b].size()) {
+        int s = succ[b][k++];
+        if (!seen[s]) {
+          seen[s] = 1;
+          stack.emplace_back(s, 0);
+        }
+      } else {
+        order.push_back(b);
+        stack.pop_back();
+      }
+    }
+    std::reverse(order.begin(), order.end());
+    std::vector<State> entry(count);
+    entry[0].set = true;
+    for (int b = 0; b < count; ++b) {
+      if (!seen[b]) {
+        order.push_back(b);
+        entry[b].set = true;
+        entry[b].unknown = true;  // code the routine's entry does not reach
+      }
+    }
+    run_order = order;
+    for (int pass = 0; pass < 8; ++pass) {
+      bool changed = false;
+      for (int b : order) {
+        if (!entry[b].set) continue;
+        State out = run(b, entry[b]);
+        for (int s : succ[b]) changed |= merge(entry[s], out);
+      }
+      if (!changed) return;
+    }
+    // Still changing: give every value up to the stack.
+    for (int b : order) {
+      keep_all(entry[b]);
+      entry[b].slots.clear();
+      entry[b].unknown = true;
+    }
+    for (int b : order) run(b, entry[b]);
+  }
+
+  std::vector<int> run_order;
+
+  // --- folding ---
+
+  std::vector<int> uses;        // by maker: pops that take it
+  std::vector<int> user;        // by maker: the instruction that takes it (one use)
+  std::vector<Effects> full;    // by maker: its effects with those of the values folded into it
+
+  bool is_instruction(int m) const { return m < static_cast<int>(code.size()); }
+
+  bool folded(int m) const { return !kept[m]; }
+
+  // The instruction whose statement a maker's value ends up in.
+  int root(int m) const {
+    int guard = 0;
+    while (m >= 0 && folded(m) && user[m] >= 0 && guard++ < makers) {
+      int u = user[m];
+      if (!code[u].pushes) return u;
+      m = u;
+    }
+    return m;
+  }
+
+  Effects effects_of(int m) const {
+    if (is_instruction(m)) return code[m].effects;
+    // A node's condition: the effects of its tests.
+    Effects e;
+    for (int i : nodes[m - code.size()].code) e |= code[i].effects;
+    return e;
+  }
+
+  // The instructions that run after maker m and before its user, in order.
+  std::vector<int> between(int m, int u) const {
+    std::vector<int> out;
+    int bu = node_of[u];
+    if (is_instruction(m)) {
+      int bm = node_of[m];
+      const Node& nm = nodes[bm];
+      int from = position[m] + 1;
+      int to = bm == bu ? position[u] : static_cast<int>(nm.code.size());
+      for (int k = from; k < to; ++k) out.push_back(nm.code[k]);
+      if (bm == bu) return out;
+    }
+    for (int k = 0; k < position[u]; ++k) out.push_back(nodes[bu].code[k]);
+    return out;
+  }
+
+  int maker_node(int m) const { return is_instruction(m) ? node_of[m] : m - static_cast<int>(code.size()); }
+
+  // Whether m's value may be computed where u takes it.
+  bool placeable(int m, int u) const {
+    int bm = maker_node(m), bu = node_of[u];
+    if (bm < 0 || bu < 0) return false;
+    if (bm == bu) return is_instruction(m) && position[m] < position[u];
+    const Node& nm = nodes[bm];
+    bool straight = nm.exit == Node::Exit::kFall || nm.exit == Node::Exit::kJump;
+    return straight && nm.next == bu && nodes[bu].preds == std::vector<int>{bm};
+  }
+
+  bool movable(int m, int u) const {
+    for (int k : between(m, u)) {
+      if (root(k) == root(u) && k != u) continue;  // part of the same expression
+      if (sound::conflict(full[m], code[k].effects)) return false;
+    }
+    return true;
+  }
+
+  // Whether a maker's value, written out, is a single name or number.
+  bool plain(int m) const {
+    if (!is_instruction(m)) return false;
+    const Lifted& l = code[m];
+    return l.value && l.value->op == expr::Op::kLeaf && l.pops == 0;
+  }
+
+  void decide() {
+    uses.assign(makers, 0);
+    user.assign(makers, -1);
+    full.assign(makers, Effects{});
+    for (int p = 0; p < pop_count; ++p) {
+      if (owner[p] < 0) continue;
+      if (sources[p].size() > 1) {
+        for (int m : sources[p]) kept[m] = 1;
+      }
+      for (int m : sources[p]) {
+        ++uses[m];
+        user[m] = owner[p];
+      }
+    }
+    for (int m = 0; m < makers; ++m) {
+      if (uses[m] != 1) kept[m] = 1;
+      if (is_instruction(m) && !(code[m].kind == Lifted::Kind::kValue && code[m].value)) kept[m] = 1;
+      if (!is_instruction(m) && !nodes[m - code.size()].pushes_condition) kept[m] = 1;
+      if (is_instruction(m) && !code[m].has_form()) assembly[m] = 1;
+      if (is_instruction(m) && code[m].in_place) assembly[m] = 1;
+    }
+    for (std::size_t i = 0; i < code.size(); ++i) {
+      if (!code[i].length_of_address) continue;
+      int p = code[i].first_pop;
+      bool from_address = sources[p].size() == 1 && is_instruction(sources[p][0]) &&
+                          code[sources[p][0]].assembly.opcode == "get_prop_addr";
+      if (!from_address) assembly[i] = 1;
+    }
+    // Folding, in the order the instructions run.
+    for (int b : run_order) {
+      for (int u : nodes[b].code) {
+        const Lifted& l = code[u];
+        full[u] = l.effects;
+        for (int k = 0; k < l.pops; ++k) {
+          int p = l.first_pop + k;
+          if (sources[p].size() != 1) continue;
+          int m = sources[p][0];
+          if (kept[m]) continue;
+          if (!placeable(m, u)) {
+            kept[m] = 1;
+          } else {
+            if (!is_instruction(m)) full[m] = effects_of(m);
+            if (!movable(m, u)) kept[m] = 1;
+          }
+          if (!kept[m]) full[u] |= full[m];
+        }
+      }
+      if (nodes[b].pushes_condition) {
+        int m = node_maker(b);
+        Effects e;
+        for (int i : nodes[b].code) e |= full[i];
+        full[m] = e;
+      }
+    }
+  }
+
+  // What keeping values on the stack brings with it, until nothing changes;
+  // then every folded value is checked again against the final choices.
+  void spread() {
+    bool changed = true;
+    int rounds = 0;
+    while (changed && rounds++ < 4 * (makers + 1)) {
+      changed = false;
+      auto set = [&](std::vector<char>& v, int k) {
+        if (!v[k]) {
+          v[k] = 1;
+          changed = true;
+        }
+      };
+      for (int m = 0; m < makers; ++m) {
+        if (!kept[m]) continue;
+        if (is_instruction(m) && code[m].pushes && !absorbed[m]) set(assembly, m);
+      }
+      for (int p = 0; p < pop_count; ++p) {
+        int u = owner[p];
+        if (u < 0) continue;
+        bool on_stack = real[p] || sources[p].size() != 1 || kept[sources[p][0]];
+        if (on_stack) set(assembly, u);
+      }
+      for (std::size_t i = 0; i < code.size(); ++i) {
+        if (!assembly[i]) continue;
+        if (code[i].pushes) set(kept, static_cast<int>(i));
+        for (int k = 0; k < code[i].pops; ++k) {
+          int p = code[i].first_pop + k;
+          if (sources[p].size() == 1 && !kept[sources[p][0]] && !plain(sources[p][0])) set(kept, sources[p][0]);
+        }
+      }
+      if (!changed) {
+        for (int m = 0; m < makers; ++m) {
+          if (kept[m] || user[m] < 0) continue;
+          if (!movable(m, user[m])) set(kept, m);
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+StackPlan follow_stack(const std::vector<Lifted>& code, const std::vector<Node>& nodes) {
+  Follower f(code, nodes);
+  f.follow();
+  f.decide();
+  f.spread();
+  StackPlan plan;
+  plan.source.assign(f.pop_count, -1);
+  for (int p = 0; p < f.pop_count; ++p) {
+    if (!f.real[p] && f.sources[p].size() == 1) plan.source[p] = f.sources[p][0];
+  }
+  plan.folded.assign(f.makers, 0);
+  for (int m = 0; m < f.makers; ++m) plan.folded[m] = !f.kept[m];
+  plan.assembly = std::move(f.assembly);
+  plan.underflow = std::move(f.underflow);
+  return plan;
+}
+
+}  // namespace quillmoth::flow

@@ -1,0 +1,244 @@
+#include "sound/statements.h"
+
+#include <cstdio>
+
+#include "expr/logic.h"
+#include "sound/assembly.h"
+#include "sound/literals.h"
+
+namespace quillmoth::sound {
+namespace {
+
+using expr::Expr;
+using expr::Op;
+using flow::Condition;
+using flow::Node;
+using structure::Stmt;
+
+Stmt simple(Simple s, std::vector<uint32_t> addresses) {
+  Stmt st;
+  st.kind = Stmt::Kind::kSimple;
+  st.simple = std::move(s);
+  st.addresses = std::move(addresses);
+  return st;
+}
+
+Stmt comment(std::string text) {
+  Stmt st;
+  st.kind = Stmt::Kind::kComment;
+  st.text = std::move(text);
+  return st;
+}
+
+std::string hex(uint32_t a) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%x", static_cast<unsigned>(a));
+  return buffer;
+}
+
+struct Builder {
+  const std::vector<Lifted>& code;
+  const std::vector<Node>& nodes;
+  const flow::StackPlan& plan;
+  bool decimal;
+  std::vector<char> in_condition;  // by instruction: a test of its node's condition
+
+  int maker_count() const { return static_cast<int>(plan.folded.size()); }
+
+  bool folded_maker(int m) const { return m >= 0 && m < maker_count() && plan.folded[m]; }
+
+  // `e` with every value taken from the stack in place: the expression that
+  // made it when folded, else the stack itself.
+  Expr substitute(Expr e, std::vector<uint32_t>& addresses) const {
+    if (e.op == Op::kStack) {
+      int p = e.slot;
+      int m = p >= 0 && p < static_cast<int>(plan.source.size()) ? plan.source[p] : -1;
+      if (folded_maker(m)) return value_of(m, addresses);
+      return e;
+    }
+    for (Expr& k : e.kids) k = substitute(std::move(k), addresses);
+    // get_prop_len of a property address: o.#p.
+    if (e.op == Op::kPropertyLength && e.kids.size() == 1 && e.kids[0].op == Op::kPropertyAddress) {
+      Expr address = std::move(e.kids[0]);
+      address.op = Op::kPropertyLength;
+      return address;
+    }
+    return e;
+  }
+
+  Expr value_of(int m, std::vector<uint32_t>& addresses) const {
+    if (m < static_cast<int>(code.size())) {
+      addresses.push_back(code[m].address);
+      return substitute(*code[m].value, addresses);
+    }
+    const Node& n = nodes[m - code.size()];
+    Expr c = condition_of(n.condition, addresses);
+    for (int a : n.absorbed) addresses.push_back(code[a].address);
+    return n.negated ? expr::negate(std::move(c)) : c;
+  }
+
+  // The test of instruction i as its branch is taken.
+  Expr taken(int i, std::vector<uint32_t>& addresses) const {
+    const Lifted& l = code[i];
+    addresses.push_back(l.address);
+    Expr c = substitute(*l.condition, addresses);
+    return l.branch.when_true ? c : expr::negate(std::move(c));
+  }
+
+  Expr condition_of(const Condition& c, std::vector<uint32_t>& addresses) const {
+    switch (c.kind) {
+      case Condition::Kind::kTest: return taken(c.test, addresses);
+      case Condition::Kind::kNot: return expr::negate(condition_of(c.kids[0], addresses));
+      case Condition::Kind::kAnd: {
+        Expr a = condition_of(c.kids[0], addresses);
+        return expr::and_then(std::move(a), condition_of(c.kids[1], addresses));
+      }
+      case Condition::Kind::kOr: {
+        Expr a = condition_of(c.kids[0], addresses);
+        return expr::or_else(std::move(a), condition_of(c.kids[1], addresses));
+      }
+    }
+    return Expr{};
+  }
+
+  Simple assembly(const Lifted& l, std::vector<uint32_t>& addresses) const {
+    Simple s;
+    s.format = "@" + l.assembly.opcode;
+    for (const Expr& o : l.assembly.operands) {
+      s.format += " %";
+      s.args.push_back(substitute(o, addresses));
+    }
+    if (l.assembly.store) {
+      s.format += " -> %";
+      s.args.push_back(*l.assembly.store);
+    }
+    if (l.assembly.branch) {
+      Assembly branch_only;
+      branch_only.branch = l.assembly.branch;
+      std::string text = print_assembly(branch_only);  // "@ ?~z4f6a;"
+      s.format += text.substr(1, text.size() - 2);
+    }
+    s.format += ";";
+    return s;
+  }
+
+  void collect_tests(const Condition& c) {
+    if (c.kind == Condition::Kind::kTest) {
+      if (c.test >= 0) in_condition[c.test] = 1;
+      return;
+    }
+    for (const Condition& k : c.kids) collect_tests(k);
+  }
+
+  bool folded_away(int i) const { return code[i].pushes && folded_maker(i); }
+
+  void statement(int i, std::vector<Stmt>& out) const {
+    const Lifted& l = code[i];
+    for (int k = 0; k < l.pops; ++k) {
+      int p = l.first_pop + k;
+      if (p < static_cast<int>(plan.underflow.size()) && plan.underflow[p]) {
+        out.push_back(comment("Stack underflow at " + hex(l.address)));
+        break;
+      }
+    }
+    std::vector<uint32_t> addresses{l.address};
+    if (l.kind == Lifted::Kind::kUnreadable) {
+      Stmt c = comment("Unreadable: " + l.raw);
+      c.addresses = {l.address};
+      out.push_back(std::move(c));
+      return;
+    }
+    // A value left on the stack has no other form than the assembly.
+    if (plan.assembly[i] || (l.pushes && l.kind != Lifted::Kind::kStatement)) {
+      out.push_back(simple(assembly(l, addresses), std::move(addresses)));
+      return;
+    }
+    switch (l.kind) {
+      case Lifted::Kind::kValue: {
+        Expr v = substitute(*l.value, addresses);
+        Expr target = l.variable ? *l.variable : Expr{Op::kStack, "", {}, 0};
+        out.push_back(simple(Simple{"%;", {Expr{Op::kAssign, "", {std::move(target), std::move(v)}}}},
+                             std::move(addresses)));
+        return;
+      }
+      case Lifted::Kind::kStatement:
+      case Lifted::Kind::kEnd: {
+        Simple s = l.statement;
+        for (Expr& a : s.args) a = substitute(std::move(a), addresses);
+        out.push_back(simple(std::move(s), std::move(addresses)));
+        return;
+      }
+      case Lifted::Kind::kTest: {
+        // A branch to rtrue or rfalse: a conditional return.
+        std::vector<uint32_t> none;
+        Stmt st;
+        st.kind = Stmt::Kind::kIf;
+        addresses.clear();
+        st.condition = taken(i, addresses);
+        st.addresses = std::move(addresses);
+        bool yes = l.branch.kind == listing::Branch::Kind::kReturnTrue;
+        st.body.push_back(simple(Simple{yes ? "rtrue;" : "rfalse;", {}}, none));
+        out.push_back(std::move(st));
+        return;
+      }
+      case Lifted::Kind::kJump:
+      case Lifted::Kind::kUnreadable:
+        return;
+    }
+  }
+
+  NodeStatements build(int b) const {
+    const Node& n = nodes[b];
+    NodeStatements out;
+    for (int i : n.code) {
+      if (in_condition[i] || folded_away(i)) continue;
+      if (code[i].kind == Lifted::Kind::kJump && n.exit == Node::Exit::kJump && i == n.code.back()) {
+        out.jump_addresses.push_back(code[i].address);
+        continue;
+      }
+      statement(i, out.stmts);
+    }
+    if (n.exit == Node::Exit::kBranch) {
+      int last = n.code.back();
+      if (n.condition.kind == Condition::Kind::kTest && plan.assembly[n.condition.test]) {
+        // Only assembly can make this test.
+        std::vector<uint32_t> addresses{code[last].address};
+        out.test = simple(assembly(code[last], addresses), {});
+        out.condition_addresses = std::move(addresses);
+      } else {
+        out.condition = condition_of(n.condition, out.condition_addresses);
+      }
+    }
+    int maker = static_cast<int>(code.size()) + b;
+    if (n.pushes_condition && !folded_maker(maker)) {
+      // The condition's value kept on the stack.
+      Stmt st;
+      st.kind = Stmt::Kind::kIf;
+      Expr c = condition_of(n.condition, st.addresses);
+      for (int a : n.absorbed) st.addresses.push_back(code[a].address);
+      st.condition = std::move(c);
+      std::vector<uint32_t> none;
+      std::string one = "@push " + number(1, decimal) + ";", zero = "@push " + number(0, decimal) + ";";
+      st.body.push_back(simple(Simple{n.negated ? zero : one, {}}, none));
+      st.other.push_back(simple(Simple{n.negated ? one : zero, {}}, none));
+      out.stmts.push_back(std::move(st));
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+std::vector<NodeStatements> node_statements(const std::vector<Lifted>& code, const std::vector<Node>& nodes,
+                                            const flow::StackPlan& plan, bool decimal) {
+  Builder b{code, nodes, plan, decimal, std::vector<char>(code.size(), 0)};
+  for (const Node& n : nodes) {
+    if (n.exit == Node::Exit::kBranch || n.pushes_condition) b.collect_tests(n.condition);
+  }
+  std::vector<NodeStatements> out;
+  out.reserve(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) out.push_back(b.build(static_cast<int>(i)));
+  return out;
+}
+
+}  // namespace quillmoth::sound
