@@ -33,6 +33,11 @@ struct Operand {
   bool value_known = false;
   /// The word as txd wrote it (for kQuoted: the text between the quotes).
   std::string text;
+  /// txd writes a constant that is both a packed string's address and a
+  /// dictionary word as `s3022 or "squat"`: one operand, kQuoted with the
+  /// word (its value from the bytes), and here the number of the string,
+  /// the other reading. 0 for every other operand.
+  uint32_t or_string = 0;
 
   bool operator==(const Operand&) const = default;
 };
@@ -83,6 +88,15 @@ struct Routine {
   /// The words of txd's "Action routine for:" lines (e.g. "\"smell\""),
   /// empty when the routine has none.
   std::vector<std::string> grammar;
+  /// txd's heading above the grammar lines ("Action routine for:",
+  /// "Pre-action routine for:", "Parsing routine for:"), empty without one.
+  /// `grammar` holds the lines under it, one entry per line with its blanks
+  /// trimmed ("" for the line of blanks an empty grammar gives); a further
+  /// heading of the same routine is kept there as a line of its own.
+  std::string grammar_heading;
+  /// The initial values of the locals that txd lists after their count in
+  /// stories of versions 1 to 4 ("(0000, 0005)"); empty when it lists none.
+  std::vector<uint16_t> local_values;
   std::vector<Instruction> code;
   std::size_t line = 0;  ///< line of the header
 };
@@ -91,7 +105,9 @@ struct Routine {
 /// rows of hex bytes and characters).
 struct DataBlock {
   uint32_t first = 0;  ///< address of the first byte
-  uint32_t last = 0;   ///< address just past the last byte, as txd gives it
+  /// The address txd's "[End of data at X]" gives: that of the last byte
+  /// itself (5a3f before a routine at 5a40).
+  uint32_t last = 0;
   std::size_t line = 0;
   std::size_t rows = 0;
 };

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "listing/instruction_line.h"
+#include "listing/model.h"
+
+namespace quillmoth::listing {
+
+/// Reads the code part of a txd listing piece by piece, in one pass over its
+/// lines: each next() gives the next routine (or orphan code fragment) with
+/// its decoded instructions, or the next data block, until the code part
+/// ends at "[Start of text" or the first string line. The
+/// text must outlive the reader. Every instruction line of a routine becomes
+/// exactly one Instruction, and a line inside a routine that cannot be
+/// decoded becomes one with `unreadable` set: nothing is dropped.
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+
+  /// The next piece of the code part, or nothing once it has ended.
+  std::optional<Piece> next();
+  /// Once next() has given nothing: the text from the end of the code part
+  /// on, where the string section stands.
+  std::string_view rest() const { return text_.substr(pos_); }
+
+ private:
+  enum class Grammar { kNone, kHeading, kFirstLine, kMoreLines };
+
+  /// The line at the read position, without its line end; false at the end.
+  bool peek(std::string_view& line);
+  void consume();
+  Instruction instruction_line(std::string_view line, const LineHead& head, Routine& routine);
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;  ///< where the line at `end_of_` ends
+  std::size_t end_of_ = std::string_view::npos;
+  std::size_t line_number_ = 1;  ///< number of the line at pos_
+  bool ended_ = false;
+  Grammar grammar_ = Grammar::kNone;
+};
+
+/// Where the code part of `text` ends: the offset of its first line that is
+/// "[Start of text ..." or a string line, or the text's length. The reader
+/// stops there too; this finds it without decoding.
+std::size_t code_part_end(std::string_view text);
+
+/// The string lines ("ADDR: SNNN \"text\"") of `section`, by number, with
+/// their text as txd wrote it between the first and the last double quote
+/// of the line; of two lines with one number the first counts.
+std::map<uint32_t, std::string> read_strings(std::string_view section);
+
+/// Whether `text` holds a line that begins with "[End of code".
+bool holds_end_of_code(std::string_view text);
+
+/// The whole listing, decoded.
+Listing read_listing(std::string_view text);
+
+}  // namespace quillmoth::listing

@@ -1,0 +1,86 @@
+// The listing reader on every real listing of ../shared/corpus: each
+// instruction line becomes exactly one instruction, decoded.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "listing/reader.h"
+#include "tests/test_support.h"
+#include "text/stream.h"
+
+namespace quillmoth {
+namespace {
+
+struct Line {
+  std::size_t number;
+  uint32_t address;
+};
+
+// The instruction lines of a listing by a rule of their own: in the code
+// part (before "[End of code"), outside the data blocks, a line that begins
+// with an address, a colon and two blanks.
+std::vector<Line> instruction_lines(const std::string& text) {
+  static const std::regex head("^ *([0-9a-f]+):  ");
+  std::vector<Line> lines;
+  bool data = false;
+  std::size_t number = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    if (line.starts_with("[End of code")) break;
+    if (line.starts_with("[Start of data")) data = true;
+    if (line.starts_with("[End of data")) data = false;
+    std::smatch m;
+    if (!data && std::regex_search(line, m, head))
+      lines.push_back({number, static_cast<uint32_t>(std::stoul(m[1], nullptr, 16))});
+  }
+  return lines;
+}
+
+class ListingCorpusTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ListingCorpusTest, EveryInstructionLineIsOneDecodedInstruction) {
+  const std::string corpus = testing::corpus_dir();
+  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
+  const std::string text = testing::contents(corpus + "/" + GetParam() + "/listing.txd");
+  const listing::Listing l = listing::read_listing(text);
+
+  std::vector<Line> read;
+  std::vector<std::string> unreadable;
+  std::size_t routines = 0;
+  for (const listing::Piece& p : l.pieces) {
+    const auto* r = std::get_if<listing::Routine>(&p);
+    if (r == nullptr) continue;
+    ++routines;
+    for (const listing::Instruction& in : r->code) {
+      read.push_back({in.line, in.address});
+      if (in.unreadable) unreadable.push_back(in.raw);
+    }
+  }
+  const std::vector<Line> expected = instruction_lines(text);
+  ASSERT_EQ(read.size(), expected.size());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    ASSERT_EQ(read[i].number, expected[i].number) << i;
+    ASSERT_EQ(read[i].address, expected[i].address) << "line " << expected[i].number;
+  }
+  EXPECT_TRUE(unreadable.empty()) << unreadable.size() << " unreadable, first: " << unreadable.front();
+  EXPECT_GT(routines, 0u);
+  EXPECT_TRUE(l.has_end_of_code);
+  EXPECT_FALSE(l.strings.empty());
+  EXPECT_EQ(l.strings.begin()->first, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stories, ListingCorpusTest, ::testing::ValuesIn(testing::corpus_stories()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name;
+                           for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace quillmoth
