@@ -6,6 +6,7 @@
 #include "driver/patch.h"
 #include "knowledge/definitions.h"
 #include "knowledge/story_facts.h"
+#include "sound/run.h"
 #include "text/scanner.h"
 
 namespace quillmoth {
@@ -24,6 +25,7 @@ struct CommandLine {
   int option_erase = 0;
   int option_patch = 0;
   int option_indent = 1;
+  bool option_sound = false;  ///< -s: the sound translation
   std::string defname = "zorkatts.txt";
   std::string objname = "zinfoobj";
 };
@@ -95,7 +97,7 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
   CommandLine cl;
   int errflg = 0;
   OptionScanner options;
-  for (int c; (c = options.getopt(argc, argv, "dboaheljpi:D:I:", console.err)) != -1;) {
+  for (int c; (c = options.getopt(argc, argv, "dboaheljpsi:D:I:", console.err)) != -1;) {
     switch (c) {
       case 'd': cl.translate.option_decimal = 1; break;
       case 'b': cl.translate.option_printhex = 1; break;
@@ -105,6 +107,7 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
       case 'l': cl.translate.option_lowobjects = 1; break;
       case 'j': cl.translate.option_alljumps = 1; break;
       case 'p': cl.option_patch = 1; break;
+      case 's': cl.option_sound = true; break;
       case 'i': cl.option_indent = static_cast<int16_t>(decimal_value(options.optarg)); break;
       case 'D': cl.defname = options.optarg; break;
       case 'I': cl.objname = options.optarg; break;
@@ -179,7 +182,8 @@ int run_quillmoth(int argc, const char* const argv[], Console console) {
               << "Definitions file:" << cl.defname << "\n"
               << "Objects file:" << cl.objname << "\n";
 
-  int status = translate(cl.translate, std::move(inputs), out, console.out);
+  int status = cl.option_sound ? sound::translate(cl.translate, std::move(inputs), out, console.out)
+                               : translate(cl.translate, std::move(inputs), out, console.out);
   if (!out.close()) {
     console.out << "\nSorry, couldn't write the whole output file.\n";
     return kFileFailure;

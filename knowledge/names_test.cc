@@ -171,11 +171,7 @@ TEST_P(NamesCorpusTest, TheDefaultTranslationWritesTheSameNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, NamesCorpusTest, ::testing::ValuesIn(testing::corpus_stories()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name;
-                           for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         [](const auto& info) { return testing::test_name(info.param); });
 
 }  // namespace
 }  // namespace quillmoth

@@ -76,11 +76,7 @@ TEST_P(ListingCorpusTest, EveryInstructionLineIsOneDecodedInstruction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, ListingCorpusTest, ::testing::ValuesIn(testing::corpus_stories()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name;
-                           for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         [](const auto& info) { return testing::test_name(info.param); });
 
 }  // namespace
 }  // namespace quillmoth

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -106,6 +107,70 @@ std::vector<std::string> corpus_stories() {
 std::string contents(const std::string& name) {
   std::string s;
   return read_whole_file(name, s) ? s : "<missing>";
+}
+
+std::string test_name(const std::string& story) {
+  std::string name;
+  for (char c : story) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+std::map<uint32_t, int> statement_addresses(const std::string& output) {
+  std::map<uint32_t, int> seen;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t bang = line.rfind('!');
+    if (bang == std::string::npos) continue;
+    std::istringstream words(line.substr(bang + 1));
+    std::vector<uint32_t> found;
+    bool all_hex = true;
+    for (std::string w; words >> w;) {
+      all_hex = all_hex && w.size() <= 8 && w.find_first_not_of("0123456789abcdef") == std::string::npos;
+      if (all_hex) found.push_back(static_cast<uint32_t>(std::stoul(w, nullptr, 16)));
+    }
+    if (all_hex)
+      for (uint32_t a : found) ++seen[a];
+  }
+  return seen;
+}
+
+std::vector<std::string> unbalanced_inform_routines(const std::string& output) {
+  std::vector<std::string> bad;
+  std::string name;
+  int depth = 0;
+  auto close = [&] {
+    if (!name.empty() && depth != 0) bad.push_back(name);
+    depth = 0;
+  };
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("[rn_")) {
+      close();
+      name = line;
+      continue;
+    }
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      char c = line[i];
+      if (quoted) {
+        quoted = c != '"';
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == '!') {
+        break;  // a comment runs to the line end
+      } else if (c == '\'') {
+        std::size_t end = line.find('\'', i + 1);
+        if (end == std::string::npos) break;
+        i = end;
+      } else if (c == '{') {
+        ++depth;
+      } else if (c == '}') {
+        --depth;
+      }
+    }
+  }
+  close();
+  return bad;
 }
 
 }  // namespace quillmoth::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,5 +58,17 @@ std::string corpus_dir();
 std::vector<std::string> corpus_stories();
 /// A file's bytes, or "<missing>".
 std::string contents(const std::string& name);
+
+/// A corpus story's folder name made into a test name (letters, digits, "_").
+std::string test_name(const std::string& story);
+
+/// The addresses in the comments that end the statements of a sound
+/// translation made with -a ("... ! 4f51 4f55"), with how often each
+/// appears: the words after a line's last "!", when they are all hex.
+std::map<uint32_t, int> statement_addresses(const std::string& output);
+
+/// The routines ("[rn_..." lines) of an Inform text whose braces do not
+/// pair up, braces in strings, character constants and comments left out.
+std::vector<std::string> unbalanced_inform_routines(const std::string& output);
 
 }  // namespace quillmoth::testing

@@ -1,0 +1,180 @@
+#include "sound/run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "listing/reader.h"
+#include "tests/test_support.h"
+
+namespace quillmoth {
+namespace {
+
+// Lines of own-bare-v3 and own-lantern-612, with an orphan fragment and a
+// block of data where txd writes them in other stories.
+const char kListing[] =
+    "End of analysis pass, low address = 586, high address = bc5\n"
+    "\n"
+    "[Start of code at 586]\n"
+    "\n"
+    "Main routine 586, 0 locals ()\n"
+    "\n"
+    "  587:  e0 3f 02 d4 ff          call            5a8 -> gef\n"
+    "  58c:  ba                      quit            \n"
+    "\n"
+    "Routine 610, 3 locals (0000, 0000, 0000)\n"
+    "\n"
+    "  617:  0d 01 11                store           local0 #11\n"
+    "  61a:  41 01 11 c3             je              local0 #11 rtrue\n"
+    "  61e:  b1                      rfalse          \n"
+    "\n"
+    "Routine acbc, 4 locals\n"
+    "    Action routine for:\n"
+    "        \"nouns\"\n"
+    "\"script on\"\n"
+    "\n"
+    " acbd:  f9 17 49 73 32 01       call_vn         125cc #32 #01\n"
+    " accb:  fa 15 5f 4d b4 1d 00 0c 03 13 \n"
+    "                               call_vn2        136d0 #1d #00 #0c #03 #13\n"
+    " acd4:  b0                      rtrue           \n"
+    "\n"
+    "orphan code fragment:\n"
+    "\n"
+    " acd5:  b2 ...                  print           \"Quit didn't work!^\"\n"
+    " acd8:  b0                      rtrue           \n"
+    "\n"
+    "[Start of data at acd9]\n"
+    "\n"
+    " acd0:                            00 02 b2 13 e5 00 00        .......\n"
+    "\n"
+    "[End of data at acdf]\n"
+    "\n"
+    "Routine ace0, 1 local\n"
+    "\n"
+    " ace1:  b1                      rfalse          \n"
+    "\n"
+    "[End of code at ace2]\n"
+    "\n"
+    "[Start of text at ace4]\n"
+    "\n"
+    " ace4: S001 \"LANTERN HOLLOW\"\n"
+    "\n"
+    "[End of text at ad00]\n"
+    "\n"
+    "[End of file]\n";
+
+const std::string kSeparator = "![" + std::string(71, '_') + "];";
+
+struct Translated {
+  int status;
+  std::string output, console;
+};
+
+Translated sound_translation(const std::string& listing, const std::string& report,
+                             const TranslateOptions& options = {}) {
+  TranslationInputs inputs;
+  inputs.listing = listing;
+  inputs.report = report;
+  Output out;
+  std::ostringstream console;
+  int status = sound::translate(options, std::move(inputs), out, console);
+  return {status, out.text(), console.str()};
+}
+
+// The lines of an output that its frame writes: everything but the
+// statements of the routines.
+std::string frame_of(const std::string& output, bool with_sound_comments) {
+  std::istringstream lines(output);
+  std::string frame;
+  for (std::string line; std::getline(lines, line);) {
+    const bool sound_comment = line.starts_with("![Action routine") || line.starts_with("![Data from");
+    if (line == "];" || line == "]" || line.starts_with("[rn_") || line == "![Main routine]" ||
+        line == kSeparator || line == "!orphan code" || line.starts_with("![Maximum Objects:") ||
+        line.starts_with("![Quillmoth: ") || (with_sound_comments && sound_comment))
+      frame += line + "\n";
+  }
+  return frame;
+}
+
+TEST(SoundRunTest, TheFrameIsTheDefaultTranslationsWithGrammarAndDataComments) {
+  const std::string report = testing::report_with({"Brass Lantern"});
+  Translated sound = sound_translation(kListing, report);
+  EXPECT_EQ(sound.status, kDone);
+  EXPECT_TRUE(sound.output.starts_with("![Maximum Objects:1]\n\n];\n\n![Main routine]\n" + kSeparator +
+                                       "\n\n[rn_586 ;\n"));
+  EXPECT_TRUE(sound.output.ends_with(
+      "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report\n]"));
+  EXPECT_EQ(frame_of(sound.output, true),
+            "![Maximum Objects:1]\n];\n![Main routine]\n" + kSeparator + "\n[rn_586 ;\n];\n" + kSeparator +
+                "\n[rn_610 local0 local1 local2 ;\n];\n" + kSeparator +
+                "\n[rn_acbc local0 local1 local2 local3 ;\n"
+                "![Action routine for: \"nouns\" \"script on\"]\n];\n!orphan code\n[rn_orphan0;\n"
+                "![Data from acd9 to acdf]\n];\n" +
+                kSeparator + "\n[rn_ace0 local0 ;\n];\n![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report\n]\n");
+  // The grammar comment stands first in its routine.
+  EXPECT_NE(sound.output.find("[rn_acbc local0 local1 local2 local3 ;\n![Action routine for:"), std::string::npos);
+
+  auto plain = testing::translate_text(kListing, report);
+  EXPECT_EQ(frame_of(sound.output, false), frame_of(plain.output, false));
+  // The progress trace gives, at each routine header, the last instruction's
+  // address before it when that is a multiple of four (the default
+  // translation counts the rows of data blocks as instructions there).
+  EXPECT_EQ(sound.console, "\n!High Address:bc5\n.58c.acd8");
+}
+
+TEST(SoundRunTest, WithAddressesEveryInstructionIsTranslatedOnce) {
+  TranslateOptions options;
+  options.option_printaddress = 1;
+  Translated sound = sound_translation(kListing, testing::report_with(), options);
+  std::map<uint32_t, int> expected;
+  for (uint32_t a : {0x587, 0x58c, 0x617, 0x61a, 0x61e, 0xacbd, 0xaccb, 0xacd4, 0xacd5, 0xacd8, 0xace1})
+    expected[a] = 1;
+  EXPECT_EQ(testing::statement_addresses(sound.output), expected);
+  EXPECT_TRUE(testing::unbalanced_inform_routines(sound.output).empty());
+  // Without -a no statement carries addresses.
+  EXPECT_TRUE(testing::statement_addresses(sound_translation(kListing, testing::report_with()).output).empty());
+}
+
+TEST(SoundRunTest, TheSetupEndsAsTheDefaultTranslationsDoes) {
+  // "high address = " past the start of the strings: the setup's read there
+  // ends the run through the reader's guard, in both translations.
+  const std::string listing =
+      "Routine 4f50, 0 locals\n\n 4f51:  b0  rtrue \n\n 5000: S001 \"x\"\nEnd of analysis pass, high address = 5000\n";
+  Translated sound = sound_translation(listing, testing::report_with());
+  auto plain = testing::translate_text(listing, testing::report_with());
+  EXPECT_EQ(sound.status, kGuardStop);
+  EXPECT_EQ(sound.status, plain.status);
+  EXPECT_EQ(sound.console, plain.console);
+  EXPECT_EQ(sound.output, plain.output);
+
+  // Empty and binary inputs give the frame alone.
+  for (const std::string& junk : {std::string(), std::string("\0\xff\n\x01 4f51:\n", 12)}) {
+    Translated t = sound_translation(junk, junk);
+    EXPECT_EQ(t.status, kDone);
+    EXPECT_TRUE(t.output.starts_with("![Maximum Objects:0]\n\n"));
+    EXPECT_TRUE(t.output.ends_with("\n]"));
+  }
+}
+
+TEST(SoundRunTest, OptionSRunsTheSoundTranslationFromTheCommandLine) {
+  const std::filesystem::path dir = testing::temp_dir();
+  const std::string listing = dir / "listing.txd", report = dir / "zinfoobj", output = dir / "out.txt";
+  std::ofstream(listing, std::ios::binary) << kListing;
+  std::ofstream(report, std::ios::binary) << testing::report_with();
+  const std::string command = std::string(QUILLMOTH_BINARY) + " -sao -i3 -I " + report + " " + listing + " " +
+                              output + " >" + (dir / "console").string() + " 2>&1 </dev/null";
+  const int raw = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+  const std::string console = testing::contents(dir / "console");
+  EXPECT_TRUE(console.starts_with("Output file:" + output + "\nInput file:" + listing)) << console;
+  EXPECT_TRUE(console.ends_with("\nFinished!!")) << console;
+  const std::string text = testing::contents(output);
+  EXPECT_TRUE(text.find("\n![Data from acd9 to acdf]\n") != std::string::npos);
+  EXPECT_EQ(testing::statement_addresses(text).size(), 11u);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace quillmoth
