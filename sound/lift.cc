@@ -37,6 +37,7 @@ struct Lifter {
   const SoundOptions& options;
   Lifted out;
   std::vector<int> slots;  // pop number of each operand taken from the stack, else -1
+  std::vector<char> as_object;  // constants the definitions file's flags name as objects
 
   Lifter(const listing::Instruction& i, int first_pop, const Names& n, const SoundOptions& o)
       : in(i), names(n), options(o) {
@@ -51,6 +52,30 @@ struct Lifter {
     }
     out.pops = next - first_pop;
     effects();
+    flags();
+  }
+
+  // The definitions file's flag letter after a global (or the property of
+  // put_prop) names the constants after it on the line: 'o' as objects, 'n'
+  // not, 'p' not the next one but those after it.
+  void flags() {
+    as_object.assign(count(), 0);
+    int state = 0;
+    for (std::size_t k = 0; k < count(); ++k) {
+      const listing::Operand& o = in.operands[k];
+      bool constant = o.kind == OperandKind::kSmall || o.kind == OperandKind::kLarge;
+      std::optional<char> flag;
+      if (o.kind == OperandKind::kGlobal) flag = names.global_flag(o.value);
+      if (constant && state == -1) {
+        state = 1;
+      } else if (constant && state == 1) {
+        as_object[k] = 1;
+      }
+      if (constant && in.opcode == "put_prop" && k == 1) flag = names.property_flag(o.value);
+      if (flag == 'o') state = 1;
+      if (flag == 'n') state = 0;
+      if (flag == 'p') state = -1;
+    }
   }
 
   void touch(const listing::Operand& o, bool read, bool write) {
@@ -113,6 +138,9 @@ struct Lifter {
   Expr arg(std::size_t k, Role role) const {
     if (k >= in.operands.size()) return leaf(number(0, options.decimal));
     if (slots[k] >= 0) return Expr{Op::kStack, "", {}, slots[k]};
+    if (as_object[k] && (role == Role::kValue || role == Role::kSigned)) {
+      if (auto name = names.object(in.operands[k].value)) return leaf(*name);
+    }
     return operand(in.operands[k], role, names, options);
   }
 
@@ -347,6 +375,16 @@ void Lifter::run() {
   }
   if (op == "je") {
     if (count() < 2) return assembly_only({Role::kSigned});
+    // In stories with the 6/7 library the values compared with the action
+    // variable are actions.
+    const listing::Operand& first = in.operands[0];
+    bool actions = names.action_variable && first.kind == OperandKind::kGlobal &&
+                   first.value == *names.action_variable;
+    if (actions) {
+      std::vector<Expr> kids{arg(0, Role::kValue)};
+      for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kAction));
+      return test(node(Op::kEq, std::move(kids)), {Role::kValue, Role::kAction});
+    }
     return test(node(Op::kEq, args(0, Role::kSigned)), {Role::kSigned});
   }
   if (op == "jl") return test(node(Op::kLt, {arg(0, Role::kSigned), arg(1, Role::kSigned)}), {Role::kSigned});

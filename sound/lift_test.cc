@@ -14,7 +14,7 @@ Names story() {
   n.objects = {{1, "lamp"}, {2, "box"}};
   n.properties = {{18, "colour"}};
   n.attributes = {{3, "light"}};
-  n.globals = {{0x10, "location"}};
+  n.globals = {{0x20, "location"}};  // g10
   n.strings = {{2, "A long text."}};
   return n;
 }
@@ -136,6 +136,47 @@ TEST(LiftTest, DecimalSignedOperands) {
             "local1 = local0 - -5 | @sub local0 65531 -> local1; | pops 0");
   EXPECT_EQ(describe(lift_line("100: storew local0 #02 #ffff", true)),
             "local0-->2 = 65535; | @storew local0 2 65535; | pops 0");
+}
+
+TEST(LiftTest, ActionsAndDefinitionFlags) {
+  Names n = story();
+  n.actions = {{5, "Take"}, {6, "Drop"}};
+  n.action_variable = 0xf9;  // ge9
+  n.global_flags = {{0x21, 'o'}, {0x22, 'p'}};  // g11, g12
+  listing::Routine r = testing::routine_of(
+      "100: je ge9 #05 #06 #07 110\n"
+      "107: je gea #05 110\n"
+      "10b: call_vn 200 g11 #01 #02\n"
+      "112: call_vn 200 g12 #01 #02\n"
+      "119: rtrue");
+  std::vector<std::string> got;
+  for (const auto& in : r.code) got.push_back(describe(lift(in, 0, n, SoundOptions{})));
+  EXPECT_EQ(got[0], "test ge9 == Take or Drop or $7 | @je ge9 Take Drop $7 ?z110; | pops 0");
+  EXPECT_EQ(got[1], "test gea == $5 | @je gea $5 ?z110; | pops 0");
+  EXPECT_EQ(got[2], "rn_200(g11, lamp, box); | @call_vn rn_200 g11 lamp box; | pops 0");
+  EXPECT_EQ(got[3], "rn_200(g12, $1, box); | @call_vn rn_200 g12 $1 box; | pops 0");
+}
+
+TEST(LiftTest, Effects) {
+  struct Case { const char* line; uint32_t reads, writes; bool reads_world, writes_world, leaves; };
+  const Case cases[] = {
+      {"100: add local0 local2 -> local1", 0b101, 0b10, false, false, false},
+      {"100: inc local3", 0b1000, 0b1000, false, false, false},
+      {"100: store g10 local0", 0b1, 0, false, true, false},
+      {"100: loadw local0 #02 -> sp", 0b1, 0, true, false, false},
+      {"100: call_1s 200 -> local0", 0, 0b1, true, true, false},
+      {"100: print_num local1", 0b10, 0, true, true, false},
+      {"100: je local0 #01 rtrue", 0b1, 0, false, false, true},
+      {"100: ret local0", 0b1, 0, false, false, true},
+  };
+  for (const Case& c : cases) {
+    Effects e = lift_line(c.line).effects;
+    EXPECT_EQ(e.reads, c.reads) << c.line;
+    EXPECT_EQ(e.writes, c.writes) << c.line;
+    EXPECT_EQ(e.reads_world, c.reads_world) << c.line;
+    EXPECT_EQ(e.writes_world, c.writes_world) << c.line;
+    EXPECT_EQ(e.leaves, c.leaves) << c.line;
+  }
 }
 
 TEST(LiftTest, StackOperandsAreNumberedInOrder) {

@@ -9,9 +9,10 @@ namespace {
 
 using listing::OperandKind;
 
+// txd's name of global variable `g`: g00 is variable 0x10.
 std::string global_word(uint32_t g) {
   char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "g%02x", static_cast<unsigned>(g & 0xff));
+  std::snprintf(buffer, sizeof buffer, "g%02x", static_cast<unsigned>((g - 0x10) & 0xff));
   return buffer;
 }
 

@@ -20,8 +20,8 @@ Names story() {
   n.properties = {{18, "colour"}};
   n.attributes = {{3, "light"}};
   n.actions = {{5, "Take"}};
-  n.globals = {{0x10, "location"}};
-  n.store_targets = {{0x11, "score_set"}};
+  n.globals = {{0x10, "location"}};  // g00
+  n.store_targets = {{0x11, "score_set"}};  // g01
   n.strings = {{12, "Hello ~you~"}};
   return n;
 }
@@ -39,7 +39,7 @@ TEST(OperandsTest, KindsAndRoles) {
   const Case cases[] = {
       {"local", op(OperandKind::kLocal, 3), Role::kValue, opts(false), "local3"},
       {"named global", op(OperandKind::kGlobal, 0x10), Role::kValue, opts(false), "location"},
-      {"unnamed global", op(OperandKind::kGlobal, 0x1a), Role::kValue, opts(false), "g1a"},
+      {"unnamed global", op(OperandKind::kGlobal, 0x2a), Role::kValue, opts(false), "g1a"},
       {"small hex", op(OperandKind::kSmall, 0x0a), Role::kValue, opts(false), "$a"},
       {"small decimal", op(OperandKind::kSmall, 0x0a), Role::kValue, opts(true), "10"},
       {"large unsigned decimal", op(OperandKind::kLarge, 0xfffb), Role::kValue, opts(true), "65531"},
@@ -76,7 +76,7 @@ TEST(OperandsTest, AssignedGlobalsTakeTheirStoreName) {
   Names n = story();
   EXPECT_EQ(assigned_variable(op(OperandKind::kGlobal, 0x11), n, opts(false)).text, "score_set");
   EXPECT_EQ(assigned_variable(op(OperandKind::kGlobal, 0x10), n, opts(false)).text, "location");
-  EXPECT_EQ(assigned_variable(op(OperandKind::kGlobal, 0x12), n, opts(false)).text, "g12");
+  EXPECT_EQ(assigned_variable(op(OperandKind::kGlobal, 0x12), n, opts(false)).text, "g02");
   EXPECT_EQ(assigned_variable(op(OperandKind::kLocal, 0), n, opts(false)).text, "local0");
 }
 

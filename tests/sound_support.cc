@@ -40,7 +40,7 @@ Operand word_operand(const std::string& w) {
     o.value_known = true;
   } else if (w.size() == 3 && w[0] == 'g' && hex(w.substr(1))) {
     o.kind = OperandKind::kGlobal;
-    o.value = hex_value(w.substr(1));
+    o.value = 0x10 + hex_value(w.substr(1));  // the variable number
     o.value_known = true;
   } else if (w[0] == '#') {
     o.kind = w.size() == 3 ? OperandKind::kSmall : OperandKind::kLarge;
