@@ -35,7 +35,21 @@ Expr negate(Expr e) {
   return Expr{Op::kLogicalNot, "", {std::move(e)}};
 }
 
-Expr and_then(Expr a, Expr b) { return Expr{Op::kAndThen, "", {std::move(a), std::move(b)}}; }
-Expr or_else(Expr a, Expr b) { return Expr{Op::kOrElse, "", {std::move(a), std::move(b)}}; }
+namespace {
+
+// a op (b op c) is (a op b) op c for && and for ||; the printer needs no
+// parentheses for the left-grouped form.
+Expr chain(Op op, Expr a, Expr b) {
+  if (b.op == op && b.kids.size() == 2) {
+    Expr left = chain(op, std::move(a), std::move(b.kids[0]));
+    return chain(op, std::move(left), std::move(b.kids[1]));
+  }
+  return Expr{op, "", {std::move(a), std::move(b)}};
+}
+
+}  // namespace
+
+Expr and_then(Expr a, Expr b) { return chain(Op::kAndThen, std::move(a), std::move(b)); }
+Expr or_else(Expr a, Expr b) { return chain(Op::kOrElse, std::move(a), std::move(b)); }
 
 }  // namespace quillmoth::expr

@@ -9,7 +9,8 @@ namespace quillmoth::expr {
 /// `notin`, `&&` and `||` by De Morgan's laws); `~~e` for anything else.
 Expr negate(Expr e);
 
-/// `a && b` and `a || b`.
+/// `a && b` and `a || b`, grouped from the left: a && (b && c) is made
+/// (a && b) && c, which means the same.
 Expr and_then(Expr a, Expr b);
 Expr or_else(Expr a, Expr b);
 

@@ -28,5 +28,12 @@ TEST(LogicTest, Negations) {
   for (const Case& c : cases) EXPECT_EQ(print(negate(c.e)), c.negated) << print(c.e);
 }
 
+TEST(LogicTest, ChainsGroupFromTheLeft) {
+  Expr abc = or_else(L("a"), or_else(L("b"), L("c")));
+  EXPECT_EQ(abc.kids[0].op, Op::kOrElse);
+  EXPECT_EQ(print(abc), "a || b || c");
+  EXPECT_EQ(print(and_then(L("a"), and_then(L("b"), or_else(L("c"), L("d"))))), "a && b && (c || d)");
+}
+
 }  // namespace
 }  // namespace quillmoth::expr

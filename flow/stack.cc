@@ -187,6 +187,8 @@ struct Follower {
   std::vector<int> uses;        // by maker: pops that take it
   std::vector<int> user;        // by maker: the instruction that takes it (one use)
   std::vector<Effects> full;    // by maker: its effects with those of the values folded into it
+  std::vector<int> step;        // by instruction: the increment joined into a push's value
+  std::vector<char> joined;     // by instruction: an increment joined into a push's value
 
   bool is_instruction(int m) const { return m < static_cast<int>(code.size()); }
 
@@ -239,24 +241,61 @@ struct Follower {
     return straight && nm.next == bu && nodes[bu].preds == std::vector<int>{bm};
   }
 
-  bool movable(int m, int u) const {
+  // Whether computing `e` (the value of m, with what is folded into it) where
+  // u takes it, instead of where m is, changes nothing in between.
+  bool movable(int m, int u, const Effects& e, int skip = -1) const {
     for (int k : between(m, u)) {
+      if (k == skip) continue;
       if (root(k) == root(u) && k != u) continue;  // part of the same expression
-      if (sound::conflict(full[m], code[k].effects)) return false;
+      if (sound::conflict(e, code[k].effects)) return false;
     }
     return true;
+  }
+
+  bool movable(int m, int u) const {
+    if (step[m] >= 0) {
+      Effects e = full[m];
+      return movable(m, u, e, step[m]);
+    }
+    return movable(m, u, full[m]);
+  }
+
+  // The inc or dec of the variable that push m pushes, at position `at` of
+  // m's node; -1 when there is none.
+  int increment_at(int m, int at) const {
+    const Lifted& push = code[m];
+    if (push.assembly.opcode != "push" || !push.value || push.value->op != expr::Op::kLeaf) return -1;
+    const Node& n = nodes[node_of[m]];
+    if (at < 0 || at >= static_cast<int>(n.code.size())) return -1;
+    int k = n.code[at];
+    const Lifted& l = code[k];
+    if (joined[k] || l.kind != Lifted::Kind::kStatement || l.in_place || plan_assembly(k)) return -1;
+    if (l.assembly.opcode != "inc" && l.assembly.opcode != "dec") return -1;
+    const expr::Expr& a = l.statement.args.at(0);
+    if (a.kids.size() != 1 || a.kids[0].op != expr::Op::kLeaf || a.kids[0].text != push.value->text) return -1;
+    return k;
+  }
+
+  bool plan_assembly(int k) const { return assembly[k] != 0; }
+
+  void join_step(int m, int k) {
+    step[m] = k;
+    joined[k] = 1;
+    full[m] |= code[k].effects;
   }
 
   // Whether a maker's value, written out, is a single name or number.
   bool plain(int m) const {
     if (!is_instruction(m)) return false;
     const Lifted& l = code[m];
-    return l.value && l.value->op == expr::Op::kLeaf && l.pops == 0;
+    return l.value && l.value->op == expr::Op::kLeaf && l.pops == 0 && step[m] < 0;
   }
 
   void decide() {
     uses.assign(makers, 0);
     user.assign(makers, -1);
+    step.assign(code.size(), -1);
+    joined.assign(code.size(), 0);
     full.assign(makers, Effects{});
     for (int p = 0; p < pop_count; ++p) {
       if (owner[p] < 0) continue;
@@ -296,7 +335,27 @@ struct Follower {
             kept[m] = 1;
           } else {
             if (!is_instruction(m)) full[m] = effects_of(m);
-            if (!movable(m, u)) kept[m] = 1;
+            int after = is_instruction(m) ? increment_at(m, position[m] + 1) : -1;
+            int before = is_instruction(m) ? increment_at(m, position[m] - 1) : -1;
+            if (movable(m, u)) {
+              // ++x: the increment before the push goes along when it can.
+              if (before >= 0) {
+                Effects e = full[m];
+                e |= code[before].effects;
+                if (movable(m, u, e)) join_step(m, before);
+              }
+            } else if (after >= 0) {
+              // x++: the push and the increment after it, together.
+              Effects e = full[m];
+              e |= code[after].effects;
+              if (movable(m, u, e, after)) {
+                join_step(m, after);
+              } else {
+                kept[m] = 1;
+              }
+            } else {
+              kept[m] = 1;
+            }
           }
           if (!kept[m]) full[u] |= full[m];
         }
@@ -365,8 +424,17 @@ StackPlan follow_stack(const std::vector<Lifted>& code, const std::vector<Node>&
   }
   plan.folded.assign(f.makers, 0);
   for (int m = 0; m < f.makers; ++m) plan.folded[m] = !f.kept[m];
+  // A push left on the stack is written as it is, its increment too.
+  for (std::size_t m = 0; m < f.step.size(); ++m) {
+    if (f.step[m] >= 0 && f.kept[m]) {
+      f.joined[f.step[m]] = 0;
+      f.step[m] = -1;
+    }
+  }
   plan.assembly = std::move(f.assembly);
   plan.underflow = std::move(f.underflow);
+  plan.step = std::move(f.step);
+  plan.joined = std::move(f.joined);
   return plan;
 }
 

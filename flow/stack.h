@@ -21,6 +21,13 @@ struct StackPlan {
   std::vector<char> assembly;
   /// By pop number: the Z-code takes a value from an empty stack.
   std::vector<char> underflow;
+  /// By instruction: for a folded push of a variable, the inc or dec of that
+  /// variable beside it that goes into the value too (Inform's code for
+  /// `x++` and `++x` as values: push x then inc x, inc x then push x); -1
+  /// for none.
+  std::vector<int> step;
+  /// By instruction: an inc or dec written inside the value of a push.
+  std::vector<char> joined;
 };
 
 /// Follows the stack through the flow of `nodes` (in listing order, node 0
@@ -31,7 +38,8 @@ struct StackPlan {
 /// nothing the instructions in between read or write. Every other value
 /// stays on the stack: its maker and its user are written in assembly, and
 /// an assembly instruction takes only plain operands, so a folded value that
-/// is not a single name or number stays on the stack too.
+/// is not a single name or number stays on the stack too. A push of a
+/// variable with an increment of it beside it folds as `x++` or `++x`.
 StackPlan follow_stack(const std::vector<sound::Lifted>& code, const std::vector<Node>& nodes);
 
 }  // namespace quillmoth::flow

@@ -46,6 +46,9 @@ std::string describe(const Followed& f) {
   for (std::size_t i = 0; i < f.plan.assembly.size(); ++i) {
     if (f.plan.assembly[i]) out += " " + std::to_string(i);
   }
+  for (std::size_t i = 0; i < f.plan.step.size(); ++i) {
+    if (f.plan.step[i] >= 0) out += " step " + std::to_string(i) + "=" + std::to_string(f.plan.step[i]);
+  }
   return out;
 }
 
@@ -91,6 +94,15 @@ TEST(StackPlanTest, Values) {
       {"a property length of anything else is assembly",
        "100: add local0 #05 -> sp\n104: get_prop_len sp -> local1\n107: rtrue",
        "0<-0 f: a: 0 1"},
+      {"a push and the increment after it fold as x++",
+       "100: push local1\n103: inc local1\n105: print_num sp\n107: rtrue",
+       "0<-0 f: 0 a: step 0=1"},
+      {"an increment and the push after it fold as ++x",
+       "100: inc local1\n102: push local1\n105: jg sp local2 ~10a\n109: rtrue\n10a: rfalse",
+       "0<-1 f: 1 a: step 1=0"},
+      {"x++ kept on the stack is written as it is",
+       "100: push local1\n103: inc local1\n105: art_shift sp #02 -> local0\n109: rtrue",
+       "0<-0 f: a: 0 2"},
       {"the top of the stack changed in place",
        "100: push local1\n103: inc sp\n105: pull local2\n108: rtrue",
        "0<-0 f: a: 0 1 2"},

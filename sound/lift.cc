@@ -82,9 +82,9 @@ struct Lifter {
     if (o.kind == OperandKind::kLocal && o.value < 32) {
       if (read) out.effects.reads |= 1u << o.value;
       if (write) out.effects.writes |= 1u << o.value;
-    } else if (o.kind == OperandKind::kGlobal) {
-      if (read) out.effects.reads_world = true;
-      if (write) out.effects.writes_world = true;
+    } else if (o.kind == OperandKind::kGlobal && o.value < 256) {
+      if (read) out.effects.global_reads.set(o.value);
+      if (write) out.effects.global_writes.set(o.value);
     }
   }
 
@@ -97,12 +97,22 @@ struct Lifter {
     static constexpr std::string_view kReading[] = {
         "loadw", "loadb", "get_prop", "get_prop_addr", "get_prop_len", "get_next_prop", "get_parent",
         "get_child", "get_sibling", "jin", "test_attr", "scan_table", "verify", "piracy"};
-    bool pure = false, reading = false;
+    // Globals are memory too: what reads or writes memory by address (and a
+    // call) may read or write any of them.
+    static constexpr std::string_view kObjectsOnly[] = {
+        "get_prop", "get_prop_addr", "get_prop_len", "get_next_prop", "get_parent", "get_child",
+        "get_sibling", "jin", "test_attr", "insert_obj", "remove_obj", "set_attr", "clear_attr",
+        "put_prop", "print", "print_ret", "new_line", "print_num", "print_char", "print_obj",
+        "set_text_style", "quit"};
+    bool pure = false, reading = false, objects = false;
     for (auto p : kPure) pure |= in.opcode == p;
     for (auto r : kReading) reading |= in.opcode == r;
+    for (auto o : kObjectsOnly) objects |= in.opcode == o;
     Effects& e = out.effects;
     if (!pure) e.reads_world = true;
     if (!pure && !reading) e.writes_world = true;
+    if (!pure && !objects) e.global_reads.set();
+    if (!pure && !reading && !objects) e.global_writes.set();
     for (std::size_t k = 0; k < count(); ++k) {
       const listing::Operand& o = in.operands[k];
       if (!variable_operand(k)) {

@@ -158,21 +158,29 @@ TEST(LiftTest, ActionsAndDefinitionFlags) {
 }
 
 TEST(LiftTest, Effects) {
-  struct Case { const char* line; uint32_t reads, writes; bool reads_world, writes_world, leaves; };
+  // Globals: "-" none, "g" the one named, "*" all of them.
+  struct Case { const char* line; uint32_t reads, writes; const char* globals_read; const char* globals_written;
+                bool reads_world, writes_world, leaves; };
   const Case cases[] = {
-      {"100: add local0 local2 -> local1", 0b101, 0b10, false, false, false},
-      {"100: inc local3", 0b1000, 0b1000, false, false, false},
-      {"100: store g10 local0", 0b1, 0, false, true, false},
-      {"100: loadw local0 #02 -> sp", 0b1, 0, true, false, false},
-      {"100: call_1s 200 -> local0", 0, 0b1, true, true, false},
-      {"100: print_num local1", 0b10, 0, true, true, false},
-      {"100: je local0 #01 rtrue", 0b1, 0, false, false, true},
-      {"100: ret local0", 0b1, 0, false, false, true},
+      {"100: add local0 local2 -> local1", 0b101, 0b10, "-", "-", false, false, false},
+      {"100: inc local3", 0b1000, 0b1000, "-", "-", false, false, false},
+      {"100: store g10 local0", 0b1, 0, "-", "g", false, false, false},
+      {"100: add g10 #01 -> sp", 0, 0, "g", "-", false, false, false},
+      {"100: loadw local0 #02 -> sp", 0b1, 0, "*", "-", true, false, false},
+      {"100: get_prop local0 #02 -> sp", 0b1, 0, "-", "-", true, false, false},
+      {"100: storew local0 #02 #00", 0b1, 0, "*", "*", true, true, false},
+      {"100: call_1s 200 -> local0", 0, 0b1, "*", "*", true, true, false},
+      {"100: print_num local1", 0b10, 0, "-", "-", true, true, false},
+      {"100: je local0 #01 rtrue", 0b1, 0, "-", "-", false, false, true},
+      {"100: ret local0", 0b1, 0, "-", "-", false, false, true},
   };
+  auto kind = [](const std::bitset<256>& b) { return b.none() ? "-" : b.all() ? "*" : b.test(0x20) ? "g" : "?"; };
   for (const Case& c : cases) {
     Effects e = lift_line(c.line).effects;
     EXPECT_EQ(e.reads, c.reads) << c.line;
     EXPECT_EQ(e.writes, c.writes) << c.line;
+    EXPECT_STREQ(kind(e.global_reads), c.globals_read) << c.line;
+    EXPECT_STREQ(kind(e.global_writes), c.globals_written) << c.line;
     EXPECT_EQ(e.reads_world, c.reads_world) << c.line;
     EXPECT_EQ(e.writes_world, c.writes_world) << c.line;
     EXPECT_EQ(e.leaves, c.leaves) << c.line;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,27 +23,37 @@ struct Simple {
 /// What running an instruction reads and changes, for deciding whether a
 /// value may be computed later than the Z-code computes it.
 struct Effects {
-  uint32_t reads = 0;          ///< locals read: bit N for localN
-  uint32_t writes = 0;         ///< locals assigned
-  bool reads_world = false;    ///< globals, memory, the object tree, properties
-  bool writes_world = false;   ///< any of those, or input and output (calls, prints)
-  bool leaves = false;         ///< may leave the routine (a return, a conditional return)
+  uint32_t reads = 0;              ///< locals read: bit N for localN
+  uint32_t writes = 0;             ///< locals assigned
+  std::bitset<256> global_reads;   ///< globals read, by variable number
+  std::bitset<256> global_writes;  ///< globals assigned
+  bool reads_world = false;        ///< memory, the object tree, properties
+  bool writes_world = false;       ///< any of those, or input and output
+  bool leaves = false;             ///< may leave the routine (a return, a conditional return)
 
   Effects& operator|=(const Effects& o) {
     reads |= o.reads;
     writes |= o.writes;
+    global_reads |= o.global_reads;
+    global_writes |= o.global_writes;
     reads_world |= o.reads_world;
     writes_world |= o.writes_world;
     leaves |= o.leaves;
     return *this;
   }
+
+  /// Changes something that outlives the routine.
+  bool lasting() const { return writes_world || global_writes.any(); }
 };
 
 /// Whether running `a` and `b` in the other order can change what either does.
 inline bool conflict(const Effects& a, const Effects& b) {
   if ((a.writes & (b.reads | b.writes)) || (b.writes & a.reads)) return true;
+  if ((a.global_writes & (b.global_reads | b.global_writes)).any() || (b.global_writes & a.global_reads).any()) {
+    return true;
+  }
   if ((a.writes_world && (b.reads_world || b.writes_world)) || (b.writes_world && a.reads_world)) return true;
-  return (a.leaves && b.writes_world) || (b.leaves && a.writes_world);
+  return (a.leaves && b.lasting()) || (b.leaves && a.lasting());
 }
 
 /// One instruction in Inform 6 assembly: `@opcode operands -> store ?branch;`.

@@ -68,6 +68,15 @@ struct Builder {
 
   Expr value_of(int m, std::vector<uint32_t>& addresses) const {
     if (m < static_cast<int>(code.size())) {
+      int k = m < static_cast<int>(plan.step.size()) ? plan.step[m] : -1;
+      if (k >= 0) {
+        // x++ or ++x: the push and the increment beside it.
+        bool up = code[k].assembly.opcode == "inc";
+        Op op = k > m ? (up ? Op::kPostIncrement : Op::kPostDecrement) : (up ? Op::kPreIncrement : Op::kPreDecrement);
+        addresses.push_back(code[std::min(m, k)].address);
+        addresses.push_back(code[std::max(m, k)].address);
+        return Expr{op, "", {*code[m].value}};
+      }
       addresses.push_back(code[m].address);
       return substitute(*code[m].value, addresses);
     }
@@ -191,7 +200,7 @@ struct Builder {
     const Node& n = nodes[b];
     NodeStatements out;
     for (int i : n.code) {
-      if (in_condition[i] || folded_away(i)) continue;
+      if (in_condition[i] || folded_away(i) || plan.joined[i]) continue;
       if (code[i].kind == Lifted::Kind::kJump && n.exit == Node::Exit::kJump && i == n.code.back()) {
         out.jump_addresses.push_back(code[i].address);
         continue;

@@ -1,0 +1,139 @@
+#include "structure/simplify.h"
+
+#include "expr/logic.h"
+
+namespace quillmoth::structure {
+namespace {
+
+using expr::Expr;
+using expr::Op;
+
+void add(std::vector<uint32_t>& to, const std::vector<uint32_t>& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+bool simple(const Stmt& s, const char* format) { return s.kind == Stmt::Kind::kSimple && s.simple.format == format; }
+
+bool inline_print(const Stmt& s) {
+  return simple(s, "print %;") && s.simple.args.size() == 1 && s.simple.args[0].op == Op::kLeaf &&
+         !s.simple.args[0].text.empty() && s.simple.args[0].text[0] == '"';
+}
+
+bool plain_if(const Stmt& s) { return s.kind == Stmt::Kind::kIf && s.other.empty() && s.middle.empty(); }
+
+// An if that only returns: its return statement.
+const Stmt* only_return(const Stmt& s) {
+  if (!plain_if(s) || s.body.size() != 1) return nullptr;
+  const Stmt& r = s.body[0];
+  return simple(r, "rtrue;") || simple(r, "rfalse;") ? &r : nullptr;
+}
+
+bool zero(const Expr& e) { return e.op == Op::kLeaf && (e.text == "0" || e.text == "$0"); }
+
+bool same_leaf(const Expr& a, const Expr& b) { return a.op == Op::kLeaf && b.op == Op::kLeaf && a.text == b.text; }
+
+// `x = child(o);`: x and o.
+bool first_child(const Stmt& s, const Expr** x, const Expr** o) {
+  if (!simple(s, "%;") || s.simple.args.size() != 1) return false;
+  const Expr& e = s.simple.args[0];
+  if (e.op != Op::kAssign || e.kids.size() != 2 || e.kids[0].op != Op::kLeaf) return false;
+  const Expr& c = e.kids[1];
+  if (c.op != Op::kFunction || c.text != "child" || c.kids.size() != 1) return false;
+  *x = &e.kids[0];
+  *o = &c.kids[0];
+  return true;
+}
+
+// `(x = sibling(x)) == 0`.
+bool next_sibling(const Expr& e, const Expr& x) {
+  if (e.op != Op::kEq || e.kids.size() != 2 || !zero(e.kids[1])) return false;
+  const Expr& a = e.kids[0];
+  if (a.op != Op::kAssign || a.kids.size() != 2 || !same_leaf(a.kids[0], x)) return false;
+  const Expr& s = a.kids[1];
+  return s.op == Op::kFunction && s.text == "sibling" && s.kids.size() == 1 && same_leaf(s.kids[0], x);
+}
+
+// `x` or `x ~= 0`.
+bool nonzero(const Expr& e, const Expr& x) {
+  if (same_leaf(e, x)) return true;
+  return e.op == Op::kNe && e.kids.size() == 2 && same_leaf(e.kids[0], x) && zero(e.kids[1]);
+}
+
+std::vector<Stmt> simplify_list(std::vector<Stmt> in) {
+  std::vector<Stmt> out;
+  out.reserve(in.size());
+  for (std::size_t k = 0; k < in.size(); ++k) {
+    Stmt& s = in[k];
+    // "...";
+    if (inline_print(s) && k + 2 < in.size() && simple(in[k + 1], "new_line;") && simple(in[k + 2], "rtrue;")) {
+      Stmt bare = std::move(s);
+      bare.simple.format = "%;";
+      add(bare.addresses, in[k + 1].addresses);
+      add(bare.addresses, in[k + 2].addresses);
+      out.push_back(std::move(bare));
+      k += 2;
+      continue;
+    }
+    // objectloop (x in o)
+    const Expr *x = nullptr, *o = nullptr;
+    if (first_child(s, &x, &o) && k + 1 < in.size() && plain_if(in[k + 1]) && in[k + 1].body.size() == 1 &&
+        nonzero(*in[k + 1].condition, *x)) {
+      Stmt& loop = in[k + 1].body[0];
+      if (loop.kind == Stmt::Kind::kDoUntil && next_sibling(*loop.condition, *x) && loop.middle.empty()) {
+        Stmt ol;
+        ol.kind = Stmt::Kind::kObjectLoop;
+        ol.init = *x;
+        ol.step = *o;
+        ol.addresses = s.addresses;
+        add(ol.addresses, in[k + 1].addresses);
+        add(ol.addresses, loop.addresses);
+        ol.body = std::move(loop.body);
+        ol.closing = loop.closing;
+        add(ol.closing, in[k + 1].closing);
+        out.push_back(std::move(ol));
+        ++k;
+        continue;
+      }
+    }
+    // if (a) rtrue; if (b) rtrue;
+    if (!out.empty()) {
+      const Stmt* mine = only_return(s);
+      const Stmt* before = only_return(out.back());
+      if (mine && before && mine->simple.format == before->simple.format && out.back().closing.empty()) {
+        Stmt& prev = out.back();
+        prev.condition = expr::or_else(std::move(*prev.condition), std::move(*s.condition));
+        add(prev.addresses, prev.body[0].addresses);
+        prev.body[0].addresses.clear();
+        add(prev.addresses, s.addresses);
+        add(prev.addresses, s.body[0].addresses);
+        prev.closing = s.closing;
+        continue;
+      }
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+Stmt simplify_one(Stmt s) {
+  s.body = simplify(std::move(s.body));
+  s.other = simplify(std::move(s.other));
+  // if (a) { if (b) X } -> if (a && b) X
+  while (plain_if(s) && s.body.size() == 1 && plain_if(s.body[0])) {
+    Stmt inner = std::move(s.body[0]);
+    s.condition = expr::and_then(std::move(*s.condition), std::move(*inner.condition));
+    add(s.addresses, inner.addresses);
+    std::vector<uint32_t> closing = std::move(inner.closing);
+    add(closing, s.closing);
+    s.closing = std::move(closing);
+    s.body = std::move(inner.body);
+  }
+  return s;
+}
+
+}  // namespace
+
+std::vector<Stmt> simplify(std::vector<Stmt> stmts) {
+  for (Stmt& s : stmts) s = simplify_one(std::move(s));
+  return simplify_list(std::move(stmts));
+}
+
+}  // namespace quillmoth::structure
