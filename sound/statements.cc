@@ -159,7 +159,8 @@ struct Builder {
     }
     // A value left on the stack has no other form than the assembly.
     if (plan.assembly[i] || (l.pushes && l.kind != Lifted::Kind::kStatement)) {
-      out.push_back(simple(assembly(l, addresses), std::move(addresses)));
+      Simple a = assembly(l, addresses);
+      out.push_back(simple(std::move(a), std::move(addresses)));
       return;
     }
     switch (l.kind) {
@@ -212,7 +213,8 @@ struct Builder {
       if (n.condition.kind == Condition::Kind::kTest && plan.assembly[n.condition.test]) {
         // Only assembly can make this test.
         std::vector<uint32_t> addresses{code[last].address};
-        out.test = simple(assembly(code[last], addresses), {});
+        Simple a = assembly(code[last], addresses);
+        out.test = simple(std::move(a), {});
         out.condition_addresses = std::move(addresses);
       } else {
         out.condition = condition_of(n.condition, out.condition_addresses);

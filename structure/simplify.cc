@@ -57,6 +57,20 @@ bool nonzero(const Expr& e, const Expr& x) {
   return e.op == Op::kNe && e.kids.size() == 2 && same_leaf(e.kids[0], x) && zero(e.kids[1]);
 }
 
+// `t = o.&p;` followed by `if (t) @get_prop_len t -> t;`: Inform's code for
+// t = o.#p, which is 0 when o has no property p.
+bool property_length(const Stmt& s, const Stmt* next) {
+  if (next == nullptr || !simple(s, "%;") || s.simple.args.size() != 1) return false;
+  const Expr& e = s.simple.args[0];
+  if (e.op != Op::kAssign || e.kids.size() != 2 || e.kids[0].op != Op::kLeaf) return false;
+  if (e.kids[1].op != Op::kPropertyAddress) return false;
+  const Expr& t = e.kids[0];
+  if (!plain_if(*next) || next->body.size() != 1 || !same_leaf(*next->condition, t)) return false;
+  const Stmt& len = next->body[0];
+  return simple(len, "@get_prop_len % -> %;") && len.simple.args.size() == 2 && same_leaf(len.simple.args[0], t) &&
+         same_leaf(len.simple.args[1], t);
+}
+
 std::vector<Stmt> simplify_list(std::vector<Stmt> in) {
   std::vector<Stmt> out;
   out.reserve(in.size());
@@ -70,6 +84,18 @@ std::vector<Stmt> simplify_list(std::vector<Stmt> in) {
       add(bare.addresses, in[k + 2].addresses);
       out.push_back(std::move(bare));
       k += 2;
+      continue;
+    }
+    // t = o.&p; if (t) @get_prop_len t -> t;  is  t = o.#p;
+    if (property_length(s, k + 1 < in.size() ? &in[k + 1] : nullptr)) {
+      Stmt len = std::move(s);
+      Expr& value = len.simple.args[0].kids[1];
+      value.op = Op::kPropertyLength;
+      add(len.addresses, in[k + 1].addresses);
+      add(len.addresses, in[k + 1].body[0].addresses);
+      add(len.addresses, in[k + 1].closing);
+      out.push_back(std::move(len));
+      ++k;
       continue;
     }
     // objectloop (x in o)
@@ -116,6 +142,14 @@ std::vector<Stmt> simplify_list(std::vector<Stmt> in) {
 Stmt simplify_one(Stmt s) {
   s.body = simplify(std::move(s.body));
   s.other = simplify(std::move(s.other));
+  // if (c) ; else X -> if (~~c) X
+  if (s.kind == Stmt::Kind::kIf && s.body.empty() && !s.other.empty()) {
+    s.condition = expr::negate(std::move(*s.condition));
+    s.body = std::move(s.other);
+    s.other.clear();
+    add(s.addresses, s.middle);
+    s.middle.clear();
+  }
   // if (a) { if (b) X } -> if (a && b) X
   while (plain_if(s) && s.body.size() == 1 && plain_if(s.body[0])) {
     Stmt inner = std::move(s.body[0]);

@@ -177,13 +177,10 @@ struct Structurer {
     }
     Stmt& last = r.stmts.back();
     switch (last.kind) {
-      case Stmt::Kind::kLabel: {
-        // A label may be dropped: the addresses get a line of their own.
-        Stmt c = make(Stmt::Kind::kComment);
-        c.addresses = a;
-        r.stmts.push_back(std::move(c));
+      case Stmt::Kind::kLabel:
+        // Kept by the label until it is known whether any jump goes there.
+        add(last.addresses, a);
         return;
-      }
       case Stmt::Kind::kSimple:
       case Stmt::Kind::kBreak:
       case Stmt::Kind::kContinue:
@@ -197,10 +194,14 @@ struct Structurer {
     }
   }
 
-  void place(Region& r, std::optional<Stmt> s, const std::vector<uint32_t>& a) {
+  // A statement for an edge, or (nothing to write) the addresses of the jump
+  // it translates: for the line that closes the region when the edge ends it.
+  void place(Region& r, std::optional<Stmt> s, const std::vector<uint32_t>& a, bool at_end = false) {
     if (s) {
       add(s->addresses, a);
       r.stmts.push_back(std::move(*s));
+    } else if (at_end) {
+      add(r.loose, a);
     } else {
       attach(r, a);
     }
@@ -221,6 +222,11 @@ struct Structurer {
     while (i < hi) {
       if (emitted[i]) {
         ++i;
+        continue;
+      }
+      int after = rotated_for(r, i, hi, ctx);
+      if (after > i) {
+        i = after;
         continue;
       }
       if (ctx.header != i && loop_end[i] >= i && loop_end[i] < hi) {
@@ -250,7 +256,7 @@ struct Structurer {
         if (nd.next >= 0) place(r, edge(nd.next, natural, ctx), {});
         return i + 1;
       case Node::Exit::kJump:
-        place(r, edge(nd.next, natural, ctx, nd.outside ? nd.outside_address : 0), jumps);
+        place(r, edge(nd.next, natural, ctx, nd.outside ? nd.outside_address : 0), jumps, i + 1 == hi);
         return i + 1;
       case Node::Exit::kBranch:
         return branch(r, i, hi, ctx);
@@ -288,7 +294,12 @@ struct Structurer {
     bool forward = t > i && f == i + 1 && (t < hi || (t == hi && ends_at_end));
     if (forward && entered_only_from(i, i + 1, t)) {
       int last = t - 1;
-      if (last > i && nodes[last].exit == Node::Exit::kJump && !nodes[last].outside) {
+      // A lone jump to where break or continue goes is `if (c) break;`
+      // (Inform's code for it), not an if with an else.
+      bool escape = last == i + 1 && silent[last] && nodes[last].exit == Node::Exit::kJump &&
+                    ((ctx.brk >= 0 && same(nodes[last].next, ctx.brk)) ||
+                     (ctx.cont >= 0 && same(nodes[last].next, ctx.cont)));
+      if (last > i && !escape && nodes[last].exit == Node::Exit::kJump && !nodes[last].outside) {
         int e = nodes[last].next;
         bool ends_here = e > t && (e < hi || (e == hi && ends_at_end));
         if (!ends_here && e > hi && ends_at_end && same(e, ctx.follow)) {
@@ -360,6 +371,67 @@ struct Structurer {
     return false;
   }
 
+  // Inform's for loop with an update other than ++ and --: node p ends with
+  // the initial assignment and a jump over the update (p + 1) to the test
+  // (p + 2); the body ends with a jump back to the update. Gives the node
+  // after the loop, or p when the shape is not there.
+  int rotated_for(Region& r, int p, int hi, const Context& ctx) {
+    int u = p + 1, t = p + 2;
+    if (t >= hi) return p;
+    const Node& np = nodes[p];
+    const Node& nu = nodes[u];
+    const Node& nt = nodes[t];
+    if (np.exit != Node::Exit::kJump || np.outside || np.next != t) return p;
+    if (nu.exit != Node::Exit::kFall || nu.next != t || ns[u].stmts.size() != 1) return p;
+    if (!only_tests(t) || nt.next != t + 1 || nt.target <= t + 1) return p;
+    int e = nt.target, j = e - 1;
+    if (!(e < hi || (e == hi && same(hi, ctx.follow)))) return p;
+    if (nodes[j].exit != Node::Exit::kJump || nodes[j].next != u) return p;
+    if (nt.preds != std::vector<int>{std::min(p, u), std::max(p, u)}) return p;
+    for (int q : nu.preds) {
+      if (q <= t || q > j) return p;
+    }
+    if (!(preds.min(t + 1, e) >= t && preds.max(t + 1, e) <= j)) return p;
+    const Expr* variable = nullptr;
+    if (!assignment(ns[u].stmts[0], &variable)) return p;
+    Expr cond = expr::negate(std::move(*ns[t].condition));
+    if (!mentions(cond, variable->text)) {
+      ns[t].condition = expr::negate(std::move(cond));
+      return p;
+    }
+    std::vector<uint32_t> over = ns[p].jump_addresses;
+    open_node(r, p);
+    Stmt loop_stmt = make(Stmt::Kind::kFor);
+    const Expr* init_variable = nullptr;
+    const Expr* a = r.stmts.empty() ? nullptr : assignment(r.stmts.back(), &init_variable);
+    if (a && a->op == expr::Op::kAssign && init_variable->text == variable->text) {
+      Stmt init = std::move(r.stmts.back());
+      r.stmts.pop_back();
+      loop_stmt.init = std::move(init.simple.args[0]);
+      add(loop_stmt.addresses, init.addresses);
+    }
+    add(loop_stmt.addresses, over);
+    loop_stmt.condition = std::move(cond);
+    add(loop_stmt.addresses, ns[t].condition_addresses);
+    Stmt step = std::move(ns[u].stmts[0]);
+    ns[u].stmts.clear();
+    loop_stmt.step = std::move(step.simple.args[0]);
+    add(loop_stmt.addresses, step.addresses);
+    emitted[u] = emitted[t] = 1;
+    Context body;
+    body.follow = u;
+    body.cont = u;
+    body.brk = e;
+    Region inside = region(t + 1, e, body);
+    Stmt label = make(Stmt::Kind::kLabel);  // the update's, for jumps to it
+    label.label = addresses[u];
+    inside.stmts.push_back(std::move(label));
+    loop_stmt.body = std::move(inside.stmts);
+    loop_stmt.closing = std::move(inside.loose);
+    r.stmts.push_back(std::move(loop_stmt));
+    return e;
+  }
+
   // A loop headed by h, its last node j; gives the node after it, or h when
   // the shape is none that the structure writes.
   int loop(Region& r, int h, int hi, const Context& ctx) {
@@ -374,14 +446,14 @@ struct Structurer {
     body.header = h;
     Stmt loop_stmt;
     if (latch.exit == Node::Exit::kJump && latch.next == h) {
-      std::vector<uint32_t> back = ns[j].jump_addresses;
       const Node& head = nodes[h];
       if (only_tests(h) && head.next == h + 1 && head.target >= 0 && same(head.target, f) && j > h) {
         // while (c) or for (init : c : step)
         Expr cond = expr::negate(std::move(*ns[h].condition));
         std::vector<uint32_t> cond_addresses = ns[h].condition_addresses;
         const Expr* variable = nullptr;
-        const Expr* step = j > h + 1 && ns[j].stmts.size() == 1 ? assignment(ns[j].stmts[0], &variable) : nullptr;
+        // The update: the last statement of the node that jumps back.
+        const Expr* step = j > h && !ns[j].stmts.empty() ? assignment(ns[j].stmts.back(), &variable) : nullptr;
         bool plain_step = step && mentions(cond, variable->text);
         // Entered only from the node before it and from its update, the loop
         // can start with the assignment that node ends with.
@@ -399,7 +471,11 @@ struct Structurer {
         }
         bool continues = false;
         for (int p : nodes[j].preds) continues = continues || p != j - 1;
-        bool for_loop = plain_step && entered && (init || continues);
+        // Inform writes a for loop whose update is not ++ or -- with the
+        // update before the test (rotated_for); in this shape such a loop
+        // is a while ending with the update, unless something continues it.
+        bool counts = step && (step->op != expr::Op::kAssign);
+        bool for_loop = plain_step && entered && ((init && counts) || continues);
         if (!for_loop && init) {
           r.stmts.push_back(std::move(*init));  // not a for loop after all
           init.reset();
@@ -413,19 +489,14 @@ struct Structurer {
           }
           loop_stmt.condition = std::move(cond);
           add(loop_stmt.addresses, cond_addresses);
-          Stmt step_stmt = std::move(ns[j].stmts[0]);
-          ns[j].stmts.clear();
+          Stmt step_stmt = std::move(ns[j].stmts.back());
+          ns[j].stmts.pop_back();
           loop_stmt.step = std::move(step_stmt.simple.args[0]);
           add(loop_stmt.addresses, step_stmt.addresses);
-          add(loop_stmt.addresses, back);
-          body.follow = j;
-          body.cont = j;
-          Region inside = region(h + 1, j, body);
-          // The update's label ends the body.
-          emitted[j] = 1;
-          Stmt label = make(Stmt::Kind::kLabel);
-          label.label = addresses[j];
-          inside.stmts.push_back(std::move(label));
+          // continue goes to the update when nothing else is left before it.
+          body.follow = h;
+          body.cont = ns[j].stmts.empty() ? j : -1;
+          Region inside = region(h + 1, j + 1, body);
           loop_stmt.body = std::move(inside.stmts);
           add(loop_stmt.closing, inside.loose);
         } else {
@@ -439,10 +510,38 @@ struct Structurer {
           add(loop_stmt.closing, inside.loose);
         }
       } else {
-        // while (true)
-        loop_stmt = make(Stmt::Kind::kWhile);
+        // while (true), or for (init : : step) when an assignment comes
+        // before it and the node that jumps back ends with ++ or -- of the
+        // same variable.
+        const Expr* variable = nullptr;
+        const Expr* step = j > h && !ns[j].stmts.empty() ? assignment(ns[j].stmts.back(), &variable) : nullptr;
+        bool counts = step && step->op != expr::Op::kAssign;
+        bool entered = true;
+        for (int p : nodes[h].preds) entered = entered && (p == h - 1 || p == j);
+        std::optional<Stmt> init;
+        if (counts && entered && h > 0 && !r.stmts.empty() && nodes[h - 1].exit == Node::Exit::kFall &&
+            nodes[h - 1].next == h && emitted[h - 1]) {
+          const Expr* init_variable = nullptr;
+          const Expr* a = assignment(r.stmts.back(), &init_variable);
+          if (a && a->op == expr::Op::kAssign && init_variable->text == variable->text) {
+            init = std::move(r.stmts.back());
+            r.stmts.pop_back();
+          }
+        }
+        if (init) {
+          loop_stmt = make(Stmt::Kind::kFor);
+          loop_stmt.init = std::move(init->simple.args[0]);
+          add(loop_stmt.addresses, init->addresses);
+          Stmt step_stmt = std::move(ns[j].stmts.back());
+          ns[j].stmts.pop_back();
+          loop_stmt.step = std::move(step_stmt.simple.args[0]);
+          add(loop_stmt.addresses, step_stmt.addresses);
+          body.cont = ns[j].stmts.empty() ? j : -1;
+        } else {
+          loop_stmt = make(Stmt::Kind::kWhile);
+          body.cont = h;
+        }
         body.follow = h;
-        body.cont = h;
         Region inside = region(h, j + 1, body);
         loop_stmt.body = std::move(inside.stmts);
         add(loop_stmt.closing, inside.loose);
@@ -473,16 +572,45 @@ struct Structurer {
     return f;
   }
 
-  void drop_unused_labels(std::vector<Stmt>& stmts) const {
+  // Puts addresses on the line of `s` that ends it.
+  static void on_last_line(Stmt& s, const std::vector<uint32_t>& a) {
+    switch (s.kind) {
+      case Stmt::Kind::kSimple:
+      case Stmt::Kind::kBreak:
+      case Stmt::Kind::kContinue:
+      case Stmt::Kind::kJump:
+      case Stmt::Kind::kComment:
+      case Stmt::Kind::kLabel:
+        add(s.addresses, a);
+        return;
+      default:
+        add(s.closing, a);
+        return;
+    }
+  }
+
+  // Removes the labels no jump goes to. The addresses such a label kept go
+  // to the statement before it; those before the first statement are given
+  // back, for the line that opens the block.
+  std::vector<uint32_t> drop_unused_labels(std::vector<Stmt>& stmts) const {
     std::vector<Stmt> kept;
+    std::vector<uint32_t> leading;
     kept.reserve(stmts.size());
     for (Stmt& s : stmts) {
-      if (s.kind == Stmt::Kind::kLabel && !wanted.count(s.label)) continue;
-      drop_unused_labels(s.body);
-      drop_unused_labels(s.other);
+      if (s.kind == Stmt::Kind::kLabel && !wanted.count(s.label)) {
+        if (kept.empty()) {
+          add(leading, s.addresses);
+        } else {
+          on_last_line(kept.back(), s.addresses);
+        }
+        continue;
+      }
+      add(s.addresses, drop_unused_labels(s.body));
+      add(s.middle, drop_unused_labels(s.other));
       kept.push_back(std::move(s));
     }
     stmts = std::move(kept);
+    return leading;
   }
 };
 
@@ -502,7 +630,12 @@ std::vector<Stmt> structure(const std::vector<Node>& nodes, std::vector<sound::N
     c.addresses = r.loose;
     out.insert(out.begin(), std::move(c));
   }
-  s.drop_unused_labels(out);
+  std::vector<uint32_t> leading = s.drop_unused_labels(out);
+  if (!leading.empty()) {
+    Stmt c = make(Stmt::Kind::kComment);
+    c.addresses = std::move(leading);
+    out.insert(out.begin(), std::move(c));
+  }
   return out;
 }
 
