@@ -67,6 +67,12 @@ bool bitwise(Op op) { return op == Op::kBitAnd || op == Op::kBitOr; }
 
 bool comparison(Op op) { return info(op).level == 3; }
 
+bool logical(Op op) { return op == Op::kAndThen || op == Op::kOrElse; }
+
+// A mixed chain of && and || is bracketed although Inform needs it only on
+// the right: `(a || b) && c`, which Inform also reads as `a || b && c`.
+bool mixed(Op kid, Op parent) { return logical(kid) && logical(parent) && kid != parent; }
+
 // The lowest level of a prefix operator that ends the text of `e` when `e` is
 // written without parentheses around it: such an operator takes in whatever
 // follows `e` at its level or above, so `e` needs parentheses before an
@@ -94,7 +100,7 @@ struct Printer {
   // The left operand of a binary operator of level `level`.
   void left(const Expr& kid, int level, bool strict, Op parent) {
     bool parens = precedence(kid) < level || (strict && precedence(kid) == level) ||
-                  open_end(kid) <= level || (bitwise(kid.op) && kid.op != parent);
+                  open_end(kid) <= level || (bitwise(kid.op) && kid.op != parent) || mixed(kid.op, parent);
     wrapped(kid, parens);
   }
 
@@ -106,7 +112,8 @@ struct Printer {
     } else {
       parens = precedence(kid) <= level || (bitwise(kid.op) && kid.op != parent);
     }
-    if (parent == Op::kAssign) parens = precedence(kid) < level;
+    // A condition assigned is bracketed: x = (a == b).
+    if (parent == Op::kAssign) parens = precedence(kid) < level || (precedence(kid) >= 2 && precedence(kid) <= 3 && !prefix(kid));
     wrapped(kid, parens);
   }
 

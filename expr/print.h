@@ -15,8 +15,10 @@ namespace quillmoth::expr {
 int precedence(const Expr& e);
 
 /// Inform 6 source for `e`, with parentheses only where the meaning needs
-/// them, and around a bitwise `&` or `|` that is the operand of another
-/// operator (`(a & b) == b`), which readers of other languages misread.
+/// them, and where readers of other languages would misread it: around a
+/// bitwise `&` or `|` that is the operand of another operator (`(a & b) ==
+/// b`), around `&&` inside `||` and `||` inside `&&` (`(a || b) && c`), and
+/// around a condition that is assigned (`x = (a == b)`).
 /// Binary operators stand between blanks, except the array and property
 /// operators (`t-->i`, `o.p`, `o.&p`).
 std::string print(const Expr& e);

@@ -88,7 +88,8 @@ struct Emitter {
     std::string head = prefix + "if (" + expr::print(*s.condition) + ")";
     std::vector<uint32_t> where = joined(std::move(before), s.addresses);
     if (s.other.empty()) {
-      part(depth, head, where, s.body, s.closing, true);
+      std::vector<uint32_t> closing = joined(s.middle, s.closing);
+      part(depth, head, where, s.body, closing, true);
       return;
     }
     part(depth, head, where, s.body, {}, false);
