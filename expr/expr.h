@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillmoth::expr {
@@ -40,5 +41,23 @@ struct Expr {
 
   bool operator==(const Expr&) const = default;
 };
+
+/// The expressions moved into a vector (a braced list would copy them).
+template <typename... Kids>
+std::vector<Expr> kids_of(Kids&&... kids) {
+  std::vector<Expr> v;
+  v.reserve(sizeof...(kids));
+  (v.push_back(std::forward<Kids>(kids)), ...);
+  return v;
+}
+
+/// A node of `op` over `kids`.
+template <typename... Kids>
+Expr node(Op op, Kids&&... kids) {
+  Expr e;
+  e.op = op;
+  e.kids = kids_of(std::forward<Kids>(kids)...);
+  return e;
+}
 
 }  // namespace quillmoth::expr

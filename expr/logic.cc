@@ -32,7 +32,7 @@ Expr negate(Expr e) {
     default:
       break;
   }
-  return Expr{Op::kLogicalNot, "", {std::move(e)}};
+  return node(Op::kLogicalNot, std::move(e));
 }
 
 namespace {
@@ -44,7 +44,7 @@ Expr chain(Op op, Expr a, Expr b) {
     Expr left = chain(op, std::move(a), std::move(b.kids[0]));
     return chain(op, std::move(left), std::move(b.kids[1]));
   }
-  return Expr{op, "", {std::move(a), std::move(b)}};
+  return node(op, std::move(a), std::move(b));
 }
 
 }  // namespace

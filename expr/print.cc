@@ -89,7 +89,7 @@ int open_end(const Expr& e) {
 }
 
 struct Printer {
-  std::string out;
+  std::string& out;
 
   void wrapped(const Expr& e, bool parens) {
     if (parens) out += '(';
@@ -195,9 +195,14 @@ int precedence(const Expr& e) {
 }
 
 std::string print(const Expr& e) {
-  Printer p;
+  std::string out;
+  print_to(out, e);
+  return out;
+}
+
+void print_to(std::string& out, const Expr& e) {
+  Printer p{out};
   p.write(e);
-  return p.out;
 }
 
 }  // namespace quillmoth::expr

@@ -23,4 +23,7 @@ int precedence(const Expr& e);
 /// operators (`t-->i`, `o.p`, `o.&p`).
 std::string print(const Expr& e);
 
+/// print(e) appended to `out`.
+void print_to(std::string& out, const Expr& e);
+
 }  // namespace quillmoth::expr

@@ -24,13 +24,12 @@ std::string describe(const std::vector<Node>& nodes) {
   std::string out;
   for (const Node& n : nodes) {
     const char* exits[] = {"fall", "jump", "branch", "end"};
-    out += std::to_string(n.code.front()) + "-" + std::to_string(n.code.back()) + " " +
-           exits[static_cast<int>(n.exit)];
-    if (n.exit != Node::Exit::kEnd) out += " " + std::to_string(n.next);
-    if (n.exit == Node::Exit::kBranch) out += " " + std::to_string(n.target);
+    testing::append(out, n.code.front(), "-", n.code.back(), " ", exits[static_cast<int>(n.exit)]);
+    if (n.exit != Node::Exit::kEnd) testing::append(out, " ", n.next);
+    if (n.exit == Node::Exit::kBranch) testing::append(out, " ", n.target);
     if (n.outside) out += " outside";
     out += " <";
-    for (int p : n.preds) out += " " + std::to_string(p);
+    for (int p : n.preds) testing::append(out, " ", p);
     out += ">\n";
   }
   return out;

@@ -64,11 +64,17 @@ void replace_pred(Node& n, int from, int to) {
 
 Condition negation(Condition c) {
   if (c.kind == Condition::Kind::kNot) return std::move(c.kids[0]);
-  return Condition{Condition::Kind::kNot, -1, {std::move(c)}};
+  Condition n{Condition::Kind::kNot, -1, {}};
+  n.kids.push_back(std::move(c));
+  return n;
 }
 
 Condition join(Condition::Kind kind, Condition a, Condition b) {
-  return Condition{kind, -1, {std::move(a), std::move(b)}};
+  Condition n{kind, -1, {}};
+  n.kids.reserve(2);
+  n.kids.push_back(std::move(a));
+  n.kids.push_back(std::move(b));
+  return n;
 }
 
 // A node that pushes 0 or 1 and nothing else, then goes on; its value.
@@ -79,7 +85,7 @@ int pushed_flag(const Node& n, const std::vector<Lifted>& code) {
     return -1;
   }
   const Lifted& l = code[n.code[0]];
-  if (l.assembly.opcode != "push" || !l.pushes || l.pops != 0 || !l.value) return -1;
+  if (l.opcode != sound::Opcode::kPush || !l.pushes || l.pops != 0 || !l.value) return -1;
   if (l.value->op != expr::Op::kLeaf) return -1;
   // The value as the lifter wrote it: a number literal.
   const std::string& t = l.value->text;

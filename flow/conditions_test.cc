@@ -21,26 +21,27 @@ std::vector<sound::Lifted> lifted(const char* lines) {
 }
 
 std::string text(const Condition& c) {
+  std::string out;
   switch (c.kind) {
-    case Condition::Kind::kTest: return "t" + std::to_string(c.test);
-    case Condition::Kind::kNot: return "!" + text(c.kids[0]);
-    case Condition::Kind::kAnd: return "(" + text(c.kids[0]) + " & " + text(c.kids[1]) + ")";
-    case Condition::Kind::kOr: return "(" + text(c.kids[0]) + " | " + text(c.kids[1]) + ")";
+    case Condition::Kind::kTest: testing::append(out, "t", c.test); break;
+    case Condition::Kind::kNot: testing::append(out, "!", text(c.kids[0])); break;
+    case Condition::Kind::kAnd: testing::append(out, "(", text(c.kids[0]), " & ", text(c.kids[1]), ")"); break;
+    case Condition::Kind::kOr: testing::append(out, "(", text(c.kids[0]), " | ", text(c.kids[1]), ")"); break;
   }
-  return "";
+  return out;
 }
 
 // Each node as its first instruction, then how it goes on.
 std::string describe(const std::vector<Node>& nodes) {
   std::string out;
   for (const Node& n : nodes) {
-    out += std::to_string(n.code.front()) + ":";
-    if (n.pushes_condition) out += std::string(" push ") + (n.negated ? "!" : "") + text(n.condition);
-    if (n.exit == Node::Exit::kBranch) out += " if " + text(n.condition) + " go " + std::to_string(n.target);
+    testing::append(out, n.code.front(), ":");
+    if (n.pushes_condition) testing::append(out, " push ", n.negated ? "!" : "", text(n.condition));
+    if (n.exit == Node::Exit::kBranch) testing::append(out, " if ", text(n.condition), " go ", n.target);
     if (n.exit == Node::Exit::kEnd) {
       out += " end";
     } else {
-      out += " next " + std::to_string(n.next);
+      testing::append(out, " next ", n.next);
     }
     out += "\n";
   }

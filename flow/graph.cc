@@ -2,16 +2,17 @@
 
 namespace quillmoth::flow {
 
-std::vector<int> Node::successors() const {
-  std::vector<int> s;
+Node::Successors Node::successors() const {
+  Successors s;
+  auto add = [&](int n) { s.node[s.count++] = n; };
   switch (exit) {
     case Exit::kFall:
     case Exit::kJump:
-      if (next >= 0) s.push_back(next);
+      if (next >= 0) add(next);
       break;
     case Exit::kBranch:
-      if (next >= 0) s.push_back(next);
-      if (target >= 0 && target != next) s.push_back(target);
+      if (next >= 0) add(next);
+      if (target >= 0 && target != next) add(target);
       break;
     case Exit::kEnd:
       break;
@@ -29,7 +30,10 @@ void link(std::vector<Node>& nodes) {
 std::vector<std::vector<int>> successor_lists(const std::vector<Node>& nodes) {
   std::vector<std::vector<int>> out;
   out.reserve(nodes.size());
-  for (const Node& n : nodes) out.push_back(n.successors());
+  for (const Node& n : nodes) {
+    Node::Successors s = n.successors();
+    out.emplace_back(s.begin(), s.end());
+  }
   return out;
 }
 

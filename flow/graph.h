@@ -48,7 +48,13 @@ struct Node {
   std::vector<int> preds;
 
   /// The successors: next, then target.
-  std::vector<int> successors() const;
+  struct Successors {
+    int node[2] = {-1, -1};
+    int count = 0;
+    const int* begin() const { return node; }
+    const int* end() const { return node + count; }
+  };
+  Successors successors() const;
 };
 
 /// Recomputes every node's predecessors from the successors.

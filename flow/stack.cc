@@ -10,12 +10,48 @@ namespace {
 using sound::Effects;
 using sound::Lifted;
 
+// The possible makers of a value on the stack, sorted; a single maker (the
+// common case) is kept without allocating.
+class Makers {
+ public:
+  Makers() = default;
+  explicit Makers(int m) : one_(m) {}
+  std::size_t size() const { return many_.empty() ? (one_ >= 0 ? 1 : 0) : many_.size(); }
+  int operator[](std::size_t k) const { return many_.empty() ? one_ : many_[k]; }
+  const int* begin() const { return many_.empty() ? &one_ : many_.data(); }
+  const int* end() const { return begin() + size(); }
+  void clear() {
+    one_ = -1;
+    many_.clear();
+  }
+  /// Adds the makers of `o`; whether any was new.
+  bool merge(const Makers& o) {
+    std::vector<int> all(begin(), end());
+    std::size_t before = all.size();
+    all.insert(all.end(), o.begin(), o.end());
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    if (all.size() == before) return false;
+    if (all.size() == 1) {
+      one_ = all[0];
+    } else {
+      many_ = std::move(all);
+    }
+    return true;
+  }
+  bool operator==(const Makers& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
+
+ private:
+  int one_ = -1;
+  std::vector<int> many_;
+};
+
 struct State {
   bool set = false;
   /// Below the known values the stack holds values whose makers are not
   /// known here (all of them kept on the stack).
   bool unknown = false;
-  std::vector<std::vector<int>> slots;  ///< each slot: its possible makers, sorted
+  std::vector<Makers> slots;  ///< each slot: its possible makers
 
   bool operator==(const State&) const = default;
 };
@@ -26,7 +62,7 @@ struct Follower {
   int makers;  // code.size() + nodes.size()
   int pop_count = 0;
 
-  std::vector<std::vector<int>> sources;  // by pop: makers
+  std::vector<Makers> sources;  // by pop: makers
   std::vector<char> real;                 // by pop: taken from the stack itself
   std::vector<char> underflow;
   std::vector<char> kept;       // by maker: stays on the stack
@@ -94,9 +130,9 @@ struct Follower {
           underflow[p] = !s.unknown;
         }
       }
-      if (l.pushes) s.slots.push_back({i});
+      if (l.pushes) s.slots.emplace_back(i);
     }
-    if (n.pushes_condition) s.slots.push_back({node_maker(b)});
+    if (n.pushes_condition) s.slots.emplace_back(node_maker(b));
     return s;
   }
 
@@ -109,15 +145,7 @@ struct Follower {
     }
     if (into.unknown == from.unknown && into.slots.size() == from.slots.size()) {
       bool changed = false;
-      for (std::size_t k = 0; k < into.slots.size(); ++k) {
-        std::vector<int> u;
-        std::set_union(into.slots[k].begin(), into.slots[k].end(), from.slots[k].begin(),
-                       from.slots[k].end(), std::back_inserter(u));
-        if (u != into.slots[k]) {
-          into.slots[k] = std::move(u);
-          changed = true;
-        }
-      }
+      for (std::size_t k = 0; k < into.slots.size(); ++k) changed |= into.slots[k].merge(from.slots[k]);
       return changed;
     }
     // Different depths meet: everything stays on the stack from here on.
@@ -264,13 +292,13 @@ struct Follower {
   // m's node; -1 when there is none.
   int increment_at(int m, int at) const {
     const Lifted& push = code[m];
-    if (push.assembly.opcode != "push" || !push.value || push.value->op != expr::Op::kLeaf) return -1;
+    if (push.opcode != sound::Opcode::kPush || !push.value || push.value->op != expr::Op::kLeaf) return -1;
     const Node& n = nodes[node_of[m]];
     if (at < 0 || at >= static_cast<int>(n.code.size())) return -1;
     int k = n.code[at];
     const Lifted& l = code[k];
     if (joined[k] || l.kind != Lifted::Kind::kStatement || l.in_place || plan_assembly(k)) return -1;
-    if (l.assembly.opcode != "inc" && l.assembly.opcode != "dec") return -1;
+    if (l.opcode != sound::Opcode::kInc && l.opcode != sound::Opcode::kDec) return -1;
     const expr::Expr& a = l.statement.args.at(0);
     if (a.kids.size() != 1 || a.kids[0].op != expr::Op::kLeaf || a.kids[0].text != push.value->text) return -1;
     return k;
@@ -318,7 +346,7 @@ struct Follower {
       if (!code[i].length_of_address) continue;
       int p = code[i].first_pop;
       bool from_address = sources[p].size() == 1 && is_instruction(sources[p][0]) &&
-                          code[sources[p][0]].assembly.opcode == "get_prop_addr";
+                          code[sources[p][0]].opcode == sound::Opcode::kGetPropAddr;
       if (!from_address) assembly[i] = 1;
     }
     // Folding, in the order the instructions run.

@@ -34,20 +34,20 @@ std::string describe(const Followed& f) {
   std::string out;
   for (std::size_t p = 0; p < f.plan.source.size(); ++p) {
     int m = f.plan.source[p];
-    out += std::to_string(p) + "<-" + (m < 0 ? std::string("sp") : std::to_string(m));
+    testing::append(out, p, "<-", m < 0 ? std::string("sp") : std::to_string(m));
     if (f.plan.underflow[p]) out += "!";
     out += " ";
   }
   out += "f:";
   for (std::size_t m = 0; m < f.plan.folded.size(); ++m) {
-    if (f.plan.folded[m] && (m >= f.code.size() || f.code[m].pushes)) out += " " + std::to_string(m);
+    if (f.plan.folded[m] && (m >= f.code.size() || f.code[m].pushes)) testing::append(out, " ", m);
   }
   out += " a:";
   for (std::size_t i = 0; i < f.plan.assembly.size(); ++i) {
-    if (f.plan.assembly[i]) out += " " + std::to_string(i);
+    if (f.plan.assembly[i]) testing::append(out, " ", i);
   }
   for (std::size_t i = 0; i < f.plan.step.size(); ++i) {
-    if (f.plan.step[i] >= 0) out += " step " + std::to_string(i) + "=" + std::to_string(f.plan.step[i]);
+    if (f.plan.step[i] >= 0) testing::append(out, " step ", i, "=", f.plan.step[i]);
   }
   return out;
 }

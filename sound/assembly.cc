@@ -1,21 +1,24 @@
 #include "sound/assembly.h"
 
-#include <cstdio>
 
 #include "expr/print.h"
+#include "sound/literals.h"
 
 namespace quillmoth::sound {
 
-std::string label(uint32_t a) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "z%x", static_cast<unsigned>(a));
-  return buffer;
-}
+std::string label(uint32_t a) { return hex_digits(a).insert(0, 1, 'z'); }
 
 std::string print_assembly(const Assembly& a) {
-  std::string out = "@" + a.opcode;
-  for (const expr::Expr& e : a.operands) out += " " + expr::print(e);
-  if (a.store) out += " -> " + expr::print(*a.store);
+  std::string out = "@";
+  out += a.opcode;
+  for (const expr::Expr& e : a.operands) {
+    out += ' ';
+    out += expr::print(e);
+  }
+  if (a.store) {
+    out += " -> ";
+    out += expr::print(*a.store);
+  }
   if (a.branch) {
     out += a.branch->when_true ? " ?" : " ?~";
     switch (a.branch->kind) {

@@ -1,20 +1,16 @@
 #include "sound/emit.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "expr/print.h"
 #include "sound/assembly.h"
+#include "sound/literals.h"
 
 namespace quillmoth::sound {
 namespace {
 
 using structure::Stmt;
-
-std::string hex(uint32_t a) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%x", static_cast<unsigned>(a));
-  return buffer;
-}
+using Addresses = std::vector<uint32_t>;
 
 bool short_form(const std::vector<Stmt>& part) {
   if (part.size() != 1) return false;
@@ -29,34 +25,62 @@ bool short_form(const std::vector<Stmt>& part) {
   }
 }
 
-std::vector<uint32_t> joined(std::vector<uint32_t> a, const std::vector<uint32_t>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+void fill_to(std::string& out, const Simple& s) {
+  std::size_t k = 0;
+  for (char c : s.format) {
+    if (c == '%' && k < s.args.size()) {
+      expr::print_to(out, s.args[k++]);
+    } else {
+      out += c;
+    }
+  }
 }
 
+// The output is written straight into one text: each line opened with its
+// indentation, its text appended, then closed with the addresses it
+// translates, gathered from the lists given.
 struct Emitter {
   const std::string& indent;
   bool addresses;
   std::string out;
+  Addresses scratch;
 
-  void line(int depth, const std::string& text, const std::vector<uint32_t>& where) {
+  void open(int depth) {
     for (int d = 0; d < depth; ++d) out += indent;
-    out += text;
-    if (addresses && !where.empty()) {
-      out += text.empty() ? "!" : " !";
-      for (uint32_t a : where) out += " " + hex(a);
+  }
+
+  void close(std::initializer_list<const Addresses*> where) {
+    if (addresses) {
+      scratch.clear();
+      for (const Addresses* a : where) {
+        if (a) scratch.insert(scratch.end(), a->begin(), a->end());
+      }
+      if (!scratch.empty()) {
+        std::sort(scratch.begin(), scratch.end());
+        // A line of its own (only its indentation so far) has no blank before.
+        bool bare = out.empty() || out.back() == '\n' || out.back() == ' ';
+        out += bare ? "!" : " !";
+        for (uint32_t a : scratch) {
+          out += ' ';
+          out += hex_digits(a);
+        }
+      }
     }
     out += '\n';
   }
 
-  // The text of a statement that fits on one line.
-  std::string single(const Stmt& s) const {
+  // A statement that fits on one line.
+  void single(const Stmt& s) {
     switch (s.kind) {
-      case Stmt::Kind::kSimple: return fill(s.simple);
-      case Stmt::Kind::kBreak: return "break;";
-      case Stmt::Kind::kContinue: return "continue;";
-      case Stmt::Kind::kJump: return "jump " + label(s.label) + ";";
-      default: return "";
+      case Stmt::Kind::kSimple: fill_to(out, s.simple); return;
+      case Stmt::Kind::kBreak: out += "break;"; return;
+      case Stmt::Kind::kContinue: out += "continue;"; return;
+      case Stmt::Kind::kJump:
+        out += "jump ";
+        out += label(s.label);
+        out += ';';
+        return;
+      default: return;
     }
   }
 
@@ -64,93 +88,141 @@ struct Emitter {
     for (const Stmt& s : body) statement(depth, s);
   }
 
-  // `head` and the part: on one line when the part is one simple statement,
-  // else in braces; the closing brace gets `closing`.
-  void part(int depth, const std::string& head, std::vector<uint32_t> where, const std::vector<Stmt>& body,
-            const std::vector<uint32_t>& closing, bool last) {
-    if (body.empty()) {
-      line(depth, head + " ;", last ? joined(where, closing) : where);
-      if (!last && !closing.empty()) line(depth, "", closing);
+  // The head already written on its line, then the part: on the same line
+  // when it is one simple statement, else in braces. `where` goes on the
+  // head's line; `closing` on the part's last line when `last`, else on a
+  // line of its own after it.
+  void part(int depth, const Addresses* where, const Addresses* more, const std::vector<Stmt>& body,
+            const Addresses* closing, bool last) {
+    if (body.empty() || short_form(body)) {
+      if (body.empty()) {
+        out += " ;";
+        close({where, more, last ? closing : nullptr});
+      } else {
+        out += ' ';
+        single(body[0]);
+        close({where, more, &body[0].addresses, last ? closing : nullptr});
+      }
+      if (!last && closing && !closing->empty()) {
+        open(depth);
+        close({closing});
+      }
       return;
     }
-    if (short_form(body)) {
-      std::vector<uint32_t> all = joined(where, body[0].addresses);
-      line(depth, head + " " + single(body[0]), last ? joined(all, closing) : all);
-      if (!last && !closing.empty()) line(depth, "", closing);
-      return;
-    }
-    line(depth, head + " {", where);
+    out += " {";
+    close({where, more});
     block(depth + 1, body);
-    line(depth, "}", closing);
+    open(depth);
+    out += '}';
+    close({closing});
   }
 
-  void if_statement(int depth, const Stmt& s, const std::string& prefix, std::vector<uint32_t> before) {
-    std::string head = prefix + "if (" + expr::print(*s.condition) + ")";
-    std::vector<uint32_t> where = joined(std::move(before), s.addresses);
+  // An if, or (after "else ") the rest of an else-if chain; `after` closes
+  // the statements the chain ends.
+  void if_statement(int depth, const Stmt& s, const Addresses* before, const Addresses& after) {
+    out += "if (";
+    expr::print_to(out, *s.condition);
+    out += ')';
+    Addresses closing = s.closing;
+    closing.insert(closing.end(), after.begin(), after.end());
     if (s.other.empty()) {
-      std::vector<uint32_t> closing = joined(s.middle, s.closing);
-      part(depth, head, where, s.body, closing, true);
+      closing.insert(closing.end(), s.middle.begin(), s.middle.end());
+      part(depth, before, &s.addresses, s.body, &closing, true);
       return;
     }
-    part(depth, head, where, s.body, {}, false);
+    part(depth, before, &s.addresses, s.body, nullptr, false);
+    open(depth);
+    out += "else";
     if (s.other.size() == 1 && s.other[0].kind == Stmt::Kind::kIf) {
       // else if: the chain's last line closes this statement too.
-      Stmt chained = s.other[0];
-      chained.closing.insert(chained.closing.end(), s.closing.begin(), s.closing.end());
-      if_statement(depth, chained, "else ", s.middle);
+      out += ' ';
+      if_statement(depth, s.other[0], &s.middle, closing);
       return;
     }
-    part(depth, "else", s.middle, s.other, s.closing, true);
+    part(depth, &s.middle, nullptr, s.other, &closing, true);
+  }
+
+  void loop_body(int depth, const Stmt& s) {
+    out += " {";
+    close({&s.addresses});
+    block(depth + 1, s.body);
+    open(depth);
+    out += '}';
   }
 
   void statement(int depth, const Stmt& s) {
+    open(depth);
     switch (s.kind) {
       case Stmt::Kind::kSimple:
       case Stmt::Kind::kBreak:
       case Stmt::Kind::kContinue:
       case Stmt::Kind::kJump:
-        line(depth, single(s), s.addresses);
+        single(s);
+        close({&s.addresses});
         return;
       case Stmt::Kind::kLabel:
-        line(depth, "." + label(s.label) + ";", s.addresses);
+        out += '.';
+        out += label(s.label);
+        out += ';';
+        close({&s.addresses});
         return;
-      case Stmt::Kind::kComment: {
-        std::string text;
-        for (char c : s.text) text += static_cast<unsigned char>(c) < 32 ? ' ' : c;
-        line(depth, text.empty() ? "" : "! " + text, s.addresses);
+      case Stmt::Kind::kComment:
+        if (!s.text.empty()) {
+          out += "! ";
+          for (char c : s.text) out += static_cast<unsigned char>(c) < 32 ? ' ' : c;
+        }
+        close({&s.addresses});
         return;
-      }
       case Stmt::Kind::kIf:
-        if_statement(depth, s, "", {});
+        if_statement(depth, s, nullptr, {});
         return;
-      case Stmt::Kind::kWhile: {
-        std::string c = s.condition ? expr::print(*s.condition) : "true";
-        line(depth, "while (" + c + ") {", s.addresses);
-        block(depth + 1, s.body);
-        line(depth, "}", s.closing);
+      case Stmt::Kind::kWhile:
+        out += "while (";
+        if (s.condition) {
+          expr::print_to(out, *s.condition);
+        } else {
+          out += "true";
+        }
+        out += ')';
+        loop_body(depth, s);
+        close({&s.closing});
         return;
-      }
       case Stmt::Kind::kDoUntil:
-        line(depth, "do {", s.addresses);
-        block(depth + 1, s.body);
-        line(depth, "} until (" + expr::print(*s.condition) + ");", s.closing);
+        out += "do";
+        loop_body(depth, s);
+        out += " until (";
+        expr::print_to(out, *s.condition);
+        out += ");";
+        close({&s.closing});
         return;
-      case Stmt::Kind::kFor: {
-        std::string head = "for (";
-        head += s.init ? expr::print(*s.init) + " " : "";
-        head += ": ";
-        head += s.condition ? expr::print(*s.condition) + " " : "";
-        head += ":";
-        head += s.step ? " " + expr::print(*s.step) : "";
-        line(depth, head + ") {", s.addresses);
-        block(depth + 1, s.body);
-        line(depth, "}", s.closing);
+      case Stmt::Kind::kFor:
+        out += "for (";
+        if (s.init) {
+          expr::print_to(out, *s.init);
+          out += ' ';
+        }
+        out += ": ";
+        if (s.condition) {
+          expr::print_to(out, *s.condition);
+          out += ' ';
+        }
+        out += ':';
+        if (s.step) {
+          out += ' ';
+          expr::print_to(out, *s.step);
+        }
+        out += ')';
+        loop_body(depth, s);
+        close({&s.closing});
         return;
-      }
       case Stmt::Kind::kObjectLoop:
-        line(depth, "objectloop (" + expr::print(*s.init) + " in " + expr::print(*s.step) + ") {", s.addresses);
-        block(depth + 1, s.body);
-        line(depth, "}", s.closing);
+        out += "objectloop (";
+        expr::print_to(out, *s.init);
+        out += " in ";
+        expr::print_to(out, *s.step);
+        out += ')';
+        loop_body(depth, s);
+        close({&s.closing});
         return;
     }
   }
@@ -160,21 +232,14 @@ struct Emitter {
 
 std::string fill(const Simple& s) {
   std::string out;
-  std::size_t k = 0;
-  for (char c : s.format) {
-    if (c == '%' && k < s.args.size()) {
-      out += expr::print(s.args[k++]);
-    } else {
-      out += c;
-    }
-  }
+  fill_to(out, s);
   return out;
 }
 
 std::string emit(const std::vector<Stmt>& stmts, const std::string& indent, bool addresses) {
-  Emitter e{indent, addresses, {}};
+  Emitter e{indent, addresses, {}, {}};
   e.block(0, stmts);
-  return e.out;
+  return std::move(e.out);
 }
 
 }  // namespace quillmoth::sound

@@ -12,7 +12,8 @@ namespace quillmoth::sound {
 /// indentation). A block statement whose part is one simple statement
 /// keeps it on its own line (`if (c) rtrue;`, `else if (c) ...`); other
 /// parts go in braces. With `addresses` every line that translates
-/// instructions ends with a comment listing their addresses (`! 4f51 4f55`).
+/// instructions ends with a comment listing their addresses in increasing
+/// order (`! 4f51 4f55`).
 std::string emit(const std::vector<structure::Stmt>& stmts, const std::string& indent, bool addresses);
 
 /// A simple statement's text: its format with each `%` replaced by the next

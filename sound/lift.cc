@@ -1,8 +1,11 @@
 #include "sound/lift.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "sound/literals.h"
+#include "sound/opcode.h"
 #include "sound/operands.h"
 
 namespace quillmoth::sound {
@@ -12,8 +15,15 @@ using expr::Expr;
 using expr::Op;
 using listing::OperandKind;
 
+using expr::kids_of;
+using expr::node;
+
 Expr node(Op op, std::vector<Expr> kids) { return Expr{op, "", std::move(kids)}; }
-Expr function(const char* name, Expr arg) { return Expr{Op::kFunction, name, {std::move(arg)}}; }
+Expr function(const char* name, Expr arg) {
+  Expr e = node(Op::kFunction, std::move(arg));
+  e.text = name;
+  return e;
+}
 
 bool variable_kind(OperandKind k) { return k == OperandKind::kLocal || k == OperandKind::kGlobal; }
 
@@ -31,23 +41,46 @@ constexpr std::pair<std::string_view, const char*> kStyles[] = {
     {"emphasis", "underline"}, {"fixed", "fixed"},
 };
 
+// The roles of an instruction's operands, for its assembly form: one per
+// operand, the last standing for those after it.
+struct Roles {
+  std::array<Role, 3> role{};
+  uint8_t count = 0;
+
+  Roles() = default;
+  Roles(std::initializer_list<Role> list) {
+    for (Role r : list) {
+      if (count < role.size()) role[count++] = r;
+    }
+  }
+  Role at(std::size_t k) const { return count == 0 ? Role::kValue : role[std::min<std::size_t>(k, count - 1)]; }
+};
+
 struct Lifter {
   const listing::Instruction& in;
   const Names& names;
   const SoundOptions& options;
+  OpcodeInfo info;
   Lifted out;
-  std::vector<int> slots;  // pop number of each operand taken from the stack, else -1
-  std::vector<char> as_object;  // constants the definitions file's flags name as objects
+  // By operand: the pop number of one taken from the stack, else -1; and
+  // whether the definitions file's flags name a constant as an object. An
+  // instruction has at most eight operands; any beyond kMost count as
+  // neither.
+  static constexpr std::size_t kMost = 16;
+  std::array<int, kMost> slots;
+  std::array<char, kMost> as_object{};
+  Roles roles;                  // for the assembly form
 
   Lifter(const listing::Instruction& i, int first_pop, const Names& n, const SoundOptions& o)
-      : in(i), names(n), options(o) {
+      : in(i), names(n), options(o), info(opcode_info(i.opcode)) {
     out.address = in.address;
     out.next = in.address + static_cast<uint32_t>(in.bytes.size());
     out.first_pop = first_pop;
     out.branch = in.branch;
-    slots.assign(in.operands.size(), -1);
+    out.opcode = info.opcode;
+    slots.fill(-1);
     int next = first_pop;
-    for (std::size_t k = 0; k < in.operands.size(); ++k) {
+    for (std::size_t k = 0; k < std::min(kMost, in.operands.size()); ++k) {
       if (in.operands[k].kind == OperandKind::kStack && !variable_operand(k)) slots[k] = next++;
     }
     out.pops = next - first_pop;
@@ -55,13 +88,15 @@ struct Lifter {
     flags();
   }
 
+  bool is(Opcode o) const { return info.opcode == o; }
+
   // The definitions file's flag letter after a global (or the property of
   // put_prop) names the constants after it on the line: 'o' as objects, 'n'
   // not, 'p' not the next one but those after it.
   void flags() {
-    as_object.assign(count(), 0);
+    if (names.global_flags.empty() && names.property_flags.empty()) return;
     int state = 0;
-    for (std::size_t k = 0; k < count(); ++k) {
+    for (std::size_t k = 0; k < std::min(kMost, count()); ++k) {
       const listing::Operand& o = in.operands[k];
       bool constant = o.kind == OperandKind::kSmall || o.kind == OperandKind::kLarge;
       std::optional<char> flag;
@@ -71,7 +106,7 @@ struct Lifter {
       } else if (constant && state == 1) {
         as_object[k] = 1;
       }
-      if (constant && in.opcode == "put_prop" && k == 1) flag = names.property_flag(o.value);
+      if (constant && is(Opcode::kPutProp) && k == 1) flag = names.property_flag(o.value);
       if (flag == 'o') state = 1;
       if (flag == 'n') state = 0;
       if (flag == 'p') state = -1;
@@ -89,37 +124,28 @@ struct Lifter {
   }
 
   // What the instruction reads and changes besides its stack operands.
+  // Globals are memory too: what reads or writes memory by address (and a
+  // call) may read or write any of them.
   void effects() {
-    static constexpr std::string_view kPure[] = {
-        "add", "sub", "mul", "div", "mod", "and", "or", "not", "art_shift", "log_shift", "je", "jl",
-        "jg", "jz", "test", "push", "pull", "store", "load", "inc", "dec", "inc_chk", "dec_chk",
-        "jump", "rtrue", "rfalse", "ret", "ret_popped", "nop", "check_arg_count", "pop"};
-    static constexpr std::string_view kReading[] = {
-        "loadw", "loadb", "get_prop", "get_prop_addr", "get_prop_len", "get_next_prop", "get_parent",
-        "get_child", "get_sibling", "jin", "test_attr", "scan_table", "verify", "piracy"};
-    // Globals are memory too: what reads or writes memory by address (and a
-    // call) may read or write any of them.
-    static constexpr std::string_view kObjectsOnly[] = {
-        "get_prop", "get_prop_addr", "get_prop_len", "get_next_prop", "get_parent", "get_child",
-        "get_sibling", "jin", "test_attr", "insert_obj", "remove_obj", "set_attr", "clear_attr",
-        "put_prop", "print", "print_ret", "new_line", "print_num", "print_char", "print_obj",
-        "set_text_style", "quit"};
-    bool pure = false, reading = false, objects = false;
-    for (auto p : kPure) pure |= in.opcode == p;
-    for (auto r : kReading) reading |= in.opcode == r;
-    for (auto o : kObjectsOnly) objects |= in.opcode == o;
     Effects& e = out.effects;
-    if (!pure) e.reads_world = true;
-    if (!pure && !reading) e.writes_world = true;
-    if (!pure && !objects) e.global_reads.set();
-    if (!pure && !reading && !objects) e.global_writes.set();
+    switch (info.reach) {
+      case Reach::kNothing: break;
+      case Reach::kObjects: e.reads_world = true; break;
+      case Reach::kMemory: e.reads_world = true; e.global_reads.set(); break;
+      case Reach::kObjectsOutput: e.reads_world = e.writes_world = true; break;
+      case Reach::kEverything:
+        e.reads_world = e.writes_world = true;
+        e.global_reads.set();
+        e.global_writes.set();
+        break;
+    }
     for (std::size_t k = 0; k < count(); ++k) {
       const listing::Operand& o = in.operands[k];
       if (!variable_operand(k)) {
         touch(o, true, false);
-      } else if (in.opcode == "store" || in.opcode == "pull") {
+      } else if (is(Opcode::kStore) || is(Opcode::kPull)) {
         touch(o, false, true);
-      } else if (in.opcode == "load") {
+      } else if (is(Opcode::kLoad)) {
         touch(o, true, false);
       } else {
         touch(o, true, true);
@@ -134,21 +160,23 @@ struct Lifter {
   // Operands that name a variable rather than give a value: "sp" there is the
   // top of the stack, read or written in place.
   bool variable_operand(std::size_t k) const {
-    static constexpr std::string_view kByReference[] = {"inc", "dec", "inc_chk", "dec_chk",
-                                                        "store", "load", "pull"};
     if (k != 0) return false;
-    for (auto op : kByReference) {
-      if (in.opcode == op) return true;
+    switch (info.opcode) {
+      case Opcode::kInc: case Opcode::kDec: case Opcode::kIncChk: case Opcode::kDecChk:
+      case Opcode::kStore: case Opcode::kLoad: case Opcode::kPull:
+        return true;
+      default:
+        return false;
     }
-    return false;
   }
 
   std::size_t count() const { return in.operands.size(); }
 
   Expr arg(std::size_t k, Role role) const {
     if (k >= in.operands.size()) return leaf(number(0, options.decimal));
-    if (slots[k] >= 0) return Expr{Op::kStack, "", {}, slots[k]};
-    if (as_object[k] && (role == Role::kValue || role == Role::kSigned)) {
+    bool listed = k < kMost;
+    if (listed && slots[k] >= 0) return Expr{Op::kStack, "", {}, slots[k]};
+    if (listed && as_object[k] && (role == Role::kValue || role == Role::kSigned)) {
       if (auto name = names.object(in.operands[k].value)) return leaf(*name);
     }
     return operand(in.operands[k], role, names, options);
@@ -156,6 +184,7 @@ struct Lifter {
 
   std::vector<Expr> args(std::size_t from, Role role) const {
     std::vector<Expr> v;
+    v.reserve(count() - std::min(from, count()));
     for (std::size_t k = from; k < count(); ++k) v.push_back(arg(k, role));
     return v;
   }
@@ -169,12 +198,12 @@ struct Lifter {
   // Assembly operands take the roles of the expression form, except that a
   // number is always written without a sign: Inform's assembler reads
   // "-5" as an expression.
-  void assembly(std::vector<Role> roles) {
-    Assembly& a = out.assembly;
+  Assembly build_assembly() const {
+    Assembly a;
     a.opcode = in.opcode;
-    if (in.opcode == "read") a.opcode = in.store ? "aread" : "sread";
+    if (is(Opcode::kRead)) a.opcode = in.store ? "aread" : "sread";
     for (std::size_t k = 0; k < count(); ++k) {
-      Role role = k < roles.size() ? roles[k] : (roles.empty() ? Role::kValue : roles.back());
+      Role role = roles.at(k);
       if (role == Role::kSigned) role = Role::kValue;
       const listing::Operand& o = in.operands[k];
       if (o.kind == OperandKind::kOther && !o.value_known) {
@@ -197,12 +226,15 @@ struct Lifter {
       }
     }
     if (in.branch.kind != listing::Branch::Kind::kNone) a.branch = in.branch;
+    return a;
   }
 
+  void assembly(Roles r) { roles = r; }
+
   // An instruction Inform has no other form for.
-  void assembly_only(std::vector<Role> roles = {}) {
-    assembly(std::move(roles));
-    if (in.opcode == "jump") {
+  void assembly_only(Roles r = {}) {
+    assembly(r);
+    if (is(Opcode::kJump)) {
       out.kind = Lifted::Kind::kJump;
     } else if (in.branch.kind != listing::Branch::Kind::kNone) {
       out.kind = Lifted::Kind::kTest;
@@ -215,23 +247,23 @@ struct Lifter {
     if (out.kind == Lifted::Kind::kValue) out.variable = target();
   }
 
-  void value(Expr v, std::vector<Role> roles) {
-    assembly(std::move(roles));
+  void value(Expr v, Roles r) {
+    assembly(r);
     out.kind = Lifted::Kind::kValue;
     out.value = std::move(v);
     out.variable = target();
     out.pushes = !out.variable;
   }
 
-  void statement(std::string format, std::vector<Expr> a, std::vector<Role> roles, bool ends = false) {
-    assembly(std::move(roles));
+  void statement(std::string format, std::vector<Expr> a, Roles r, bool ends = false) {
+    assembly(r);
     out.kind = ends ? Lifted::Kind::kEnd : Lifted::Kind::kStatement;
     if (ends) out.effects.leaves = true;
     out.statement = Simple{std::move(format), std::move(a)};
   }
 
-  void test(Expr condition, std::vector<Role> roles) {
-    assembly(std::move(roles));
+  void test(Expr condition, Roles r) {
+    assembly(r);
     out.kind = Lifted::Kind::kTest;
     out.condition = std::move(condition);
   }
@@ -255,14 +287,15 @@ struct Lifter {
 
 void Lifter::call(bool stores) {
   Role routine = Role::kRoutine;
-  std::vector<Role> roles{routine, Role::kValue};
-  std::vector<Expr> kids{arg(0, routine)};
+  std::vector<Expr> kids;
+  kids.reserve(count());
+  kids.push_back(arg(0, routine));
   for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kValue));
   Expr c = node(Op::kCall, std::move(kids));
   if (stores) {
-    value(std::move(c), roles);
+    value(std::move(c), {routine, Role::kValue});
   } else {
-    statement("%;", {std::move(c)}, roles);
+    statement("%;", kids_of(std::move(c)), {routine, Role::kValue});
   }
 }
 
@@ -272,7 +305,6 @@ void Lifter::object_step(const char* name) {
   Expr found = function(name, arg(0, Role::kObject));
   if (in.branch.kind == listing::Branch::Kind::kNone || ends_at_next()) {
     value(std::move(found), {Role::kObject});
-    if (in.branch.kind != listing::Branch::Kind::kNone) out.assembly.branch = in.branch;
     return;
   }
   auto t = target();
@@ -280,215 +312,210 @@ void Lifter::object_step(const char* name) {
     assembly_only({Role::kObject});
     return;
   }
-  test(node(Op::kNe, {node(Op::kAssign, {*t, std::move(found)}), leaf(number(0, options.decimal))}),
+  test(node(Op::kNe, node(Op::kAssign, std::move(*t), std::move(found)), leaf(number(0, options.decimal))),
        {Role::kObject});
 }
 
 void Lifter::run() {
-  const std::string& op = in.opcode;
-  auto is = [&](std::initializer_list<const char*> names) {
-    for (const char* n : names) {
-      if (op == n) return true;
+  auto binary = [&](Op o, Role role) { value(node(o, arg(0, role), arg(1, role)), {role}); };
+  switch (info.opcode) {
+    case Opcode::kCall: case Opcode::kCallVs: case Opcode::kCallVs2: case Opcode::kCall1s: case Opcode::kCall2s:
+      return call(true);
+    case Opcode::kCallVn: case Opcode::kCallVn2: case Opcode::kCall1n: case Opcode::kCall2n:
+      return call(false);
+    case Opcode::kAdd: return binary(Op::kAdd, Role::kSigned);
+    case Opcode::kSub: return binary(Op::kSub, Role::kSigned);
+    case Opcode::kMul: return binary(Op::kMul, Role::kSigned);
+    case Opcode::kDiv: return binary(Op::kDiv, Role::kSigned);
+    case Opcode::kMod: return binary(Op::kMod, Role::kSigned);
+    case Opcode::kAnd: return binary(Op::kBitAnd, Role::kValue);
+    case Opcode::kOr: return binary(Op::kBitOr, Role::kValue);
+    case Opcode::kNot: return value(node(Op::kBitNot, arg(0, Role::kValue)), {Role::kValue});
+    case Opcode::kLoadw:
+    case Opcode::kLoadb: {
+      Op o = is(Opcode::kLoadw) ? Op::kWordEntry : Op::kByteEntry;
+      return value(node(o, arg(0, Role::kValue), arg(1, Role::kNumber)), {Role::kValue, Role::kNumber});
     }
-    return false;
-  };
-  auto binary = [&](Op o, Role role) {
-    value(node(o, {arg(0, role), arg(1, role)}), {role});
-  };
-
-  if (is({"call", "call_vs", "call_vs2", "call_1s", "call_2s"})) return call(true);
-  if (is({"call_vn", "call_vn2", "call_1n", "call_2n"})) return call(false);
-  if (op == "add") return binary(Op::kAdd, Role::kSigned);
-  if (op == "sub") return binary(Op::kSub, Role::kSigned);
-  if (op == "mul") return binary(Op::kMul, Role::kSigned);
-  if (op == "div") return binary(Op::kDiv, Role::kSigned);
-  if (op == "mod") return binary(Op::kMod, Role::kSigned);
-  if (op == "and") return binary(Op::kBitAnd, Role::kValue);
-  if (op == "or") return binary(Op::kBitOr, Role::kValue);
-  if (op == "not") return value(node(Op::kBitNot, {arg(0, Role::kValue)}), {Role::kValue});
-  if (op == "loadw" || op == "loadb") {
-    Op o = op == "loadw" ? Op::kWordEntry : Op::kByteEntry;
-    return value(node(o, {arg(0, Role::kValue), arg(1, Role::kNumber)}), {Role::kValue, Role::kNumber});
-  }
-  if (op == "storew" || op == "storeb") {
-    Op o = op == "storew" ? Op::kWordEntry : Op::kByteEntry;
-    Expr entry = node(o, {arg(0, Role::kValue), arg(1, Role::kNumber)});
-    return statement("%;", {node(Op::kAssign, {std::move(entry), arg(2, Role::kValue)})},
-                     {Role::kValue, Role::kNumber, Role::kValue});
-  }
-  if (op == "store") {
-    auto v = reference(true);
-    if (!v) {
-      out.in_place = count() > 0 && in.operands[0].kind == OperandKind::kStack;
-      return assembly_only();
+    case Opcode::kStorew:
+    case Opcode::kStoreb: {
+      Op o = is(Opcode::kStorew) ? Op::kWordEntry : Op::kByteEntry;
+      Expr entry = node(o, arg(0, Role::kValue), arg(1, Role::kNumber));
+      return statement("%;", kids_of(node(Op::kAssign, std::move(entry), arg(2, Role::kValue))),
+                       {Role::kValue, Role::kNumber, Role::kValue});
     }
-    assembly({Role::kValue});
-    out.kind = Lifted::Kind::kValue;
-    out.value = arg(1, Role::kValue);
-    out.variable = v;
-    return;
-  }
-  if (op == "load") {
-    auto v = reference(false);
-    if (!v) {
-      out.in_place = true;
-      return assembly_only();
-    }
-    return value(*v, {Role::kValue});
-  }
-  if (op == "pull" && !in.store) {
-    auto v = reference(true);
-    if (!v || count() != 1) {
-      out.in_place = count() == 1 && in.operands[0].kind == OperandKind::kStack;
-      // The value pulled into the top of the stack is still taken.
-      if (out.in_place) out.pops = 1;
-      return assembly_only();
-    }
-    // pull takes the value from the stack; its operand names the variable.
-    out.pops = 1;
-    assembly({Role::kValue});
-    out.kind = Lifted::Kind::kValue;
-    out.value = Expr{Op::kStack, "", {}, out.first_pop};
-    out.variable = v;
-    return;
-  }
-  if (op == "push") {
-    // A push of 0 or 1 is Inform's code for the value of a condition: a
-    // number, never an object's name.
-    bool flag = count() == 1 && in.operands[0].kind == OperandKind::kSmall && in.operands[0].value <= 1;
-    Role role = flag ? Role::kNumber : Role::kValue;
-    return value(arg(0, role), {role});
-  }
-  if (op == "pop") {
-    out.pops = 1;
-    statement("%;", {Expr{Op::kStack, "", {}, out.first_pop}}, {});
-    return;
-  }
-  if (op == "inc" || op == "dec") {
-    auto v = reference(false);
-    if (!v) {
-      out.in_place = true;
-      return assembly_only();
-    }
-    return statement("%;", {node(op == "inc" ? Op::kPostIncrement : Op::kPostDecrement, {*v})}, {});
-  }
-  if (op == "inc_chk" || op == "dec_chk") {
-    auto v = reference(false);
-    if (!v) {
-      out.in_place = true;
-      return assembly_only({Role::kValue, Role::kSigned});
-    }
-    bool up = op == "inc_chk";
-    Expr step = node(up ? Op::kPreIncrement : Op::kPreDecrement, {*v});
-    return test(node(up ? Op::kGt : Op::kLt, {std::move(step), arg(1, Role::kSigned)}),
-                {Role::kValue, Role::kSigned});
-  }
-  if (op == "je") {
-    if (count() < 2) return assembly_only({Role::kSigned});
-    // In stories with the 6/7 library the values compared with the action
-    // variable are actions.
-    const listing::Operand& first = in.operands[0];
-    bool actions = names.action_variable && first.kind == OperandKind::kGlobal &&
-                   first.value == *names.action_variable;
-    if (actions) {
-      std::vector<Expr> kids{arg(0, Role::kValue)};
-      for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kAction));
-      return test(node(Op::kEq, std::move(kids)), {Role::kValue, Role::kAction});
-    }
-    return test(node(Op::kEq, args(0, Role::kSigned)), {Role::kSigned});
-  }
-  if (op == "jl") return test(node(Op::kLt, {arg(0, Role::kSigned), arg(1, Role::kSigned)}), {Role::kSigned});
-  if (op == "jg") return test(node(Op::kGt, {arg(0, Role::kSigned), arg(1, Role::kSigned)}), {Role::kSigned});
-  if (op == "jz") return test(node(Op::kLogicalNot, {arg(0, Role::kValue)}), {Role::kValue});
-  if (op == "jin") return test(node(Op::kIn, {arg(0, Role::kObject), arg(1, Role::kObject)}), {Role::kObject});
-  if (op == "test") {
-    // The second operand stands twice in (a & b) == b: a value taken from the
-    // stack cannot.
-    if (count() < 2 || slots[1] >= 0) return assembly_only();
-    Expr b = arg(1, Role::kValue);
-    return test(node(Op::kEq, {node(Op::kBitAnd, {arg(0, Role::kValue), b}), b}), {Role::kValue});
-  }
-  if (op == "test_attr") {
-    return test(node(Op::kHas, {arg(0, Role::kObject), arg(1, Role::kAttribute)}),
-                {Role::kObject, Role::kAttribute});
-  }
-  if (op == "set_attr" || op == "clear_attr") {
-    const char* format = op == "set_attr" ? "give % %;" : "give % ~%;";
-    return statement(format, {arg(0, Role::kObject), arg(1, Role::kAttribute)}, {Role::kObject, Role::kAttribute});
-  }
-  if (op == "insert_obj") {
-    return statement("move % to %;", {arg(0, Role::kObject), arg(1, Role::kObject)}, {Role::kObject});
-  }
-  if (op == "remove_obj") return statement("remove %;", {arg(0, Role::kObject)}, {Role::kObject});
-  if (op == "get_parent") return value(function("parent", arg(0, Role::kObject)), {Role::kObject});
-  if (op == "get_child") return object_step("child");
-  if (op == "get_sibling") return object_step("sibling");
-  if (op == "get_prop" || op == "get_prop_addr") {
-    Op o = op == "get_prop" ? Op::kProperty : Op::kPropertyAddress;
-    return value(node(o, {arg(0, Role::kObject), arg(1, Role::kProperty)}), {Role::kObject, Role::kProperty});
-  }
-  if (op == "get_prop_len") {
-    if (count() == 1 && slots[0] >= 0) {
-      // Written o.#p when the address comes from get_prop_addr (see
-      // length_of_address); the kid stands for that address.
-      value(node(Op::kPropertyLength, {arg(0, Role::kValue)}), {Role::kValue});
-      out.length_of_address = true;
+    case Opcode::kStore: {
+      auto v = reference(true);
+      if (!v) {
+        out.in_place = count() > 0 && in.operands[0].kind == OperandKind::kStack;
+        return assembly_only();
+      }
+      assembly({Role::kValue});
+      out.kind = Lifted::Kind::kValue;
+      out.value = arg(1, Role::kValue);
+      out.variable = std::move(v);
       return;
     }
-    return assembly_only();
-  }
-  if (op == "put_prop") {
-    Expr p = node(Op::kProperty, {arg(0, Role::kObject), arg(1, Role::kProperty)});
-    return statement("%;", {node(Op::kAssign, {std::move(p), arg(2, Role::kValue)})},
-                     {Role::kObject, Role::kProperty, Role::kValue});
-  }
-  if (op == "get_next_prop") return assembly_only({Role::kObject, Role::kProperty});
-  if (op == "random") return value(function("random", arg(0, Role::kSigned)), {Role::kSigned});
-  if (op == "print") return statement("print %;", {leaf(string_literal(in.text))}, {});
-  if (op == "print_ret") return statement("%;", {leaf(string_literal(in.text))}, {}, true);
-  if (op == "new_line") return statement("new_line;", {}, {});
-  if (op == "print_num") return statement("print %;", {arg(0, Role::kSigned)}, {Role::kSigned});
-  if (op == "print_char") return statement("print (char) %;", {arg(0, Role::kValue)}, {Role::kValue});
-  if (op == "print_obj") return statement("print (name) %;", {arg(0, Role::kObject)}, {Role::kObject});
-  if (op == "print_addr") return statement("print (address) %;", {arg(0, Role::kValue)}, {Role::kValue});
-  if (op == "print_paddr") return statement("print (string) %;", {arg(0, Role::kString)}, {Role::kString});
-  if (op == "set_text_style") {
-    if (count() == 1 && in.operands[0].kind == OperandKind::kOther) {
-      for (const auto& [word, style] : kStyles) {
-        if (in.operands[0].text == word) return statement(std::string("style ") + style + ";", {}, {Role::kNumber});
+    case Opcode::kLoad: {
+      auto v = reference(false);
+      if (!v) {
+        out.in_place = true;
+        return assembly_only();
       }
+      return value(std::move(*v), {Role::kValue});
     }
-    return assembly_only({Role::kNumber});
+    case Opcode::kPull: {
+      if (in.store) return assembly_only();
+      auto v = reference(true);
+      if (!v || count() != 1) {
+        out.in_place = count() == 1 && in.operands[0].kind == OperandKind::kStack;
+        // The value pulled into the top of the stack is still taken.
+        if (out.in_place) out.pops = 1;
+        return assembly_only();
+      }
+      // pull takes the value from the stack; its operand names the variable.
+      out.pops = 1;
+      assembly({Role::kValue});
+      out.kind = Lifted::Kind::kValue;
+      out.value = Expr{Op::kStack, "", {}, out.first_pop};
+      out.variable = std::move(v);
+      return;
+    }
+    case Opcode::kPush: {
+      // A push of 0 or 1 is Inform's code for the value of a condition: a
+      // number, never an object's name.
+      bool flag = count() == 1 && in.operands[0].kind == OperandKind::kSmall && in.operands[0].value <= 1;
+      Role role = flag ? Role::kNumber : Role::kValue;
+      return value(arg(0, role), {role});
+    }
+    case Opcode::kPop:
+      out.pops = 1;
+      return statement("%;", kids_of(Expr{Op::kStack, "", {}, out.first_pop}), {});
+    case Opcode::kInc:
+    case Opcode::kDec: {
+      auto v = reference(false);
+      if (!v) {
+        out.in_place = true;
+        return assembly_only();
+      }
+      return statement("%;", kids_of(node(is(Opcode::kInc) ? Op::kPostIncrement : Op::kPostDecrement, std::move(*v))),
+                       {});
+    }
+    case Opcode::kIncChk:
+    case Opcode::kDecChk: {
+      auto v = reference(false);
+      if (!v) {
+        out.in_place = true;
+        return assembly_only({Role::kValue, Role::kSigned});
+      }
+      bool up = is(Opcode::kIncChk);
+      Expr step = node(up ? Op::kPreIncrement : Op::kPreDecrement, std::move(*v));
+      return test(node(up ? Op::kGt : Op::kLt, std::move(step), arg(1, Role::kSigned)),
+                  {Role::kValue, Role::kSigned});
+    }
+    case Opcode::kJe: {
+      if (count() < 2) return assembly_only({Role::kSigned});
+      // In stories with the 6/7 library the values compared with the action
+      // variable are actions.
+      const listing::Operand& first = in.operands[0];
+      bool actions = names.action_variable && first.kind == OperandKind::kGlobal &&
+                     first.value == *names.action_variable;
+      if (actions) {
+        std::vector<Expr> kids = kids_of(arg(0, Role::kValue));
+        for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kAction));
+        return test(node(Op::kEq, std::move(kids)), {Role::kValue, Role::kAction});
+      }
+      return test(node(Op::kEq, args(0, Role::kSigned)), {Role::kSigned});
+    }
+    case Opcode::kJl: return test(node(Op::kLt, arg(0, Role::kSigned), arg(1, Role::kSigned)), {Role::kSigned});
+    case Opcode::kJg: return test(node(Op::kGt, arg(0, Role::kSigned), arg(1, Role::kSigned)), {Role::kSigned});
+    case Opcode::kJz: return test(node(Op::kLogicalNot, arg(0, Role::kValue)), {Role::kValue});
+    case Opcode::kJin:
+      return test(node(Op::kIn, arg(0, Role::kObject), arg(1, Role::kObject)), {Role::kObject});
+    case Opcode::kTest: {
+      // The second operand stands twice in (a & b) == b: a value taken from
+      // the stack cannot.
+      if (count() < 2 || slots[1] >= 0) return assembly_only();
+      Expr b = arg(1, Role::kValue);
+      Expr a = arg(0, Role::kValue);
+      Expr both = node(Op::kBitAnd, std::move(a), b);
+      return test(node(Op::kEq, std::move(both), std::move(b)), {Role::kValue});
+    }
+    case Opcode::kTestAttr:
+      return test(node(Op::kHas, arg(0, Role::kObject), arg(1, Role::kAttribute)),
+                  {Role::kObject, Role::kAttribute});
+    case Opcode::kSetAttr:
+    case Opcode::kClearAttr:
+      return statement(is(Opcode::kSetAttr) ? "give % %;" : "give % ~%;",
+                       kids_of(arg(0, Role::kObject), arg(1, Role::kAttribute)), {Role::kObject, Role::kAttribute});
+    case Opcode::kInsertObj:
+      return statement("move % to %;", kids_of(arg(0, Role::kObject), arg(1, Role::kObject)), {Role::kObject});
+    case Opcode::kRemoveObj: return statement("remove %;", kids_of(arg(0, Role::kObject)), {Role::kObject});
+    case Opcode::kGetParent: return value(function("parent", arg(0, Role::kObject)), {Role::kObject});
+    case Opcode::kGetChild: return object_step("child");
+    case Opcode::kGetSibling: return object_step("sibling");
+    case Opcode::kGetProp:
+    case Opcode::kGetPropAddr: {
+      Op o = is(Opcode::kGetProp) ? Op::kProperty : Op::kPropertyAddress;
+      return value(node(o, arg(0, Role::kObject), arg(1, Role::kProperty)), {Role::kObject, Role::kProperty});
+    }
+    case Opcode::kGetPropLen:
+      if (count() == 1 && slots[0] >= 0) {
+        // Written o.#p when the address comes from get_prop_addr (see
+        // length_of_address); the kid stands for that address.
+        value(node(Op::kPropertyLength, arg(0, Role::kValue)), {Role::kValue});
+        out.length_of_address = true;
+        return;
+      }
+      return assembly_only();
+    case Opcode::kPutProp: {
+      Expr p = node(Op::kProperty, arg(0, Role::kObject), arg(1, Role::kProperty));
+      return statement("%;", kids_of(node(Op::kAssign, std::move(p), arg(2, Role::kValue))),
+                       {Role::kObject, Role::kProperty, Role::kValue});
+    }
+    case Opcode::kGetNextProp: return assembly_only({Role::kObject, Role::kProperty});
+    case Opcode::kRandom: return value(function("random", arg(0, Role::kSigned)), {Role::kSigned});
+    case Opcode::kPrint: return statement("print %;", kids_of(leaf(string_literal(in.text))), {});
+    case Opcode::kPrintRet: return statement("%;", kids_of(leaf(string_literal(in.text))), {}, true);
+    case Opcode::kNewLine: return statement("new_line;", {}, {});
+    case Opcode::kPrintNum: return statement("print %;", kids_of(arg(0, Role::kSigned)), {Role::kSigned});
+    case Opcode::kPrintChar: return statement("print (char) %;", kids_of(arg(0, Role::kValue)), {Role::kValue});
+    case Opcode::kPrintObj: return statement("print (name) %;", kids_of(arg(0, Role::kObject)), {Role::kObject});
+    case Opcode::kPrintAddr: return statement("print (address) %;", kids_of(arg(0, Role::kValue)), {Role::kValue});
+    case Opcode::kPrintPaddr:
+      return statement("print (string) %;", kids_of(arg(0, Role::kString)), {Role::kString});
+    case Opcode::kSetTextStyle:
+      if (count() == 1 && in.operands[0].kind == OperandKind::kOther) {
+        for (const auto& [word, style] : kStyles) {
+          if (in.operands[0].text == word) return statement(std::string("style ") + style + ";", {}, {Role::kNumber});
+        }
+      }
+      return assembly_only({Role::kNumber});
+    case Opcode::kRtrue: return statement("rtrue;", {}, {}, true);
+    case Opcode::kRfalse: return statement("rfalse;", {}, {}, true);
+    case Opcode::kRet: return statement("return %;", kids_of(arg(0, Role::kValue)), {Role::kValue}, true);
+    case Opcode::kRetPopped:
+      out.pops = 1;
+      return statement("return %;", kids_of(Expr{Op::kStack, "", {}, out.first_pop}), {}, true);
+    case Opcode::kQuit: return statement("quit;", {}, {}, true);
+    case Opcode::kJump:
+      out.kind = Lifted::Kind::kJump;
+      out.target = count() > 0 ? in.operands[0].value : 0;
+      return;
+    case Opcode::kRestart:
+    case Opcode::kThrow:
+      assembly_only();
+      out.kind = Lifted::Kind::kEnd;
+      out.effects.leaves = true;
+      return;
+    case Opcode::kSplitWindow: case Opcode::kSetWindow: case Opcode::kEraseWindow: case Opcode::kEraseLine:
+    case Opcode::kSetCursor: case Opcode::kGetCursor: case Opcode::kBufferMode: case Opcode::kInputStream:
+    case Opcode::kSoundEffect: case Opcode::kSetFont: case Opcode::kCheckArgCount:
+      return assembly_only({Role::kNumber});
+    case Opcode::kCopyTable: case Opcode::kPrintTable: case Opcode::kTokenise: case Opcode::kEncodeText:
+      return assembly_only({Role::kValue});
+    default:
+      return assembly_only();
   }
-  if (op == "rtrue") return statement("rtrue;", {}, {}, true);
-  if (op == "rfalse") return statement("rfalse;", {}, {}, true);
-  if (op == "ret") return statement("return %;", {arg(0, Role::kValue)}, {Role::kValue}, true);
-  if (op == "ret_popped") {
-    out.pops = 1;
-    statement("return %;", {Expr{Op::kStack, "", {}, out.first_pop}}, {}, true);
-    return;
-  }
-  if (op == "quit") return statement("quit;", {}, {}, true);
-  if (op == "jump") {
-    assembly({});
-    out.kind = Lifted::Kind::kJump;
-    out.target = count() > 0 ? in.operands[0].value : 0;
-    return;
-  }
-  if (is({"restart", "throw"})) {
-    assembly_only();
-    out.kind = Lifted::Kind::kEnd;
-    out.effects.leaves = true;
-    return;
-  }
-  if (is({"split_window", "set_window", "erase_window", "erase_line", "set_cursor", "get_cursor",
-          "buffer_mode", "input_stream", "sound_effect", "set_font", "check_arg_count"})) {
-    return assembly_only({Role::kNumber});
-  }
-  if (op == "copy_table" || op == "print_table" || op == "tokenise" || op == "encode_text") {
-    return assembly_only({Role::kValue});
-  }
-  assembly_only();
 }
 
 }  // namespace
@@ -502,7 +529,8 @@ std::optional<uint32_t> txd_symbol(std::string_view word) {
 
 Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
             const SoundOptions& options) {
-  if (in.unreadable) {
+  // More operands than any opcode has: not an instruction to translate.
+  if (in.unreadable || in.operands.size() > Lifter::kMost) {
     Lifted out;
     out.kind = Lifted::Kind::kUnreadable;
     out.address = in.address;
@@ -513,7 +541,18 @@ Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
   }
   Lifter l(in, first_pop, names, options);
   l.run();
+  l.out.source = &in;
+  l.out.roles = l.roles.role;
+  l.out.role_count = l.roles.count;
   return std::move(l.out);
+}
+
+Assembly assembly_of(const Lifted& lifted, const Names& names, const SoundOptions& options) {
+  if (lifted.source == nullptr) return {};
+  Lifter l(*lifted.source, lifted.first_pop, names, options);
+  l.roles.role = lifted.roles;
+  l.roles.count = lifted.role_count;
+  return l.build_assembly();
 }
 
 }  // namespace quillmoth::sound

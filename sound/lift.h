@@ -8,10 +8,15 @@
 namespace quillmoth::sound {
 
 /// What `in` means, with its stack operands numbered from `first_pop` on.
-/// Every opcode gets its assembly form; those with an Inform expression or
-/// statement get that too.
+/// Those with an Inform expression or statement get that; every opcode has
+/// its assembly form too, made on demand by assembly_of(). The lifted
+/// instruction points at `in`.
 Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
             const SoundOptions& options);
+
+/// The instruction `lifted` was lifted from, in Inform assembly. The
+/// instruction must still be there.
+Assembly assembly_of(const Lifted& lifted, const Names& names, const SoundOptions& options);
 
 /// The number txd's symbolic operand words stand for (`redirect_enable` of
 /// output_stream is 3, `boldface` of set_text_style is 2), if `word` is one.

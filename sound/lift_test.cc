@@ -33,7 +33,7 @@ std::string fill(const Simple& s) {
 }
 
 // The lifted instruction in a line: its Inform form, then its assembly.
-std::string describe(const Lifted& l) {
+std::string describe(const Lifted& l, const Names& names, const SoundOptions& options) {
   std::string form;
   switch (l.kind) {
     case Lifted::Kind::kValue:
@@ -48,15 +48,22 @@ std::string describe(const Lifted& l) {
     case Lifted::Kind::kUnreadable: form = "unreadable"; break;
   }
   if (form.empty() || !l.has_form()) form = "-";
-  return form + " | " + print_assembly(l.assembly) + " | pops " + std::to_string(l.pops) +
+  return form + " | " + print_assembly(assembly_of(l, names, options)) + " | pops " + std::to_string(l.pops) +
          (l.pushes ? " pushes" : "") + (l.in_place ? " in place" : "");
 }
 
-Lifted lift_line(const char* line, bool decimal = false) {
+// The first line lifted and described (its assembly comes from the line).
+std::string lifted(const char* line, bool decimal = false) {
   listing::Routine r = testing::routine_of(line);
   SoundOptions o;
   o.decimal = decimal;
-  return lift(r.code.at(0), 10, story(), o);
+  Names n = story();
+  return describe(lift(r.code.at(0), 10, n, o), n, o);
+}
+
+Effects effects_of(const char* line) {
+  listing::Routine r = testing::routine_of(line);
+  return lift(r.code.at(0), 10, story(), SoundOptions{}).effects;
 }
 
 TEST(LiftTest, Opcodes) {
@@ -128,13 +135,13 @@ TEST(LiftTest, Opcodes) {
       {"100: art_shift local0 local1 -> local3", "- | @art_shift local0 local1 -> local3; | pops 0"},
       {"100: restart", "- | @restart; | pops 0"},
   };
-  for (const Case& c : cases) EXPECT_EQ(describe(lift_line(c.line)), c.lifted) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(lifted(c.line), c.lifted) << c.line;
 }
 
 TEST(LiftTest, DecimalSignedOperands) {
-  EXPECT_EQ(describe(lift_line("100: sub local0 #fffb -> local1", true)),
+  EXPECT_EQ(lifted("100: sub local0 #fffb -> local1", true),
             "local1 = local0 - -5 | @sub local0 65531 -> local1; | pops 0");
-  EXPECT_EQ(describe(lift_line("100: storew local0 #02 #ffff", true)),
+  EXPECT_EQ(lifted("100: storew local0 #02 #ffff", true),
             "local0-->2 = 65535; | @storew local0 2 65535; | pops 0");
 }
 
@@ -150,7 +157,7 @@ TEST(LiftTest, ActionsAndDefinitionFlags) {
       "112: call_vn 200 g12 #01 #02\n"
       "119: rtrue");
   std::vector<std::string> got;
-  for (const auto& in : r.code) got.push_back(describe(lift(in, 0, n, SoundOptions{})));
+  for (const auto& in : r.code) got.push_back(describe(lift(in, 0, n, SoundOptions{}), n, SoundOptions{}));
   EXPECT_EQ(got[0], "test ge9 == Take or Drop or $7 | @je ge9 Take Drop $7 ?z110; | pops 0");
   EXPECT_EQ(got[1], "test gea == $5 | @je gea $5 ?z110; | pops 0");
   EXPECT_EQ(got[2], "rn_200(g11, lamp, box); | @call_vn rn_200 g11 lamp box; | pops 0");
@@ -176,7 +183,7 @@ TEST(LiftTest, Effects) {
   };
   auto kind = [](const std::bitset<256>& b) { return b.none() ? "-" : b.all() ? "*" : b.test(0x20) ? "g" : "?"; };
   for (const Case& c : cases) {
-    Effects e = lift_line(c.line).effects;
+    Effects e = effects_of(c.line);
     EXPECT_EQ(e.reads, c.reads) << c.line;
     EXPECT_EQ(e.writes, c.writes) << c.line;
     EXPECT_STREQ(kind(e.global_reads), c.globals_read) << c.line;
@@ -188,14 +195,15 @@ TEST(LiftTest, Effects) {
 }
 
 TEST(LiftTest, StackOperandsAreNumberedInOrder) {
-  Lifted l = lift_line("100: call_vs sp sp local0 sp -> sp");
+  listing::Routine r = testing::routine_of("100: call_vs sp sp local0 sp -> sp");
+  Lifted l = lift(r.code.at(0), 10, story(), SoundOptions{});
   EXPECT_EQ(l.first_pop, 10);
   EXPECT_EQ(l.pops, 3);
   ASSERT_TRUE(l.value);
   EXPECT_EQ(l.value->kids[0].slot, 10);
   EXPECT_EQ(l.value->kids[1].slot, 11);
   EXPECT_EQ(l.value->kids[3].slot, 12);
-  EXPECT_EQ(l.assembly.operands[3].slot, 12);
+  EXPECT_EQ(assembly_of(l, story(), SoundOptions{}).operands[3].slot, 12);
 }
 
 TEST(LiftTest, UnreadableLineKeepsItsText) {

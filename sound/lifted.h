@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <optional>
@@ -8,6 +9,8 @@
 
 #include "expr/expr.h"
 #include "listing/model.h"
+#include "sound/opcode.h"
+#include "sound/operands.h"
 
 namespace quillmoth::sound {
 
@@ -82,6 +85,7 @@ struct Lifted {
     kUnreadable,  ///< a line the reader could not decode (`raw`)
   };
   Kind kind = Kind::kStatement;
+  Opcode opcode = Opcode::kOther;
   uint32_t address = 0;
   /// The address of the instruction after this one in the story.
   uint32_t next = 0;
@@ -113,9 +117,12 @@ struct Lifted {
   /// What the instruction itself reads and changes, leaving out the values
   /// it takes from the stack.
   Effects effects;
-  /// The instruction written in Inform assembly.
-  Assembly assembly;
   std::string raw;  ///< kUnreadable: the listing line
+  /// The instruction it was lifted from, and the roles its operands take in
+  /// assembly (see assembly_of).
+  const listing::Instruction* source = nullptr;
+  std::array<Role, 3> roles{};
+  uint8_t role_count = 0;
 
   /// Whether the instruction has an Inform form other than assembly.
   bool has_form() const {

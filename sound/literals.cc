@@ -1,20 +1,24 @@
 #include "sound/literals.h"
 
-#include <cstdio>
+#include <iterator>
 
 namespace quillmoth::sound {
 
+std::string hex_digits(uint32_t value) {
+  char buffer[8];
+  int n = 0;
+  do {
+    buffer[n++] = "0123456789abcdef"[value & 0xf];
+    value >>= 4;
+  } while (value != 0 && n < 8);
+  return std::string(std::rbegin(buffer) + (8 - n), std::rend(buffer));
+}
+
 std::string number(uint32_t value, bool decimal, bool signed_value) {
   value &= 0xffff;
-  char buffer[16];
-  if (!decimal) {
-    std::snprintf(buffer, sizeof buffer, "$%x", static_cast<unsigned>(value));
-  } else if (signed_value && value >= 0x8000) {
-    std::snprintf(buffer, sizeof buffer, "%ld", static_cast<long>(value) - 65536L);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%u", static_cast<unsigned>(value));
-  }
-  return buffer;
+  if (!decimal) return hex_digits(value).insert(0, 1, '$');
+  if (signed_value && value >= 0x8000) return std::to_string(static_cast<long>(value) - 65536L);
+  return std::to_string(value);
 }
 
 std::string string_literal(std::string_view text) {

@@ -7,6 +7,9 @@
 
 namespace quillmoth::sound {
 
+/// `value` in lower-case hex digits without leading zeros ("4f51").
+std::string hex_digits(uint32_t value);
+
 /// An Inform 6 number for the 16-bit `value`: `$` and lower-case hex digits,
 /// or with `decimal` in decimal; a `signed_value` at $8000 or above is then
 /// written negative (65535 as -1).

@@ -16,6 +16,13 @@ TEST(LiteralsTest, Numbers) {
   for (const Case& c : cases) EXPECT_EQ(number(c.value, c.decimal, c.signed_value), c.text) << c.value;
 }
 
+TEST(LiteralsTest, HexDigits) {
+  EXPECT_EQ(hex_digits(0), "0");
+  EXPECT_EQ(hex_digits(0x4f51), "4f51");
+  EXPECT_EQ(hex_digits(0x1307c), "1307c");
+  EXPECT_EQ(hex_digits(0xffffffff), "ffffffff");
+}
+
 TEST(LiteralsTest, Strings) {
   struct Case { const char* txd; const char* inform; };
   const Case cases[] = {

@@ -1,6 +1,5 @@
 #include "sound/operands.h"
 
-#include <cstdio>
 
 #include "sound/literals.h"
 
@@ -11,9 +10,11 @@ using listing::OperandKind;
 
 // txd's name of global variable `g`: g00 is variable 0x10.
 std::string global_word(uint32_t g) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "g%02x", static_cast<unsigned>((g - 0x10) & 0xff));
-  return buffer;
+  uint32_t n = (g - 0x10) & 0xff;
+  std::string w = "g";
+  w += "0123456789abcdef"[n >> 4];
+  w += "0123456789abcdef"[n & 0xf];
+  return w;
 }
 
 std::string constant(uint32_t v, bool large, Role role, const Names& names,

@@ -23,10 +23,10 @@ std::string translate_routine(const listing::Routine& routine, const Names& name
   nodes = flow::join_conditions(std::move(nodes), code);
   nodes = flow::fold_condition_values(std::move(nodes), code);
   flow::StackPlan plan = flow::follow_stack(code, nodes);
-  std::vector<NodeStatements> statements = node_statements(code, nodes, plan, options.decimal);
   std::vector<uint32_t> addresses;
   addresses.reserve(nodes.size());
   for (const flow::Node& n : nodes) addresses.push_back(code[n.code.front()].address);
+  std::vector<NodeStatements> statements = node_statements(std::move(code), nodes, plan, names, options);
   std::vector<structure::Stmt> stmts = structure::structure(nodes, std::move(statements), addresses);
   return emit(structure::simplify(std::move(stmts)), options.indent, options.addresses);
 }

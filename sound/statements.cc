@@ -1,9 +1,9 @@
 #include "sound/statements.h"
 
-#include <cstdio>
 
 #include "expr/logic.h"
 #include "sound/assembly.h"
+#include "sound/lift.h"
 #include "sound/literals.h"
 
 namespace quillmoth::sound {
@@ -30,17 +30,16 @@ Stmt comment(std::string text) {
   return st;
 }
 
-std::string hex(uint32_t a) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%x", static_cast<unsigned>(a));
-  return buffer;
-}
+std::string hex(uint32_t a) { return hex_digits(a); }
 
+// Each instruction's expressions are written once, so they are moved out of
+// the code as they are used.
 struct Builder {
-  const std::vector<Lifted>& code;
+  std::vector<Lifted>& code;
   const std::vector<Node>& nodes;
   const flow::StackPlan& plan;
-  bool decimal;
+  const Names& names;
+  const SoundOptions& options;
   std::vector<char> in_condition;  // by instruction: a test of its node's condition
 
   int maker_count() const { return static_cast<int>(plan.folded.size()); }
@@ -49,7 +48,7 @@ struct Builder {
 
   // `e` with every value taken from the stack in place: the expression that
   // made it when folded, else the stack itself.
-  Expr substitute(Expr e, std::vector<uint32_t>& addresses) const {
+  Expr substitute(Expr e, std::vector<uint32_t>& addresses) {
     if (e.op == Op::kStack) {
       int p = e.slot;
       int m = p >= 0 && p < static_cast<int>(plan.source.size()) ? plan.source[p] : -1;
@@ -66,19 +65,19 @@ struct Builder {
     return e;
   }
 
-  Expr value_of(int m, std::vector<uint32_t>& addresses) const {
+  Expr value_of(int m, std::vector<uint32_t>& addresses) {
     if (m < static_cast<int>(code.size())) {
       int k = m < static_cast<int>(plan.step.size()) ? plan.step[m] : -1;
       if (k >= 0) {
         // x++ or ++x: the push and the increment beside it.
-        bool up = code[k].assembly.opcode == "inc";
+        bool up = code[k].opcode == Opcode::kInc;
         Op op = k > m ? (up ? Op::kPostIncrement : Op::kPostDecrement) : (up ? Op::kPreIncrement : Op::kPreDecrement);
         addresses.push_back(code[std::min(m, k)].address);
         addresses.push_back(code[std::max(m, k)].address);
-        return Expr{op, "", {*code[m].value}};
+        return expr::node(op, std::move(*code[m].value));
       }
       addresses.push_back(code[m].address);
-      return substitute(*code[m].value, addresses);
+      return substitute(std::move(*code[m].value), addresses);
     }
     const Node& n = nodes[m - code.size()];
     Expr c = condition_of(n.condition, addresses);
@@ -87,14 +86,14 @@ struct Builder {
   }
 
   // The test of instruction i as its branch is taken.
-  Expr taken(int i, std::vector<uint32_t>& addresses) const {
-    const Lifted& l = code[i];
+  Expr taken(int i, std::vector<uint32_t>& addresses) {
+    Lifted& l = code[i];
     addresses.push_back(l.address);
-    Expr c = substitute(*l.condition, addresses);
+    Expr c = substitute(std::move(*l.condition), addresses);
     return l.branch.when_true ? c : expr::negate(std::move(c));
   }
 
-  Expr condition_of(const Condition& c, std::vector<uint32_t>& addresses) const {
+  Expr condition_of(const Condition& c, std::vector<uint32_t>& addresses) {
     switch (c.kind) {
       case Condition::Kind::kTest: return taken(c.test, addresses);
       case Condition::Kind::kNot: return expr::negate(condition_of(c.kids[0], addresses));
@@ -110,20 +109,21 @@ struct Builder {
     return Expr{};
   }
 
-  Simple assembly(const Lifted& l, std::vector<uint32_t>& addresses) const {
+  Simple assembly(const Lifted& l, std::vector<uint32_t>& addresses) {
+    Assembly a = assembly_of(l, names, options);
     Simple s;
-    s.format = "@" + l.assembly.opcode;
-    for (const Expr& o : l.assembly.operands) {
+    s.format = "@" + a.opcode;
+    for (const Expr& o : a.operands) {
       s.format += " %";
       s.args.push_back(substitute(o, addresses));
     }
-    if (l.assembly.store) {
+    if (a.store) {
       s.format += " -> %";
-      s.args.push_back(*l.assembly.store);
+      s.args.push_back(*a.store);
     }
-    if (l.assembly.branch) {
+    if (a.branch) {
       Assembly branch_only;
-      branch_only.branch = l.assembly.branch;
+      branch_only.branch = a.branch;
       std::string text = print_assembly(branch_only);  // "@ ?~z4f6a;"
       s.format += text.substr(1, text.size() - 2);
     }
@@ -141,8 +141,8 @@ struct Builder {
 
   bool folded_away(int i) const { return code[i].pushes && folded_maker(i); }
 
-  void statement(int i, std::vector<Stmt>& out) const {
-    const Lifted& l = code[i];
+  void statement(int i, std::vector<Stmt>& out) {
+    Lifted& l = code[i];
     for (int k = 0; k < l.pops; ++k) {
       int p = l.first_pop + k;
       if (p < static_cast<int>(plan.underflow.size()) && plan.underflow[p]) {
@@ -165,15 +165,15 @@ struct Builder {
     }
     switch (l.kind) {
       case Lifted::Kind::kValue: {
-        Expr v = substitute(*l.value, addresses);
-        Expr target = l.variable ? *l.variable : Expr{Op::kStack, "", {}, 0};
-        out.push_back(simple(Simple{"%;", {Expr{Op::kAssign, "", {std::move(target), std::move(v)}}}},
-                             std::move(addresses)));
+        Expr v = substitute(std::move(*l.value), addresses);
+        Expr target = l.variable ? std::move(*l.variable) : Expr{Op::kStack, "", {}, 0};
+        Simple assign{"%;", expr::kids_of(expr::node(Op::kAssign, std::move(target), std::move(v)))};
+        out.push_back(simple(std::move(assign), std::move(addresses)));
         return;
       }
       case Lifted::Kind::kStatement:
       case Lifted::Kind::kEnd: {
-        Simple s = l.statement;
+        Simple s = std::move(l.statement);
         for (Expr& a : s.args) a = substitute(std::move(a), addresses);
         out.push_back(simple(std::move(s), std::move(addresses)));
         return;
@@ -197,7 +197,7 @@ struct Builder {
     }
   }
 
-  NodeStatements build(int b) const {
+  NodeStatements build(int b) {
     const Node& n = nodes[b];
     NodeStatements out;
     for (int i : n.code) {
@@ -229,7 +229,7 @@ struct Builder {
       for (int a : n.absorbed) st.addresses.push_back(code[a].address);
       st.condition = std::move(c);
       std::vector<uint32_t> none;
-      std::string one = "@push " + number(1, decimal) + ";", zero = "@push " + number(0, decimal) + ";";
+      std::string one = "@push " + number(1, options.decimal) + ";", zero = "@push " + number(0, options.decimal) + ";";
       st.body.push_back(simple(Simple{n.negated ? zero : one, {}}, none));
       st.other.push_back(simple(Simple{n.negated ? one : zero, {}}, none));
       out.stmts.push_back(std::move(st));
@@ -240,9 +240,10 @@ struct Builder {
 
 }  // namespace
 
-std::vector<NodeStatements> node_statements(const std::vector<Lifted>& code, const std::vector<Node>& nodes,
-                                            const flow::StackPlan& plan, bool decimal) {
-  Builder b{code, nodes, plan, decimal, std::vector<char>(code.size(), 0)};
+std::vector<NodeStatements> node_statements(std::vector<Lifted> code, const std::vector<Node>& nodes,
+                                            const flow::StackPlan& plan, const Names& names,
+                                            const SoundOptions& options) {
+  Builder b{code, nodes, plan, names, options, std::vector<char>(code.size(), 0)};
   for (const Node& n : nodes) {
     if (n.exit == Node::Exit::kBranch || n.pushes_condition) b.collect_tests(n.condition);
   }

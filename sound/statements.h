@@ -5,7 +5,9 @@
 
 #include "flow/graph.h"
 #include "flow/stack.h"
+#include "knowledge/names.h"
 #include "sound/lifted.h"
+#include "sound/routine.h"
 #include "structure/stmt.h"
 
 namespace quillmoth::sound {
@@ -29,8 +31,9 @@ struct NodeStatements {
 /// The statements of every node. Each instruction is written once: as a
 /// statement of its node, inside the expression of the one that takes its
 /// value, in its node's condition, or (a jump) by the structure around it.
-std::vector<NodeStatements> node_statements(const std::vector<Lifted>& code,
+std::vector<NodeStatements> node_statements(std::vector<Lifted> code,
                                             const std::vector<flow::Node>& nodes,
-                                            const flow::StackPlan& plan, bool decimal);
+                                            const flow::StackPlan& plan, const Names& names,
+                                            const SoundOptions& options);
 
 }  // namespace quillmoth::sound

@@ -57,6 +57,8 @@ bool nonzero(const Expr& e, const Expr& x) {
   return e.op == Op::kNe && e.kids.size() == 2 && same_leaf(e.kids[0], x) && zero(e.kids[1]);
 }
 
+void simplify_in_place(std::vector<Stmt>& stmts);
+
 // `t = o.&p;` followed by `if (t) @get_prop_len t -> t;`: Inform's code for
 // t = o.#p, which is 0 when o has no property p.
 bool property_length(const Stmt& s, const Stmt* next) {
@@ -71,77 +73,79 @@ bool property_length(const Stmt& s, const Stmt* next) {
          same_leaf(len.simple.args[1], t);
 }
 
-std::vector<Stmt> simplify_list(std::vector<Stmt> in) {
-  std::vector<Stmt> out;
-  out.reserve(in.size());
-  for (std::size_t k = 0; k < in.size(); ++k) {
-    Stmt& s = in[k];
+// The rules over a list of statements, in place: `w` counts the statements
+// kept so far, the last of them before the one looked at.
+void simplify_list(std::vector<Stmt>& v) {
+  std::size_t w = 0;
+  auto keep = [&](Stmt& s) {
+    if (&v[w] != &s) v[w] = std::move(s);
+    ++w;
+  };
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    Stmt& s = v[k];
     // "...";
-    if (inline_print(s) && k + 2 < in.size() && simple(in[k + 1], "new_line;") && simple(in[k + 2], "rtrue;")) {
-      Stmt bare = std::move(s);
-      bare.simple.format = "%;";
-      add(bare.addresses, in[k + 1].addresses);
-      add(bare.addresses, in[k + 2].addresses);
-      out.push_back(std::move(bare));
+    if (inline_print(s) && k + 2 < v.size() && simple(v[k + 1], "new_line;") && simple(v[k + 2], "rtrue;")) {
+      s.simple.format = "%;";
+      add(s.addresses, v[k + 1].addresses);
+      add(s.addresses, v[k + 2].addresses);
+      keep(s);
       k += 2;
       continue;
     }
     // t = o.&p; if (t) @get_prop_len t -> t;  is  t = o.#p;
-    if (property_length(s, k + 1 < in.size() ? &in[k + 1] : nullptr)) {
-      Stmt len = std::move(s);
-      Expr& value = len.simple.args[0].kids[1];
-      value.op = Op::kPropertyLength;
-      add(len.addresses, in[k + 1].addresses);
-      add(len.addresses, in[k + 1].body[0].addresses);
-      add(len.addresses, in[k + 1].closing);
-      out.push_back(std::move(len));
+    if (property_length(s, k + 1 < v.size() ? &v[k + 1] : nullptr)) {
+      s.simple.args[0].kids[1].op = Op::kPropertyLength;
+      add(s.addresses, v[k + 1].addresses);
+      add(s.addresses, v[k + 1].body[0].addresses);
+      add(s.addresses, v[k + 1].closing);
+      keep(s);
       ++k;
       continue;
     }
     // objectloop (x in o)
     const Expr *x = nullptr, *o = nullptr;
-    if (first_child(s, &x, &o) && k + 1 < in.size() && plain_if(in[k + 1]) && in[k + 1].body.size() == 1 &&
-        nonzero(*in[k + 1].condition, *x)) {
-      Stmt& loop = in[k + 1].body[0];
+    if (first_child(s, &x, &o) && k + 1 < v.size() && plain_if(v[k + 1]) && v[k + 1].body.size() == 1 &&
+        nonzero(*v[k + 1].condition, *x)) {
+      Stmt& loop = v[k + 1].body[0];
       if (loop.kind == Stmt::Kind::kDoUntil && next_sibling(*loop.condition, *x) && loop.middle.empty()) {
         Stmt ol;
         ol.kind = Stmt::Kind::kObjectLoop;
         ol.init = *x;
         ol.step = *o;
-        ol.addresses = s.addresses;
-        add(ol.addresses, in[k + 1].addresses);
+        ol.addresses = std::move(s.addresses);
+        add(ol.addresses, v[k + 1].addresses);
         add(ol.addresses, loop.addresses);
         ol.body = std::move(loop.body);
-        ol.closing = loop.closing;
-        add(ol.closing, in[k + 1].closing);
-        out.push_back(std::move(ol));
+        ol.closing = std::move(loop.closing);
+        add(ol.closing, v[k + 1].closing);
+        keep(ol);
         ++k;
         continue;
       }
     }
     // if (a) rtrue; if (b) rtrue;
-    if (!out.empty()) {
+    if (w > 0) {
+      Stmt& prev = v[w - 1];
       const Stmt* mine = only_return(s);
-      const Stmt* before = only_return(out.back());
-      if (mine && before && mine->simple.format == before->simple.format && out.back().closing.empty()) {
-        Stmt& prev = out.back();
+      const Stmt* before = only_return(prev);
+      if (mine && before && mine->simple.format == before->simple.format && prev.closing.empty()) {
         prev.condition = expr::or_else(std::move(*prev.condition), std::move(*s.condition));
         add(prev.addresses, prev.body[0].addresses);
         prev.body[0].addresses.clear();
         add(prev.addresses, s.addresses);
         add(prev.addresses, s.body[0].addresses);
-        prev.closing = s.closing;
+        prev.closing = std::move(s.closing);
         continue;
       }
     }
-    out.push_back(std::move(s));
+    keep(s);
   }
-  return out;
+  v.resize(w);
 }
 
-Stmt simplify_one(Stmt s) {
-  s.body = simplify(std::move(s.body));
-  s.other = simplify(std::move(s.other));
+void simplify_one(Stmt& s) {
+  simplify_in_place(s.body);
+  simplify_in_place(s.other);
   // if (c) ; else X -> if (~~c) X
   if (s.kind == Stmt::Kind::kIf && s.body.empty() && !s.other.empty()) {
     s.condition = expr::negate(std::move(*s.condition));
@@ -160,14 +164,18 @@ Stmt simplify_one(Stmt s) {
     s.closing = std::move(closing);
     s.body = std::move(inner.body);
   }
-  return s;
+}
+
+void simplify_in_place(std::vector<Stmt>& stmts) {
+  for (Stmt& s : stmts) simplify_one(s);
+  simplify_list(stmts);
 }
 
 }  // namespace
 
 std::vector<Stmt> simplify(std::vector<Stmt> stmts) {
-  for (Stmt& s : stmts) s = simplify_one(std::move(s));
-  return simplify_list(std::move(stmts));
+  simplify_in_place(stmts);
+  return stmts;
 }
 
 }  // namespace quillmoth::structure

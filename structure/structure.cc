@@ -81,6 +81,7 @@ struct Structurer {
   std::vector<int> loop_end;  // by node: the last node that jumps back to it, -1 if none
   std::vector<char> emitted;
   std::vector<char> silent;   // by node: no statements of its own
+  std::vector<char> targeted;  // by node: a jump or branch goes there (it may need a label)
   std::set<uint32_t> wanted;  // labels that jumps go to
 
   static std::vector<int> mins_of(const std::vector<Node>& nodes) {
@@ -111,6 +112,13 @@ struct Structurer {
         loop_end(nd.size(), -1),
         emitted(nd.size(), 0) {
     for (const auto& st : ns) silent.push_back(st.stmts.empty());
+    targeted.assign(nd.size(), 0);
+    for (int b = 0; b < n; ++b) {
+      const Node& x = nodes[b];
+      if (x.exit == Node::Exit::kJump && x.next >= 0) targeted[x.next] = 1;
+      if (x.exit == Node::Exit::kBranch && x.target >= 0) targeted[x.target] = 1;
+      if (x.exit == Node::Exit::kFall && x.next >= 0 && x.next != b + 1) targeted[x.next] = 1;
+    }
     for (int b = 0; b < n; ++b) {
       for (int s : nodes[b].successors()) {
         if (s <= b && flow::dominates(idom, s, b)) loop_end[s] = std::max(loop_end[s], b);
@@ -209,11 +217,16 @@ struct Structurer {
 
   void open_node(Region& r, int i) {
     emitted[i] = 1;
+    if (targeted[i]) push_label(r, i);
+    for (Stmt& s : ns[i].stmts) r.stmts.push_back(std::move(s));
+    ns[i].stmts.clear();
+  }
+
+  // The label of node i, kept if a jump to it is written.
+  void push_label(Region& r, int i) {
     Stmt label = make(Stmt::Kind::kLabel);
     label.label = addresses[i];
     r.stmts.push_back(std::move(label));
-    for (Stmt& s : ns[i].stmts) r.stmts.push_back(std::move(s));
-    ns[i].stmts.clear();
   }
 
   Region region(int lo, int hi, const Context& ctx) {
@@ -423,9 +436,7 @@ struct Structurer {
     body.cont = u;
     body.brk = e;
     Region inside = region(t + 1, e, body);
-    Stmt label = make(Stmt::Kind::kLabel);  // the update's, for jumps to it
-    label.label = addresses[u];
-    inside.stmts.push_back(std::move(label));
+    push_label(inside, u);  // the update's, for jumps to it
     loop_stmt.body = std::move(inside.stmts);
     loop_stmt.closing = std::move(inside.loose);
     r.stmts.push_back(std::move(loop_stmt));
@@ -593,23 +604,24 @@ struct Structurer {
   // to the statement before it; those before the first statement are given
   // back, for the line that opens the block.
   std::vector<uint32_t> drop_unused_labels(std::vector<Stmt>& stmts) const {
-    std::vector<Stmt> kept;
     std::vector<uint32_t> leading;
-    kept.reserve(stmts.size());
-    for (Stmt& s : stmts) {
+    std::size_t w = 0;
+    for (std::size_t k = 0; k < stmts.size(); ++k) {
+      Stmt& s = stmts[k];
       if (s.kind == Stmt::Kind::kLabel && !wanted.count(s.label)) {
-        if (kept.empty()) {
+        if (w == 0) {
           add(leading, s.addresses);
         } else {
-          on_last_line(kept.back(), s.addresses);
+          on_last_line(stmts[w - 1], s.addresses);
         }
         continue;
       }
-      add(s.addresses, drop_unused_labels(s.body));
-      add(s.middle, drop_unused_labels(s.other));
-      kept.push_back(std::move(s));
+      if (!s.body.empty()) add(s.addresses, drop_unused_labels(s.body));
+      if (!s.other.empty()) add(s.middle, drop_unused_labels(s.other));
+      if (w != k) stmts[w] = std::move(s);
+      ++w;
     }
-    stmts = std::move(kept);
+    stmts.resize(w);
     return leading;
   }
 };
