@@ -281,7 +281,7 @@ struct Follower {
   }
 
   bool movable(int m, int u) const {
-    if (step[m] >= 0) {
+    if (is_instruction(m) && step[m] >= 0) {
       Effects e = full[m];
       return movable(m, u, e, step[m]);
     }
