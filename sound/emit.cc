@@ -142,6 +142,14 @@ struct Emitter {
     part(depth, &s.middle, nullptr, s.other, &closing, true);
   }
 
+  // The parts of a for loop's start or update, separated by commas.
+  void list(const std::vector<expr::Expr>& parts) {
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      if (k > 0) out += ", ";
+      expr::print_to(out, parts[k]);
+    }
+  }
+
   void loop_body(int depth, const Stmt& s) {
     out += " {";
     close({&s.addresses});
@@ -197,29 +205,25 @@ struct Emitter {
         return;
       case Stmt::Kind::kFor:
         out += "for (";
-        if (s.init) {
-          expr::print_to(out, *s.init);
-          out += ' ';
-        }
+        list(s.init);
+        if (!s.init.empty()) out += ' ';
         out += ": ";
         if (s.condition) {
           expr::print_to(out, *s.condition);
           out += ' ';
         }
         out += ':';
-        if (s.step) {
-          out += ' ';
-          expr::print_to(out, *s.step);
-        }
+        if (!s.step.empty()) out += ' ';
+        list(s.step);
         out += ')';
         loop_body(depth, s);
         close({&s.closing});
         return;
       case Stmt::Kind::kObjectLoop:
         out += "objectloop (";
-        expr::print_to(out, *s.init);
+        expr::print_to(out, s.init.at(0));
         out += " in ";
-        expr::print_to(out, *s.step);
+        expr::print_to(out, s.step.at(0));
         out += ')';
         loop_body(depth, s);
         close({&s.closing});

@@ -174,6 +174,20 @@ TEST(RoutineTest, Loops) {
        " print local1;\n"
        "}\n"
        "rtrue;\n"},
+      {"for with several starts and updates",
+       "5470: 0d 02 00 | store local1 #00\n"
+       "5473: 0d 03 01 | store local2 #01\n"
+       "5476: 8c 00 09 | jump 547f\n"
+       "5479: 95 02 | inc local1\n"
+       "547b: 54 03 02 03 | add local2 #02 -> local2\n"
+       "547f: 62 02 04 48 | jl local1 local3 ~5489\n"
+       "5483: e6 bf 03 | print_num local2\n"
+       "5486: 8c ff f2 | jump 5479\n"
+       "5489: b0 | rtrue",
+       "for (local1 = $0, local2 = $1 : local1 < local3 : local1++, local2 = local2 + $2) {\n"
+       " print local2;\n"
+       "}\n"
+       "rtrue;\n"},
       {"break and continue",
        "5500: 95 01 | inc local0\n"
        "5502: 43 01 0a 45 | jg local0 #0a ~5509\n"

@@ -110,8 +110,8 @@ void simplify_list(std::vector<Stmt>& v) {
       if (loop.kind == Stmt::Kind::kDoUntil && next_sibling(*loop.condition, *x) && loop.middle.empty()) {
         Stmt ol;
         ol.kind = Stmt::Kind::kObjectLoop;
-        ol.init = *x;
-        ol.step = *o;
+        ol.init.push_back(*x);
+        ol.step.push_back(*o);
         ol.addresses = std::move(s.addresses);
         add(ol.addresses, v[k + 1].addresses);
         add(ol.addresses, loop.addresses);

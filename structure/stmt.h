@@ -18,8 +18,8 @@ struct Stmt {
     kIf,          ///< if (condition) body else other
     kWhile,       ///< while (condition) body
     kDoUntil,     ///< do body until (condition)
-    kFor,         ///< for (init : condition : step) body; each part may be missing
-    kObjectLoop,  ///< objectloop (init in step) body: init the variable, step the parent
+    kFor,         ///< for (init, ... : condition : step, ...) body; each part may be missing
+    kObjectLoop,  ///< objectloop (init[0] in step[0]) body: the variable and the parent
     kBreak,
     kContinue,
     kJump,   ///< jump to `label`
@@ -29,8 +29,8 @@ struct Stmt {
   Kind kind = Kind::kSimple;
   sound::Simple simple;
   std::optional<expr::Expr> condition;
-  std::optional<expr::Expr> init;
-  std::optional<expr::Expr> step;
+  std::vector<expr::Expr> init;
+  std::vector<expr::Expr> step;
   std::vector<Stmt> body;
   std::vector<Stmt> other;
   uint32_t label = 0;

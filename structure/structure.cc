@@ -83,6 +83,13 @@ struct Structurer {
   std::vector<char> silent;   // by node: no statements of its own
   std::vector<char> targeted;  // by node: a jump or branch goes there (it may need a label)
   std::set<uint32_t> wanted;  // labels that jumps go to
+  // The node opened last, the region it was opened in and where its own
+  // statements start there (after its label).
+  struct Opened {
+    const Region* region = nullptr;
+    int node = -1;
+    std::size_t at = 0;
+  } opened;
 
   static std::vector<int> mins_of(const std::vector<Node>& nodes) {
     std::vector<int> v(nodes.size(), INT_MAX);
@@ -218,6 +225,7 @@ struct Structurer {
   void open_node(Region& r, int i) {
     emitted[i] = 1;
     if (targeted[i]) push_label(r, i);
+    opened = {&r, i, r.stmts.size()};
     for (Stmt& s : ns[i].stmts) r.stmts.push_back(std::move(s));
     ns[i].stmts.clear();
   }
@@ -384,6 +392,37 @@ struct Structurer {
     return false;
   }
 
+  static bool assigns_one_of(const Stmt& s, const std::vector<Expr>& steps) {
+    const Expr* variable = nullptr;
+    const Expr* a = assignment(s, &variable);
+    if (a == nullptr || a->op != expr::Op::kAssign) return false;
+    for (const Expr& step : steps) {
+      if (step.kids[0].text == variable->text) return true;
+    }
+    return false;
+  }
+
+  // The assignments that end node `from`'s own statements in `r` (the last
+  // node opened there) to variables the loop's update changes: they become
+  // the for loop's start. Taken from the end; given in order.
+  std::vector<Stmt> take_starts(Region& r, int from, const std::vector<Expr>& steps) {
+    std::vector<Stmt> starts;
+    if (opened.region != &r || opened.node != from) return starts;
+    while (r.stmts.size() > opened.at && assigns_one_of(r.stmts.back(), steps)) {
+      starts.push_back(std::move(r.stmts.back()));
+      r.stmts.pop_back();
+    }
+    std::reverse(starts.begin(), starts.end());
+    return starts;
+  }
+
+  void set_starts(Stmt& loop_stmt, std::vector<Stmt> starts) {
+    for (Stmt& init : starts) {
+      loop_stmt.init.push_back(std::move(init.simple.args[0]));
+      add(loop_stmt.addresses, init.addresses);
+    }
+  }
+
   // Inform's for loop with an update other than ++ and --: node p ends with
   // the initial assignment and a jump over the update (p + 1) to the test
   // (p + 2); the body ends with a jump back to the update. Gives the node
@@ -395,7 +434,7 @@ struct Structurer {
     const Node& nu = nodes[u];
     const Node& nt = nodes[t];
     if (np.exit != Node::Exit::kJump || np.outside || np.next != t) return p;
-    if (nu.exit != Node::Exit::kFall || nu.next != t || ns[u].stmts.size() != 1) return p;
+    if (nu.exit != Node::Exit::kFall || nu.next != t || ns[u].stmts.empty()) return p;
     if (!only_tests(t) || nt.next != t + 1 || nt.target <= t + 1) return p;
     int e = nt.target, j = e - 1;
     if (!(e < hi || (e == hi && same(hi, ctx.follow)))) return p;
@@ -405,31 +444,27 @@ struct Structurer {
       if (q <= t || q > j) return p;
     }
     if (!(preds.min(t + 1, e) >= t && preds.max(t + 1, e) <= j)) return p;
-    const Expr* variable = nullptr;
-    if (!assignment(ns[u].stmts[0], &variable)) return p;
-    Expr cond = expr::negate(std::move(*ns[t].condition));
-    if (!mentions(cond, variable->text)) {
-      ns[t].condition = expr::negate(std::move(cond));
-      return p;
+    // The update: statements that each assign a variable, one of them one
+    // the test reads.
+    const Expr& taken = *ns[t].condition;
+    bool tested = false;
+    for (const Stmt& st : ns[u].stmts) {
+      const Expr* variable = nullptr;
+      if (!assignment(st, &variable)) return p;
+      tested = tested || mentions(taken, variable->text);
     }
+    if (!tested) return p;
+    Expr cond = expr::negate(std::move(*ns[t].condition));
     std::vector<uint32_t> over = ns[p].jump_addresses;
     open_node(r, p);
     Stmt loop_stmt = make(Stmt::Kind::kFor);
-    const Expr* init_variable = nullptr;
-    const Expr* a = r.stmts.empty() ? nullptr : assignment(r.stmts.back(), &init_variable);
-    if (a && a->op == expr::Op::kAssign && init_variable->text == variable->text) {
-      Stmt init = std::move(r.stmts.back());
-      r.stmts.pop_back();
-      loop_stmt.init = std::move(init.simple.args[0]);
-      add(loop_stmt.addresses, init.addresses);
-    }
+    for (Stmt& st : ns[u].stmts) loop_stmt.step.push_back(std::move(st.simple.args[0]));
+    set_starts(loop_stmt, take_starts(r, p, loop_stmt.step));
     add(loop_stmt.addresses, over);
     loop_stmt.condition = std::move(cond);
     add(loop_stmt.addresses, ns[t].condition_addresses);
-    Stmt step = std::move(ns[u].stmts[0]);
+    for (Stmt& st : ns[u].stmts) add(loop_stmt.addresses, st.addresses);
     ns[u].stmts.clear();
-    loop_stmt.step = std::move(step.simple.args[0]);
-    add(loop_stmt.addresses, step.addresses);
     emitted[u] = emitted[t] = 1;
     Context body;
     body.follow = u;
@@ -470,39 +505,28 @@ struct Structurer {
         // can start with the assignment that node ends with.
         bool entered = true;
         for (int p : head.preds) entered = entered && (p == h - 1 || p == j);
-        std::optional<Stmt> init;
-        if (plain_step && entered && h > 0 && !r.stmts.empty() && nodes[h - 1].exit == Node::Exit::kFall &&
-            nodes[h - 1].next == h && emitted[h - 1]) {
-          const Expr* init_variable = nullptr;
-          const Expr* a = assignment(r.stmts.back(), &init_variable);
-          if (a && a->op == expr::Op::kAssign && init_variable->text == variable->text) {
-            init = std::move(r.stmts.back());
-            r.stmts.pop_back();
-          }
-        }
         bool continues = false;
         for (int p : nodes[j].preds) continues = continues || p != j - 1;
         // Inform writes a for loop whose update is not ++ or -- with the
         // update before the test (rotated_for); in this shape such a loop
         // is a while ending with the update, unless something continues it.
         bool counts = step && (step->op != expr::Op::kAssign);
-        bool for_loop = plain_step && entered && ((init && counts) || continues);
-        if (!for_loop && init) {
-          r.stmts.push_back(std::move(*init));  // not a for loop after all
-          init.reset();
+        std::vector<Stmt> starts;
+        std::vector<Expr> steps;
+        if (plain_step && entered && h > 0 && counts) {
+          steps.push_back(*step);
+          starts = take_starts(r, h - 1, steps);
         }
+        bool for_loop = plain_step && entered && (!starts.empty() || continues);
         open_node(r, h);  // the head's label, before the loop
         if (for_loop) {
           loop_stmt = make(Stmt::Kind::kFor);
-          if (init) {
-            loop_stmt.init = std::move(init->simple.args[0]);
-            add(loop_stmt.addresses, init->addresses);
-          }
+          set_starts(loop_stmt, std::move(starts));
           loop_stmt.condition = std::move(cond);
           add(loop_stmt.addresses, cond_addresses);
           Stmt step_stmt = std::move(ns[j].stmts.back());
           ns[j].stmts.pop_back();
-          loop_stmt.step = std::move(step_stmt.simple.args[0]);
+          loop_stmt.step.push_back(std::move(step_stmt.simple.args[0]));
           add(loop_stmt.addresses, step_stmt.addresses);
           // continue goes to the update when nothing else is left before it.
           body.follow = h;
@@ -529,23 +553,18 @@ struct Structurer {
         bool counts = step && step->op != expr::Op::kAssign;
         bool entered = true;
         for (int p : nodes[h].preds) entered = entered && (p == h - 1 || p == j);
-        std::optional<Stmt> init;
-        if (counts && entered && h > 0 && !r.stmts.empty() && nodes[h - 1].exit == Node::Exit::kFall &&
-            nodes[h - 1].next == h && emitted[h - 1]) {
-          const Expr* init_variable = nullptr;
-          const Expr* a = assignment(r.stmts.back(), &init_variable);
-          if (a && a->op == expr::Op::kAssign && init_variable->text == variable->text) {
-            init = std::move(r.stmts.back());
-            r.stmts.pop_back();
-          }
+        std::vector<Stmt> starts;
+        if (counts && entered && h > 0) {
+          std::vector<Expr> steps;
+          steps.push_back(*step);
+          starts = take_starts(r, h - 1, steps);
         }
-        if (init) {
+        if (!starts.empty()) {
           loop_stmt = make(Stmt::Kind::kFor);
-          loop_stmt.init = std::move(init->simple.args[0]);
-          add(loop_stmt.addresses, init->addresses);
+          set_starts(loop_stmt, std::move(starts));
           Stmt step_stmt = std::move(ns[j].stmts.back());
           ns[j].stmts.pop_back();
-          loop_stmt.step = std::move(step_stmt.simple.args[0]);
+          loop_stmt.step.push_back(std::move(step_stmt.simple.args[0]));
           add(loop_stmt.addresses, step_stmt.addresses);
           body.cont = ns[j].stmts.empty() ? j : -1;
         } else {
