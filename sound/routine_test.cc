@@ -42,7 +42,7 @@ Names story() {
   n.attributes = {{3, "light"}};
   n.properties = {{18, "colour"}};
   n.globals = {{0x10, "location"}};
-  n.strings = {{2, "A long text."}};
+  n.strings = {{2, "A long text."}, {3, "This text is longer than thirty-two characters."}};
   return n;
 }
 
@@ -363,6 +363,17 @@ TEST(RoutineTest, Statements) {
        "700d: b0 | rtrue",
        "if (local0) \"Done.\";\n"
        "\"Hello\";\n"},
+      {"a long string printed, new_line, rtrue",
+       "7050: 8d 00 02 | print_paddr s003\n"
+       "7053: bb | new_line\n"
+       "7054: b0 | rtrue\n"
+       "7055: 8d 00 02 | print_paddr s002\n"
+       "7058: bb | new_line\n"
+       "7059: b0 | rtrue",
+       "\"This text is longer than thirty-two characters.\";\n"
+       "print (string) \"A long text.\";\n"
+       "new_line;\n"
+       "rtrue;\n"},
       {"prints, objects and style",
        "7100: 8d 00 02 | print_paddr s002\n"
        "7103: e5 7f 20 | print_char ' '\n"

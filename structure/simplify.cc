@@ -12,9 +12,17 @@ void add(std::vector<uint32_t>& to, const std::vector<uint32_t>& from) { to.inse
 
 bool simple(const Stmt& s, const char* format) { return s.kind == Stmt::Kind::kSimple && s.simple.format == format; }
 
-bool inline_print(const Stmt& s) {
-  return simple(s, "print %;") && s.simple.args.size() == 1 && s.simple.args[0].op == Op::kLeaf &&
-         !s.simple.args[0].text.empty() && s.simple.args[0].text[0] == '"';
+bool literal(const Expr& e) { return e.op == Op::kLeaf && !e.text.empty() && e.text[0] == '"'; }
+
+// A print that `"...";` can take the place of with new_line and rtrue: an
+// inline print, or a print of a string literal too long for Inform to print
+// inline (it compiles a longer "...", like print (string) "...", to
+// print_paddr).
+bool foldable_print(const Stmt& s) {
+  if (s.kind != Stmt::Kind::kSimple || s.simple.args.size() != 1 || !literal(s.simple.args[0])) return false;
+  constexpr std::size_t kLongestInline = 32;
+  if (s.simple.format == "print %;") return true;
+  return s.simple.format == "print (string) %;" && s.simple.args[0].text.size() > kLongestInline + 2;
 }
 
 bool plain_if(const Stmt& s) { return s.kind == Stmt::Kind::kIf && s.other.empty() && s.middle.empty(); }
@@ -84,7 +92,7 @@ void simplify_list(std::vector<Stmt>& v) {
   for (std::size_t k = 0; k < v.size(); ++k) {
     Stmt& s = v[k];
     // "...";
-    if (inline_print(s) && k + 2 < v.size() && simple(v[k + 1], "new_line;") && simple(v[k + 2], "rtrue;")) {
+    if (foldable_print(s) && k + 2 < v.size() && simple(v[k + 1], "new_line;") && simple(v[k + 2], "rtrue;")) {
       s.simple.format = "%;";
       add(s.addresses, v[k + 1].addresses);
       add(s.addresses, v[k + 2].addresses);
