@@ -35,7 +35,10 @@ bool only_tests(const Node& n, const std::vector<Lifted>& code) {
 }
 
 // Removes dead nodes, renumbering the rest.
-std::vector<Node> compact(std::vector<Node> nodes, const std::vector<char>& dead) {
+// `joined`: the dead nodes' instructions go to the live node before them (a
+// joined condition's nodes follow one another in listing order), so that
+// joining a long chain copies each instruction once.
+std::vector<Node> compact(std::vector<Node> nodes, const std::vector<char>& dead, bool joined = false) {
   std::vector<int> number(nodes.size(), -1);
   int next = 0;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -44,7 +47,10 @@ std::vector<Node> compact(std::vector<Node> nodes, const std::vector<char>& dead
   std::vector<Node> out;
   out.reserve(next);
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    if (dead[i]) continue;
+    if (dead[i]) {
+      if (joined && !out.empty()) out.back().code.insert(out.back().code.end(), nodes[i].code.begin(), nodes[i].code.end());
+      continue;
+    }
     Node n = std::move(nodes[i]);
     if (n.next >= 0) n.next = number[n.next];
     if (n.target >= 0) n.target = number[n.target];
@@ -54,13 +60,6 @@ std::vector<Node> compact(std::vector<Node> nodes, const std::vector<char>& dead
   return out;
 }
 
-void replace_pred(Node& n, int from, int to) {
-  for (int& p : n.preds) {
-    if (p == from) p = to;
-  }
-  std::sort(n.preds.begin(), n.preds.end());
-  n.preds.erase(std::unique(n.preds.begin(), n.preds.end()), n.preds.end());
-}
 
 Condition negation(Condition c) {
   if (c.kind == Condition::Kind::kNot) return std::move(c.kids[0]);
@@ -94,6 +93,11 @@ int pushed_flag(const Node& n, const std::vector<Lifted>& code) {
   return -1;
 }
 
+// A joined condition holds at most this many tests; a longer chain is
+// written as several conditions, so that its tree stays shallow for the
+// steps that walk it.
+constexpr int kLongestCondition = 64;
+
 }  // namespace
 
 bool test_reads_in_place(const Node& n, const std::vector<Lifted>& code) {
@@ -111,6 +115,28 @@ bool test_reads_in_place(const Node& n, const std::vector<Lifted>& code) {
 
 std::vector<Node> join_conditions(std::vector<Node> nodes, const std::vector<Lifted>& code) {
   std::vector<char> dead(nodes.size(), 0);
+  std::vector<int> tests(nodes.size(), 1);  // the tests in each node's condition
+  // The node each node has been joined into (itself while alive), with the
+  // paths shortened as they are followed; predecessors are the blocks' own
+  // and are read through it, so that joining touches no other node.
+  std::vector<int> into(nodes.size());
+  for (std::size_t i = 0; i < into.size(); ++i) into[i] = static_cast<int>(i);
+  auto live = [&](int v) {
+    int r = v;
+    while (into[r] != r) r = into[r];
+    while (into[v] != r) {
+      int up = into[v];
+      into[v] = r;
+      v = up;
+    }
+    return r;
+  };
+  auto reached_only_from = [&](const Node& y, int x) {
+    for (int p : y.preds) {
+      if (live(p) != x) return false;
+    }
+    return !y.preds.empty();
+  };
   // From the last node back, so that a condition joins the ones after it
   // before the one before it takes it in; each node takes in as many as
   // follow it.
@@ -121,8 +147,9 @@ std::vector<Node> join_conditions(std::vector<Node> nodes, const std::vector<Lif
       if (x.exit != Node::Exit::kBranch || x.outside || x.pushes_condition || x.next < 0) break;
       int yi = x.next;
       Node& y = nodes[yi];
-      if (y.preds.size() != 1 || y.preds[0] != static_cast<int>(i) || !only_tests(y, code)) break;
+      if (!reached_only_from(y, static_cast<int>(i)) || !only_tests(y, code)) break;
       if (!test_reads_in_place(x, code) || x.target == yi) break;
+      if (tests[i] + tests[yi] > kLongestCondition) break;
       Condition joined;
       int target;
       if (x.target == y.target) {
@@ -134,15 +161,15 @@ std::vector<Node> join_conditions(std::vector<Node> nodes, const std::vector<Lif
       } else {
         break;
       }
-      x.code.insert(x.code.end(), y.code.begin(), y.code.end());
       x.condition = std::move(joined);
       x.target = target;
       x.next = y.next;
-      for (int s : y.successors()) replace_pred(nodes[s], yi, static_cast<int>(i));
+      into[yi] = static_cast<int>(i);
       dead[yi] = 1;
+      tests[i] += tests[yi];
     }
   }
-  return compact(std::move(nodes), dead);
+  return compact(std::move(nodes), dead, true);
 }
 
 std::vector<Node> fold_condition_values(std::vector<Node> nodes, const std::vector<Lifted>& code) {

@@ -33,11 +33,31 @@ TEST(DominatorsTest, Shapes) {
 
 TEST(DominatorsTest, Dominates) {
   std::vector<int> idom = dominators({{1}, {2, 3}, {1}, {}});
-  EXPECT_TRUE(dominates(idom, 1, 2));
-  EXPECT_TRUE(dominates(idom, 0, 3));
-  EXPECT_TRUE(dominates(idom, 2, 2));
-  EXPECT_FALSE(dominates(idom, 2, 3));
-  EXPECT_FALSE(dominates(idom, 3, 1));
+  DominatorTree tree(idom);
+  for (auto* check : {+[](const std::vector<int>& d, const DominatorTree&, int a, int b) { return dominates(d, a, b); },
+                      +[](const std::vector<int>&, const DominatorTree& t, int a, int b) { return t.dominates(a, b); }}) {
+    EXPECT_TRUE(check(idom, tree, 1, 2));
+    EXPECT_TRUE(check(idom, tree, 0, 3));
+    EXPECT_TRUE(check(idom, tree, 2, 2));
+    EXPECT_FALSE(check(idom, tree, 2, 3));
+    EXPECT_FALSE(check(idom, tree, 3, 1));
+  }
+}
+
+TEST(DominatorsTest, LongChainsAreQuick) {
+  // Each node branches to the next and to the last: the last node's
+  // dominator is the first, every other node's the one before it.
+  const int n = 200000;
+  std::vector<std::vector<int>> g(n);
+  for (int v = 0; v + 1 < n; ++v) g[v] = {v + 1, n - 1};
+  std::vector<int> idom = dominators(g);
+  EXPECT_EQ(idom[n - 1], 0);
+  EXPECT_EQ(idom[n - 2], n - 3);
+  std::vector<int> ipdom = post_dominators(g);
+  EXPECT_EQ(ipdom[0], n - 1);
+  DominatorTree tree(idom);
+  EXPECT_TRUE(tree.dominates(5, n - 2));
+  EXPECT_FALSE(tree.dominates(5, n - 1));
 }
 
 }  // namespace

@@ -56,6 +56,10 @@ struct State {
   bool operator==(const State&) const = default;
 };
 
+// A value is folded into expressions at most this deep; a deeper one stays
+// on the stack, so that no expression is too deep for the steps that walk it.
+constexpr int kTallest = 100;
+
 struct Follower {
   const std::vector<Lifted>& code;
   const std::vector<Node>& nodes;
@@ -215,6 +219,7 @@ struct Follower {
   std::vector<int> uses;        // by maker: pops that take it
   std::vector<int> user;        // by maker: the instruction that takes it (one use)
   std::vector<Effects> full;    // by maker: its effects with those of the values folded into it
+  std::vector<int> height;      // by maker: the depth of its expression with what is folded into it
   std::vector<int> step;        // by instruction: the increment joined into a push's value
   std::vector<char> joined;     // by instruction: an increment joined into a push's value
 
@@ -324,6 +329,7 @@ struct Follower {
     user.assign(makers, -1);
     step.assign(code.size(), -1);
     joined.assign(code.size(), 0);
+    height.assign(makers, 1);
     full.assign(makers, Effects{});
     for (int p = 0; p < pop_count; ++p) {
       if (owner[p] < 0) continue;
@@ -354,12 +360,13 @@ struct Follower {
       for (int u : nodes[b].code) {
         const Lifted& l = code[u];
         full[u] = l.effects;
+        height[u] = 1;
         for (int k = 0; k < l.pops; ++k) {
           int p = l.first_pop + k;
           if (sources[p].size() != 1) continue;
           int m = sources[p][0];
           if (kept[m]) continue;
-          if (!placeable(m, u)) {
+          if (!placeable(m, u) || height[m] >= kTallest) {
             kept[m] = 1;
           } else {
             if (!is_instruction(m)) full[m] = effects_of(m);
@@ -385,13 +392,19 @@ struct Follower {
               kept[m] = 1;
             }
           }
-          if (!kept[m]) full[u] |= full[m];
+          if (!kept[m]) {
+            full[u] |= full[m];
+            height[u] = std::max(height[u], height[m] + 1);
+          }
         }
       }
       if (nodes[b].pushes_condition) {
         int m = node_maker(b);
         Effects e;
-        for (int i : nodes[b].code) e |= full[i];
+        for (int i : nodes[b].code) {
+          e |= full[i];
+          height[m] = std::max(height[m], height[i] + 1);
+        }
         full[m] = e;
       }
     }

@@ -367,6 +367,7 @@ void Lifter::run() {
       if (in.store) return assembly_only();
       auto v = reference(true);
       if (!v || count() != 1) {
+        // pull takes one value; its one operand names where it goes.
         out.in_place = count() == 1 && in.operands[0].kind == OperandKind::kStack;
         // The value pulled into the top of the stack is still taken.
         if (out.in_place) out.pops = 1;
@@ -388,6 +389,7 @@ void Lifter::run() {
       return value(arg(0, role), {role});
     }
     case Opcode::kPop:
+      if (count() > 0) return assembly_only();
       out.pops = 1;
       return statement("%;", kids_of(Expr{Op::kStack, "", {}, out.first_pop}), {});
     case Opcode::kInc:
@@ -494,6 +496,7 @@ void Lifter::run() {
     case Opcode::kRfalse: return statement("rfalse;", {}, {}, true);
     case Opcode::kRet: return statement("return %;", kids_of(arg(0, Role::kValue)), {Role::kValue}, true);
     case Opcode::kRetPopped:
+      if (count() > 0) return assembly_only();
       out.pops = 1;
       return statement("return %;", kids_of(Expr{Op::kStack, "", {}, out.first_pop}), {}, true);
     case Opcode::kQuit: return statement("quit;", {}, {}, true);
@@ -516,6 +519,24 @@ void Lifter::run() {
     default:
       return assembly_only();
   }
+}
+
+void count_pops(const Expr& e, int first, std::vector<int>& seen) {
+  if (e.op == Op::kStack && e.slot >= first && e.slot - first < static_cast<int>(seen.size())) ++seen[e.slot - first];
+  for (const Expr& k : e.kids) count_pops(k, first, seen);
+}
+
+// Whether each value the instruction takes from the stack stands once in its
+// Inform form.
+bool takes_all(const Lifted& l) {
+  std::vector<int> seen(l.pops, 0);
+  if (l.value) count_pops(*l.value, l.first_pop, seen);
+  if (l.condition) count_pops(*l.condition, l.first_pop, seen);
+  for (const Expr& a : l.statement.args) count_pops(a, l.first_pop, seen);
+  for (int n : seen) {
+    if (n != 1) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -541,6 +562,16 @@ Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
   }
   Lifter l(in, first_pop, names, options);
   l.run();
+  // A form that leaves out a value the instruction takes from the stack
+  // (only a line txd would not write, such as a print with operands) would
+  // lose that value: such an instruction is written in assembly.
+  if (l.out.has_form() && l.out.pops > 0 && !takes_all(l.out)) {
+    Lifted& o = l.out;
+    o.value.reset();
+    o.condition.reset();
+    o.statement = Simple{};
+    if (o.kind == Lifted::Kind::kValue && !o.pushes && !o.variable) o.pushes = true;
+  }
   l.out.source = &in;
   l.out.roles = l.roles.role;
   l.out.role_count = l.roles.count;

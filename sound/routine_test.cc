@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+
 #include "listing/reader.h"
+#include "tests/test_support.h"
 
 namespace quillmoth::sound {
 namespace {
@@ -447,6 +451,56 @@ TEST(RoutineTest, AddressesDecimalAndIndentation) {
        "rtrue; ! 4fb5\n"},
   };
   check(std::begin(cases), std::end(cases), o);
+}
+
+// Listings made to nest, chain and fold without end: each instruction's
+// address once in the comments, every block closed, no statement nested or
+// expression grown without bound (the steps that walk them recurse).
+TEST(RoutineTest, ShapesWithoutEnd) {
+  auto line = [](uint32_t a, const char* bytes, const std::string& rest) {
+    char head[16];
+    std::snprintf(head, sizeof head, "%x: ", static_cast<unsigned>(a));
+    return std::string(head) + bytes + " | " + rest + "\n";
+  };
+  auto hex = [](uint32_t a) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%x", static_cast<unsigned>(a));
+    return std::string(b);
+  };
+  const int n = 3000;
+  std::string nested, chained, folded;
+  uint32_t end = 0x10000 + 5 * n;
+  for (int i = 0; i < n; ++i) {
+    uint32_t a = 0x10000 + 5 * i;
+    nested += line(a, "a0 01 c0", "jz local0 " + hex(end));
+    nested += line(a + 3, "bb", "new_line");
+    chained += line(a, "41 01 05 c0 00", "je local0 #05 " + hex(end));
+  }
+  nested += line(end, "b0", "rtrue");
+  chained += line(end, "b0", "rtrue");
+  folded += line(0x10000, "e8 bf 01", "push local0");
+  for (int i = 0; i < n; ++i) folded += line(0x10003 + 4 * i, "54 00 01 00", "add sp #01 -> sp");
+  folded += line(0x10003 + 4 * n, "e6 bf 00", "print_num sp");
+  folded += line(0x10006 + 4 * n, "b0", "rtrue");
+  SoundOptions o;
+  o.addresses = true;
+  for (const std::string* lines : {&nested, &chained, &folded}) {
+    std::string out = translate(lines->substr(0, lines->size() - 1), o);
+    std::map<uint32_t, int> seen = testing::statement_addresses(out);
+    listing::Listing l = listing::read_listing(txd(lines->substr(0, lines->size() - 1)));
+    const auto& r = std::get<listing::Routine>(l.pieces.at(0));
+    std::map<uint32_t, int> expected;
+    for (const auto& in : r.code) ++expected[in.address];
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(testing::unbalanced_inform_routines("[rn_4f00 ;\n" + out + "];\n").empty());
+    std::size_t deepest = 0;
+    for (std::size_t at = 0; at < out.size();) {
+      std::size_t end_of_line = out.find('\n', at);
+      deepest = std::max(deepest, out.find_first_not_of(' ', at) - at);
+      at = end_of_line + 1;
+    }
+    EXPECT_LE(deepest, 400u);
+  }
 }
 
 }  // namespace

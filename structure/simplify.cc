@@ -34,6 +34,16 @@ const Stmt* only_return(const Stmt& s) {
   return simple(r, "rtrue;") || simple(r, "rfalse;") ? &r : nullptr;
 }
 
+// The tests a condition joins with && and ||; joining stops at kLongest, so
+// that a condition's tree stays shallow for the steps that walk it.
+int tests(const Expr& e) {
+  if (e.op == Op::kAndThen || e.op == Op::kOrElse) return tests(e.kids[0]) + tests(e.kids[1]);
+  return 1;
+}
+constexpr int kLongest = 64;
+
+bool joinable(const Expr& a, const Expr& b) { return tests(a) + tests(b) <= kLongest; }
+
 bool zero(const Expr& e) { return e.op == Op::kLeaf && (e.text == "0" || e.text == "$0"); }
 
 bool same_leaf(const Expr& a, const Expr& b) { return a.op == Op::kLeaf && b.op == Op::kLeaf && a.text == b.text; }
@@ -136,7 +146,8 @@ void simplify_list(std::vector<Stmt>& v) {
       Stmt& prev = v[w - 1];
       const Stmt* mine = only_return(s);
       const Stmt* before = only_return(prev);
-      if (mine && before && mine->simple.format == before->simple.format && prev.closing.empty()) {
+      if (mine && before && mine->simple.format == before->simple.format && prev.closing.empty() &&
+          joinable(*prev.condition, *s.condition)) {
         prev.condition = expr::or_else(std::move(*prev.condition), std::move(*s.condition));
         add(prev.addresses, prev.body[0].addresses);
         prev.body[0].addresses.clear();
@@ -163,7 +174,8 @@ void simplify_one(Stmt& s) {
     s.middle.clear();
   }
   // if (a) { if (b) X } -> if (a && b) X
-  while (plain_if(s) && s.body.size() == 1 && plain_if(s.body[0])) {
+  while (plain_if(s) && s.body.size() == 1 && plain_if(s.body[0]) &&
+         joinable(*s.condition, *s.body[0].condition)) {
     Stmt inner = std::move(s.body[0]);
     s.condition = expr::and_then(std::move(*s.condition), std::move(*inner.condition));
     add(s.addresses, inner.addresses);

@@ -53,7 +53,13 @@ struct Context {
   int brk = -1;     ///< where break goes, -1 outside loops
   int cont = -1;    ///< where continue goes
   int header = -1;  ///< the loop whose body this is
+  int depth = 0;    ///< block statements around the region
 };
+
+// Block statements nest at most this deep; deeper, branches are written as
+// jumps, so that a listing made to nest without end cannot exhaust the stack
+// of the steps that walk the statements.
+constexpr int kDeepest = 400;
 
 struct Region {
   std::vector<Stmt> stmts;
@@ -76,6 +82,7 @@ struct Structurer {
   const std::vector<uint32_t>& addresses;
   int n;
   std::vector<int> idom;
+  flow::DominatorTree tree;
   std::vector<int> minpred, maxpred;
   Sparse preds;
   std::vector<int> loop_end;  // by node: the last node that jumps back to it, -1 if none
@@ -113,6 +120,7 @@ struct Structurer {
         addresses(ad),
         n(static_cast<int>(nd.size())),
         idom(flow::dominators(flow::successor_lists(nd))),
+        tree(idom),
         minpred(mins_of(nd)),
         maxpred(maxs_of(nd)),
         preds(minpred, maxpred),
@@ -128,7 +136,7 @@ struct Structurer {
     }
     for (int b = 0; b < n; ++b) {
       for (int s : nodes[b].successors()) {
-        if (s <= b && flow::dominates(idom, s, b)) loop_end[s] = std::max(loop_end[s], b);
+        if (s <= b && tree.dominates(s, b)) loop_end[s] = std::max(loop_end[s], b);
       }
     }
   }
@@ -245,12 +253,12 @@ struct Structurer {
         ++i;
         continue;
       }
-      int after = rotated_for(r, i, hi, ctx);
+      int after = ctx.depth < kDeepest ? rotated_for(r, i, hi, ctx) : i;
       if (after > i) {
         i = after;
         continue;
       }
-      if (ctx.header != i && loop_end[i] >= i && loop_end[i] < hi) {
+      if (ctx.header != i && loop_end[i] >= i && loop_end[i] < hi && ctx.depth < kDeepest) {
         int next = loop(r, i, hi, ctx);
         if (next > i) {
           i = next;
@@ -312,7 +320,7 @@ struct Structurer {
     // region goes when x is its end.
     auto join_at = [&](int x) { return x == hi ? ctx.follow : x; };
     bool ends_at_end = same(hi, ctx.follow);
-    bool forward = t > i && f == i + 1 && (t < hi || (t == hi && ends_at_end));
+    bool forward = t > i && f == i + 1 && (t < hi || (t == hi && ends_at_end)) && ctx.depth < kDeepest;
     if (forward && entered_only_from(i, i + 1, t)) {
       int last = t - 1;
       // A lone jump to where break or continue goes is `if (c) break;`
@@ -331,6 +339,7 @@ struct Structurer {
           Context inner = ctx;
           inner.follow = join_at(e);
           inner.header = -1;
+          ++inner.depth;
           Region then = region(i + 1, t, inner);
           Region other = region(t, e, inner);
           Stmt s = if_of(expr::negate(std::move(cond)), std::move(cond_addresses));
@@ -345,6 +354,7 @@ struct Structurer {
       Context inner = ctx;
       inner.follow = join_at(t);
       inner.header = -1;
+      ++inner.depth;
       Region then = region(i + 1, t, inner);
       Stmt s = if_of(expr::negate(std::move(cond)), std::move(cond_addresses));
       s.body = std::move(then.stmts);
@@ -467,6 +477,7 @@ struct Structurer {
     ns[u].stmts.clear();
     emitted[u] = emitted[t] = 1;
     Context body;
+    body.depth = ctx.depth + 1;
     body.follow = u;
     body.cont = u;
     body.brk = e;
@@ -490,6 +501,7 @@ struct Structurer {
     Context body;
     body.brk = f;
     body.header = h;
+    body.depth = ctx.depth + 1;
     Stmt loop_stmt;
     if (latch.exit == Node::Exit::kJump && latch.next == h) {
       const Node& head = nodes[h];
