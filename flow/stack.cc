@@ -413,40 +413,76 @@ struct Follower {
   // What keeping values on the stack brings with it, until nothing changes;
   // then every folded value is checked again against the final choices.
   void spread() {
-    bool changed = true;
-    int rounds = 0;
-    while (changed && rounds++ < 4 * (makers + 1)) {
-      changed = false;
-      auto set = [&](std::vector<char>& v, int k) {
-        if (!v[k]) {
-          v[k] = 1;
-          changed = true;
+    // The pops that take each maker's value.
+    std::vector<int> first(makers + 1, 0), taking;
+    for (int p = 0; p < pop_count; ++p) {
+      for (int m : sources[p]) ++first[m + 1];
+    }
+    for (int m = 0; m < makers; ++m) first[m + 1] += first[m];
+    taking.resize(first[makers]);
+    std::vector<int> fill(first.begin(), first.end() - 1);
+    for (int p = 0; p < pop_count; ++p) {
+      for (int m : sources[p]) taking[fill[m]++] = p;
+    }
+
+    std::vector<int> kept_work, assembly_work;
+    auto keep = [&](int m) {
+      if (!kept[m]) {
+        kept[m] = 1;
+        kept_work.push_back(m);
+      }
+    };
+    auto to_assembly = [&](int i) {
+      if (!assembly[i]) {
+        assembly[i] = 1;
+        assembly_work.push_back(i);
+      }
+    };
+    for (int m = 0; m < makers; ++m) {
+      if (kept[m]) kept_work.push_back(m);
+    }
+    for (std::size_t i = 0; i < code.size(); ++i) {
+      if (assembly[i]) assembly_work.push_back(static_cast<int>(i));
+    }
+    for (int p = 0; p < pop_count; ++p) {
+      if (owner[p] >= 0 && (real[p] || sources[p].size() != 1)) to_assembly(owner[p]);
+    }
+    // A value kept on the stack: its maker pushes it in assembly and its
+    // users take it in assembly. An instruction in assembly: its value is on
+    // the stack, and the values it takes must be plain.
+    auto drain = [&]() {
+      while (!kept_work.empty() || !assembly_work.empty()) {
+        if (!kept_work.empty()) {
+          int m = kept_work.back();
+          kept_work.pop_back();
+          if (is_instruction(m) && code[m].pushes && !absorbed[m]) to_assembly(m);
+          for (int k = first[m]; k < first[m + 1]; ++k) {
+            if (owner[taking[k]] >= 0) to_assembly(owner[taking[k]]);
+          }
+          continue;
         }
-      };
-      for (int m = 0; m < makers; ++m) {
-        if (!kept[m]) continue;
-        if (is_instruction(m) && code[m].pushes && !absorbed[m]) set(assembly, m);
-      }
-      for (int p = 0; p < pop_count; ++p) {
-        int u = owner[p];
-        if (u < 0) continue;
-        bool on_stack = real[p] || sources[p].size() != 1 || kept[sources[p][0]];
-        if (on_stack) set(assembly, u);
-      }
-      for (std::size_t i = 0; i < code.size(); ++i) {
-        if (!assembly[i]) continue;
-        if (code[i].pushes) set(kept, static_cast<int>(i));
+        int i = assembly_work.back();
+        assembly_work.pop_back();
+        if (code[i].pushes) keep(i);
         for (int k = 0; k < code[i].pops; ++k) {
           int p = code[i].first_pop + k;
-          if (sources[p].size() == 1 && !kept[sources[p][0]] && !plain(sources[p][0])) set(kept, sources[p][0]);
+          if (sources[p].size() == 1 && !kept[sources[p][0]] && !plain(sources[p][0])) keep(sources[p][0]);
         }
       }
-      if (!changed) {
-        for (int m = 0; m < makers; ++m) {
-          if (kept[m] || user[m] < 0) continue;
-          if (!movable(m, user[m])) set(kept, m);
+    };
+    drain();
+    // Every folded value checked again against the final choices.
+    while (true) {
+      bool any = false;
+      for (int m = 0; m < makers; ++m) {
+        if (kept[m] || user[m] < 0) continue;
+        if (!movable(m, user[m])) {
+          keep(m);
+          any = true;
         }
       }
+      if (!any) break;
+      drain();
     }
   }
 };
