@@ -2,7 +2,7 @@
 // the definitions file of one translation, with fuzzed options. Each input is
 // translated three times: with the search indexes, with the plain search
 // alone, and walked in parts even when short; the translations must be the
-// same.
+// same. Its sound translation (-s) must end as a translation ends.
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "driver/run.h"
+#include "sound/run.h"
 
 namespace {
 // The three inputs follow one another, each ended by this line.
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   inputs.has_definitions = !rest.empty();
   inputs.definitions = std::string(next_part(rest));
 
+  quillmoth::TranslationInputs sound = inputs;
   quillmoth::TranslationInputs plain = inputs;
   plain.plain_searches = true;
   quillmoth::TranslationInputs parts = inputs;
@@ -58,6 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::abort();
   if (status != parts_status || out.text() != parts_out.text() ||
       console.str() != parts_console.str())
+    std::abort();
+
+  // The sound translation of the same inputs ends as a translation does.
+  quillmoth::Output sound_out;
+  std::ostringstream sound_console;
+  const int sound_status = quillmoth::sound::translate(options, std::move(sound), sound_out, sound_console);
+  if (sound_status == quillmoth::kDone ? !sound_out.text().ends_with("\n]") : sound_status != quillmoth::kGuardStop)
     std::abort();
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "listing/instruction_line.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -184,22 +185,22 @@ bool is_variable(const Operand& o) {
          o.kind == OperandKind::kGlobal;
 }
 
-// Quoted texts, characters and named constants carry no number in the
-// listing; the instruction bytes hold it when they encode the operands.
+// Quoted texts, characters and named constants ("roman") carry no number in
+// the listing's words.
+bool is_wordless(const Operand& o) {
+  return o.kind == OperandKind::kQuoted || o.kind == OperandKind::kCharacter || o.kind == OperandKind::kOther;
+}
+
+// The instruction bytes hold the numbers of such operands when they encode
+// the operands the line shows.
 void take_values_from_bytes(Instruction& in) {
-  bool wordless = false;
-  for (const Operand& o : in.operands)
-    wordless = wordless || o.kind == OperandKind::kQuoted || o.kind == OperandKind::kCharacter ||
-               o.kind == OperandKind::kOther;
-  if (!wordless) return;
+  if (std::none_of(in.operands.begin(), in.operands.end(), is_wordless)) return;
   auto encoded = operands_in_bytes(in.bytes);
   if (!encoded || encoded->size() != in.operands.size()) return;
   for (std::size_t i = 0; i < in.operands.size(); ++i) {
     Operand& o = in.operands[i];
     const ByteOperand& b = (*encoded)[i];
-    const bool wordless = o.kind == OperandKind::kQuoted || o.kind == OperandKind::kCharacter ||
-                          o.kind == OperandKind::kOther;
-    if (wordless && b.type != ByteOperand::Type::kVariable) {
+    if (is_wordless(o) && b.type != ByteOperand::Type::kVariable) {
       o.value = b.value;
       o.value_known = true;
     }

@@ -149,10 +149,21 @@ TEST(SoundRunTest, TheSetupEndsAsTheDefaultTranslationsDoes) {
   EXPECT_EQ(sound.console, plain.console);
   EXPECT_EQ(sound.output, plain.output);
 
-  // Empty and binary inputs give the frame alone.
-  for (const std::string& junk : {std::string(), std::string("\0\xff\n\x01 4f51:\n", 12)}) {
-    Translated t = sound_translation(junk, junk);
-    EXPECT_EQ(t.status, kDone);
+  // Inputs no tool writes end with the frame closed.
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919) % 256);
+  const std::string junk[] = {
+      "",
+      std::string("\0\xff\n\x01 4f51:\n", 12),
+      binary,
+      testing::listing_with(" 4f51:  store  local0 " + std::string(100000, 'a') + "\n"),
+      testing::listing_with(" 4f51:  " + std::string(15000, 'e') + "b0  rtrue \n"),
+      "Routine 4f50, 0 locals\n\n 4f51:  print_paddr  s001\n\n 5000: S001 \"never closed",
+      "Routine 4f50, 30000 locals\n 4f51:  b2 ...  print  \"never closed\n",
+  };
+  for (const std::string& listing : junk) {
+    Translated t = sound_translation(listing, binary);
+    EXPECT_EQ(t.status, kDone) << listing.substr(0, 30);
     EXPECT_TRUE(t.output.starts_with("![Maximum Objects:0]\n\n"));
     EXPECT_TRUE(t.output.ends_with("\n]"));
   }

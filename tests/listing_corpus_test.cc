@@ -2,7 +2,6 @@
 // instruction line becomes exactly one instruction, decoded.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,35 +12,6 @@
 namespace quillmoth {
 namespace {
 
-struct Line {
-  std::size_t number;
-  uint32_t address;
-};
-
-// The instruction lines of a listing by a rule of their own: in the code
-// part (before "[End of code"), outside the data blocks, a line that begins
-// with an address, a colon and two blanks.
-std::vector<Line> instruction_lines(const std::string& text) {
-  static const std::regex head("^ *([0-9a-f]+):  ");
-  std::vector<Line> lines;
-  bool data = false;
-  std::size_t number = 0;
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++number;
-    if (line.starts_with("[End of code")) break;
-    if (line.starts_with("[Start of data")) data = true;
-    if (line.starts_with("[End of data")) data = false;
-    std::smatch m;
-    if (!data && std::regex_search(line, m, head))
-      lines.push_back({number, static_cast<uint32_t>(std::stoul(m[1], nullptr, 16))});
-  }
-  return lines;
-}
-
 class ListingCorpusTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ListingCorpusTest, EveryInstructionLineIsOneDecodedInstruction) {
@@ -50,7 +20,7 @@ TEST_P(ListingCorpusTest, EveryInstructionLineIsOneDecodedInstruction) {
   const std::string text = testing::contents(corpus + "/" + GetParam() + "/listing.txd");
   const listing::Listing l = listing::read_listing(text);
 
-  std::vector<Line> read;
+  std::vector<testing::InstructionLine> read;
   std::vector<std::string> unreadable;
   std::size_t routines = 0;
   for (const listing::Piece& p : l.pieces) {
@@ -62,7 +32,7 @@ TEST_P(ListingCorpusTest, EveryInstructionLineIsOneDecodedInstruction) {
       if (in.unreadable) unreadable.push_back(in.raw);
     }
   }
-  const std::vector<Line> expected = instruction_lines(text);
+  const std::vector<testing::InstructionLine> expected = testing::instruction_lines(text);
   ASSERT_EQ(read.size(), expected.size());
   for (std::size_t i = 0; i < read.size(); ++i) {
     ASSERT_EQ(read[i].number, expected[i].number) << i;

@@ -1,94 +1,102 @@
-// The sound translation of every routine of every real listing of
-// ../shared/corpus, read by the listing reader: no routine is lost, each
-// instruction's address stands exactly once in the comments of -a, and the
-// braces of every routine pair up. The jumps left over are counted and
-// shown beside the jumps the listing holds.
+// The sound translation (-s) of every real listing of ../shared/corpus, run
+// as a user runs it, with the option sets users rely on: it ends with
+// "Finished!!", translates every instruction exactly once, keeps its
+// routines' braces paired and writes the default translation's frame.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
-#include <iostream>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include "listing/reader.h"
-#include "sound/routine.h"
 #include "tests/test_support.h"
 
 namespace quillmoth {
 namespace {
 
-// The braces of Inform text outside strings, character constants and
-// comments: their depth at the end.
-int brace_depth(const std::string& text) {
-  int depth = 0;
-  bool quoted = false, comment = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\n') {
-      comment = false;
-      quoted = false;
-    } else if (comment) {
-    } else if (quoted) {
-      quoted = c != '"';
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == '!') {
-      comment = true;
-    } else if (c == '\'') {
-      std::size_t end = text.find('\'', i + 2);
-      if (end != std::string::npos && text.find('\n', i) > end) i = end;
-    } else if (c == '{') {
-      ++depth;
-    } else if (c == '}') {
-      --depth;
-    }
-  }
-  return depth;
+struct Outcome {
+  int status;
+  std::string console;
+  std::string output;
+};
+
+Outcome run(const std::string& options, const std::string& report, const std::string& listing,
+        const std::filesystem::path& dir) {
+  const std::string out = dir / "out.txt", console = dir / "console";
+  std::filesystem::remove(out);
+  const std::string command = std::string(QUILLMOTH_BINARY) + " -o " + options + " -I " + report + " " + listing +
+                              " " + out + " >" + console + " 2>&1 </dev/null";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::contents(console), testing::contents(out)};
 }
 
-// The `jump` statements of a translation.
-std::size_t jumps(const std::string& text) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find("jump z"); at != std::string::npos; at = text.find("jump z", at + 1)) {
-    bool starts = at == 0 || text[at - 1] == ' ' || text[at - 1] == '\n' || text[at - 1] == ')';
-    if (starts) ++n;
+// The lines of an output that its frame writes, in order: the first line,
+// the routines' separators, headers and closings, and the closing text.
+std::string frame_of(const std::string& output) {
+  const std::string separator = "![" + std::string(71, '_') + "];";
+  std::istringstream lines(output);
+  std::string frame;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "];" || line == "]" || line.starts_with("[rn_") || line == "![Main routine]" ||
+        line == separator || line == "!orphan code" || line.starts_with("![Maximum Objects:") ||
+        line.starts_with("![Quillmoth: "))
+      frame += line + "\n";
   }
-  return n;
+  return frame;
 }
+
+// The console text before the progress trace: the file names, the setup's
+// lines. (The trace differs from the default translation's; see sound/run.cc.)
+std::string console_head(const std::string& console) {
+  return console.substr(0, console.rfind('\n', console.rfind("\nFinished!!") - 1) + 1);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 class SoundCorpusTest : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(SoundCorpusTest, EveryInstructionOnceEveryBraceClosed) {
+TEST_P(SoundCorpusTest, EveryOptionSetTranslatesEveryInstructionOnce) {
   const std::string corpus = testing::corpus_dir();
   if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
-  const std::string text = testing::contents(corpus + "/" + GetParam() + "/listing.txd");
-  const listing::Listing l = listing::read_listing(text);
-  Names names;
-  names.strings = l.strings;
-  sound::SoundOptions options;
-  options.addresses = true;
+  const std::string story = corpus + "/" + GetParam();
+  const std::string listing = story + "/listing.txd";
+  const std::string text = testing::contents(listing);
+  std::map<uint32_t, int> instructions;
+  for (const testing::InstructionLine& line : testing::instruction_lines(text)) ++instructions[line.address];
 
-  std::size_t left = 0, listed = 0, routines = 0, instructions = 0;
-  std::vector<std::string> unbalanced, miscounted;
-  for (const listing::Piece& p : l.pieces) {
-    const auto* r = std::get_if<listing::Routine>(&p);
-    if (r == nullptr) continue;
-    ++routines;
-    std::string out = sound::translate_routine(*r, names, options);
-    std::map<uint32_t, int> seen = testing::statement_addresses(out);
-    std::map<uint32_t, int> expected;
-    for (const listing::Instruction& in : r->code) {
-      ++expected[in.address];
-      ++instructions;
-      if (in.opcode == "jump") ++listed;
+  std::vector<std::string> option_sets = {"", "-d", "-b", "-a", "-h", "-l", "-j", "-i 0", "-i 3", "-dbahlj"};
+  // Under the sanitizers the large listings run with two sets only.
+  if (kSanitized && text.size() > 600000) option_sets = {"", "-a"};
+  const std::filesystem::path dir = testing::temp_dir();
+  for (const char* report_name : {"zinfoobj", "zinfoobj.odw0"}) {
+    const std::string report = story + "/" + report_name;
+    for (const std::string& options : option_sets) {
+      SCOPED_TRACE(std::string(report_name) + " '-s " + options + "'");
+      const Outcome sound = run("-s " + options, report, listing, dir);
+      EXPECT_EQ(sound.status, 0) << sound.console.substr(sound.console.size() > 200 ? sound.console.size() - 200 : 0);
+      EXPECT_TRUE(sound.console.ends_with("\nFinished!!"));
+      EXPECT_TRUE(sound.output.ends_with("\n]"));
+      const std::vector<std::string> bad = testing::unbalanced_inform_routines(sound.output);
+      EXPECT_TRUE(bad.empty()) << bad.size() << " routines, first: " << bad.front();
+      const std::map<uint32_t, int> addresses = testing::statement_addresses(sound.output);
+      if (options.find('a') != std::string::npos)
+        EXPECT_TRUE(addresses == instructions) << addresses.size() << " addresses for " << instructions.size();
+      else
+        EXPECT_TRUE(addresses.empty());
+      if (options.empty()) {
+        const Outcome plain = run(options, report, listing, dir);
+        EXPECT_TRUE(frame_of(sound.output) == frame_of(plain.output)) << "the frames differ";
+        EXPECT_EQ(console_head(sound.console), console_head(plain.console));
+        EXPECT_TRUE(run("-s", report, listing, dir).output == sound.output) << "two runs wrote different bytes";
+      }
     }
-    if (seen != expected) miscounted.push_back(r->code.empty() ? "?" : testing::test_name(r->code[0].raw));
-    if (brace_depth(out) != 0) unbalanced.push_back(std::to_string(r->address));
-    left += jumps(out);
   }
-  EXPECT_GT(routines, 0u);
-  EXPECT_TRUE(miscounted.empty()) << miscounted.size() << " routines, first at " << miscounted.front();
-  EXPECT_TRUE(unbalanced.empty()) << unbalanced.size() << " routines, first " << unbalanced.front();
-  std::cout << "[ jumps    ] " << GetParam() << ": " << left << " jump statements for " << listed
-            << " jumps of the listing, " << instructions << " instructions in " << routines << " routines\n";
+  std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, SoundCorpusTest, ::testing::ValuesIn(testing::corpus_stories()),

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 
 #include "driver/run.h"
@@ -115,6 +116,27 @@ std::string test_name(const std::string& story) {
   return name;
 }
 
+std::vector<InstructionLine> instruction_lines(const std::string& text) {
+  static const std::regex head("^ *([0-9a-f]+):  ");
+  std::vector<InstructionLine> lines;
+  bool data = false;
+  std::size_t number = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    if (line.starts_with("[End of code")) break;
+    if (line.starts_with("[Start of data")) data = true;
+    if (line.starts_with("[End of data")) data = false;
+    std::smatch m;
+    if (!data && std::regex_search(line, m, head))
+      lines.push_back({number, static_cast<uint32_t>(std::stoul(m[1], nullptr, 16))});
+  }
+  return lines;
+}
+
 std::map<uint32_t, int> statement_addresses(const std::string& output) {
   std::map<uint32_t, int> seen;
   std::istringstream lines(output);
@@ -158,7 +180,9 @@ std::vector<std::string> unbalanced_inform_routines(const std::string& output) {
         quoted = true;
       } else if (c == '!') {
         break;  // a comment runs to the line end
-      } else if (c == '\'') {
+      } else if (c == '\'' && (i == 0 || !(std::isalnum(static_cast<unsigned char>(line[i - 1])) || line[i - 1] == '_'))) {
+        // A character or a dictionary word; an apostrophe inside a name
+        // (made from a description: aunt_jemima's_lair) opens nothing.
         std::size_t end = line.find('\'', i + 1);
         if (end == std::string::npos) break;
         i = end;

@@ -62,13 +62,25 @@ std::string contents(const std::string& name);
 /// A corpus story's folder name made into a test name (letters, digits, "_").
 std::string test_name(const std::string& story);
 
+/// An instruction line of a listing: its number (from 1) and its address.
+struct InstructionLine {
+  std::size_t number;
+  uint32_t address;
+};
+
+/// The instruction lines of a txd listing by a rule of their own: in the
+/// code part (before "[End of code"), outside the data blocks, a line that
+/// begins with an address, a colon and two blanks.
+std::vector<InstructionLine> instruction_lines(const std::string& text);
+
 /// The addresses in the comments that end the statements of a sound
 /// translation made with -a ("... ! 4f51 4f55"), with how often each
 /// appears: the words after a line's last "!", when they are all hex.
 std::map<uint32_t, int> statement_addresses(const std::string& output);
 
 /// The routines ("[rn_..." lines) of an Inform text whose braces do not
-/// pair up, braces in strings, character constants and comments left out.
+/// pair up, braces in strings, character constants, dictionary words and
+/// comments left out.
 std::vector<std::string> unbalanced_inform_routines(const std::string& output);
 
 }  // namespace quillmoth::testing
