@@ -61,7 +61,7 @@ struct Lifter {
   const Names& names;
   const SoundOptions& options;
   OpcodeInfo info;
-  Lifted out;
+  Lifted& out;  // made in place by lift()
   // By operand: the pop number of one taken from the stack, else -1; and
   // whether the definitions file's flags name a constant as an object. An
   // instruction has at most eight operands; any beyond kMost count as
@@ -71,8 +71,8 @@ struct Lifter {
   std::array<char, kMost> as_object{};
   Roles roles;                  // for the assembly form
 
-  Lifter(const listing::Instruction& i, int first_pop, const Names& n, const SoundOptions& o)
-      : in(i), names(n), options(o), info(opcode_info(i.opcode)) {
+  Lifter(const listing::Instruction& i, int first_pop, const Names& n, const SoundOptions& o, Lifted& into)
+      : in(i), names(n), options(o), info(opcode_info(i.opcode)), out(into) {
     out.address = in.address;
     out.next = in.address + static_cast<uint32_t>(in.bytes.size());
     out.first_pop = first_pop;
@@ -557,30 +557,31 @@ Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
     out.address = in.address;
     out.next = in.address + static_cast<uint32_t>(in.bytes.size());
     out.first_pop = first_pop;
-    out.raw = in.raw;
+    out.source = &in;
     return out;
   }
-  Lifter l(in, first_pop, names, options);
+  Lifted out;
+  Lifter l(in, first_pop, names, options, out);
   l.run();
   // A form that leaves out a value the instruction takes from the stack
   // (only a line txd would not write, such as a print with operands) would
   // lose that value: such an instruction is written in assembly.
-  if (l.out.has_form() && l.out.pops > 0 && !takes_all(l.out)) {
-    Lifted& o = l.out;
-    o.value.reset();
-    o.condition.reset();
-    o.statement = Simple{};
-    if (o.kind == Lifted::Kind::kValue && !o.pushes && !o.variable) o.pushes = true;
+  if (out.has_form() && out.pops > 0 && !takes_all(out)) {
+    out.value.reset();
+    out.condition.reset();
+    out.statement = Simple{};
+    if (out.kind == Lifted::Kind::kValue && !out.pushes && !out.variable) out.pushes = true;
   }
-  l.out.source = &in;
-  l.out.roles = l.roles.role;
-  l.out.role_count = l.roles.count;
-  return std::move(l.out);
+  out.source = &in;
+  out.roles = l.roles.role;
+  out.role_count = l.roles.count;
+  return out;
 }
 
 Assembly assembly_of(const Lifted& lifted, const Names& names, const SoundOptions& options) {
   if (lifted.source == nullptr) return {};
-  Lifter l(*lifted.source, lifted.first_pop, names, options);
+  Lifted scratch;
+  Lifter l(*lifted.source, lifted.first_pop, names, options, scratch);
   l.roles.role = lifted.roles;
   l.roles.count = lifted.role_count;
   return l.build_assembly();

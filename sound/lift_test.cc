@@ -213,7 +213,8 @@ TEST(LiftTest, UnreadableLineKeepsItsText) {
   in.address = 0x4f51;
   Lifted l = lift(in, 0, Names{}, SoundOptions{});
   EXPECT_EQ(l.kind, Lifted::Kind::kUnreadable);
-  EXPECT_EQ(l.raw, " 4f51:  zz zz");
+  ASSERT_NE(l.source, nullptr);
+  EXPECT_EQ(l.source->raw, " 4f51:  zz zz");
 }
 
 }  // namespace

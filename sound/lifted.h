@@ -82,7 +82,7 @@ struct Lifted {
     kTest,        ///< branches (`branch`) when `condition` holds
     kJump,        ///< goes to `target`
     kEnd,         ///< does `statement` and leaves the routine (returns, quit)
-    kUnreadable,  ///< a line the reader could not decode (`raw`)
+    kUnreadable,  ///< a line the reader could not decode (its raw text in `source`)
   };
   Kind kind = Kind::kStatement;
   Opcode opcode = Opcode::kOther;
@@ -117,7 +117,6 @@ struct Lifted {
   /// What the instruction itself reads and changes, leaving out the values
   /// it takes from the stack.
   Effects effects;
-  std::string raw;  ///< kUnreadable: the listing line
   /// The instruction it was lifted from, and the roles its operands take in
   /// assembly (see assembly_of).
   const listing::Instruction* source = nullptr;

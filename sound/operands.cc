@@ -1,6 +1,5 @@
 #include "sound/operands.h"
 
-
 #include "sound/literals.h"
 
 namespace quillmoth::sound {
@@ -17,21 +16,29 @@ std::string global_word(uint32_t g) {
   return w;
 }
 
+// The name `names` keeps for `v`, or nothing; looked up in place, as every
+// operand asks.
+const std::string* named(const std::map<uint32_t, std::string>& names, uint32_t v) {
+  if (names.empty()) return nullptr;
+  auto it = names.find(v);
+  return it == names.end() || it->second.empty() ? nullptr : &it->second;
+}
+
 std::string constant(uint32_t v, bool large, Role role, const Names& names,
                      const SoundOptions& options) {
-  std::optional<std::string> name;
+  const std::string* name = nullptr;
   switch (role) {
-    case Role::kObject: name = names.object(v); break;
-    case Role::kProperty: name = names.property(v); break;
-    case Role::kAttribute: name = names.attribute(v); break;
-    case Role::kAction: name = names.action(v); break;
+    case Role::kObject: name = named(names.objects, v); break;
+    case Role::kProperty: name = named(names.properties, v); break;
+    case Role::kAttribute: name = named(names.attributes, v); break;
+    case Role::kAction: name = named(names.actions, v); break;
     case Role::kValue:
     case Role::kSigned:
-      if (large ? options.high_objects : options.low_objects) name = names.object(v);
+      if (large ? options.high_objects : options.low_objects) name = named(names.objects, v);
       break;
     default: break;
   }
-  if (name && !name->empty()) return *name;
+  if (name) return *name;
   return number(v, options.decimal, role == Role::kSigned);
 }
 
@@ -42,10 +49,15 @@ expr::Expr leaf(std::string text) { return expr::Expr{expr::Op::kLeaf, std::move
 expr::Expr operand(const listing::Operand& o, Role role, const Names& names,
                    const SoundOptions& options) {
   switch (o.kind) {
-    case OperandKind::kLocal:
-      return leaf("local" + std::to_string(o.value));
-    case OperandKind::kGlobal:
-      return leaf(names.global(o.value).value_or(global_word(o.value)));
+    case OperandKind::kLocal: {
+      std::string w = "local";
+      w += std::to_string(o.value);
+      return leaf(std::move(w));
+    }
+    case OperandKind::kGlobal: {
+      const std::string* name = named(names.globals, o.value);
+      return leaf(name ? *name : global_word(o.value));
+    }
     case OperandKind::kStack:
       return leaf("sp");
     case OperandKind::kSmall:
@@ -55,14 +67,14 @@ expr::Expr operand(const listing::Operand& o, Role role, const Names& names,
       if (role == Role::kRoutine) return leaf("rn_" + o.text);
       return leaf(number(o.value, options.decimal));
     case OperandKind::kString: {
-      auto text = names.string(o.value);
-      if (text) return leaf(string_literal(*text));
+      auto it = names.strings.find(o.value);
+      if (it != names.strings.end()) return leaf(string_literal(it->second));
       return leaf(o.text);
     }
     case OperandKind::kQuoted: {
       if (role == Role::kObject) {
         if (o.value_known) {
-          if (auto name = names.object(o.value)) return leaf(*name);
+          if (const std::string* name = named(names.objects, o.value)) return leaf(*name);
           return leaf(number(o.value, options.decimal));
         }
         return leaf(string_literal(o.text));
@@ -87,7 +99,7 @@ expr::Expr operand(const listing::Operand& o, Role role, const Names& names,
 expr::Expr assigned_variable(const listing::Operand& o, const Names& names,
                              const SoundOptions& options) {
   if (o.kind == OperandKind::kGlobal) {
-    if (auto name = names.store_target(o.value)) return leaf(*name);
+    if (const std::string* name = named(names.store_targets, o.value)) return leaf(*name);
   }
   return operand(o, Role::kValue, names, options);
 }

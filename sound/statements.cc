@@ -152,7 +152,7 @@ struct Builder {
     }
     std::vector<uint32_t> addresses{l.address};
     if (l.kind == Lifted::Kind::kUnreadable) {
-      Stmt c = comment("Unreadable: " + l.raw);
+      Stmt c = comment(std::string("Unreadable: ") + (l.source ? l.source->raw : std::string()));
       c.addresses = {l.address};
       out.push_back(std::move(c));
       return;
@@ -214,7 +214,7 @@ struct Builder {
         // Only assembly can make this test.
         std::vector<uint32_t> addresses{code[last].address};
         Simple a = assembly(code[last], addresses);
-        out.test = simple(std::move(a), {});
+        out.test = std::make_unique<Stmt>(simple(std::move(a), {}));
         out.condition_addresses = std::move(addresses);
       } else {
         out.condition = condition_of(n.condition, out.condition_addresses);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct NodeStatements {
   /// assembly can make the test, `condition` is empty and `test` is that
   /// assembly statement, branching to the target's label.
   std::optional<expr::Expr> condition;
-  std::optional<structure::Stmt> test;
+  std::unique_ptr<structure::Stmt> test;
   /// The instructions the condition translates (with the values folded into
   /// it), and the node's jump.
   std::vector<uint32_t> condition_addresses;
