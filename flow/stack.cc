@@ -247,19 +247,25 @@ struct Follower {
   }
 
   // The instructions that run after maker m and before its user, in order.
-  std::vector<int> between(int m, int u) const {
-    std::vector<int> out;
+  // Calls `each` with them; stops when it gives false, and says whether it
+  // went through.
+  template <typename Each>
+  bool between(int m, int u, Each each) const {
     int bu = node_of[u];
     if (is_instruction(m)) {
       int bm = node_of[m];
       const Node& nm = nodes[bm];
       int from = position[m] + 1;
       int to = bm == bu ? position[u] : static_cast<int>(nm.code.size());
-      for (int k = from; k < to; ++k) out.push_back(nm.code[k]);
-      if (bm == bu) return out;
+      for (int k = from; k < to; ++k) {
+        if (!each(nm.code[k])) return false;
+      }
+      if (bm == bu) return true;
     }
-    for (int k = 0; k < position[u]; ++k) out.push_back(nodes[bu].code[k]);
-    return out;
+    for (int k = 0; k < position[u]; ++k) {
+      if (!each(nodes[bu].code[k])) return false;
+    }
+    return true;
   }
 
   int maker_node(int m) const { return is_instruction(m) ? node_of[m] : m - static_cast<int>(code.size()); }
@@ -277,12 +283,11 @@ struct Follower {
   // Whether computing `e` (the value of m, with what is folded into it) where
   // u takes it, instead of where m is, changes nothing in between.
   bool movable(int m, int u, const Effects& e, int skip = -1) const {
-    for (int k : between(m, u)) {
-      if (k == skip) continue;
-      if (root(k) == root(u) && k != u) continue;  // part of the same expression
-      if (sound::conflict(e, code[k].effects)) return false;
-    }
-    return true;
+    int ru = root(u);
+    return between(m, u, [&](int k) {
+      if (k == skip || (k != u && root(k) == ru)) return true;  // the increment, or part of the same expression
+      return !sound::conflict(e, code[k].effects);
+    });
   }
 
   bool movable(int m, int u) const {
