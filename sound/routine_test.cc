@@ -409,6 +409,15 @@ TEST(RoutineTest, Statements) {
        "print local0;\n"
        ".z720d;\n"
        "rtrue;\n"},
+      {"a child kept on the stack still branches to the next instruction",
+       "7300: a2 01 00 c2 | get_child local0 -> sp 7304\n"
+       "7304: e6 bf 01 | print_num local0\n"
+       "7307: e6 bf 00 | print_num sp\n"
+       "730a: b0 | rtrue",
+       "@get_child local0 -> sp ?zn7300; .zn7300;\n"
+       "print local0;\n"
+       "@print_num sp;\n"
+       "rtrue;\n"},
       {"an irreducible jump stays a jump",
        "5e00: a0 01 c7 | jz local0 5e07\n"
        "5e03: e6 bf 02 | print_num local1\n"

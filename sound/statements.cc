@@ -121,7 +121,17 @@ struct Builder {
       s.format += " -> %";
       s.args.push_back(*a.store);
     }
-    if (a.branch) {
+    // A branch to the next instruction (get_child and get_sibling whose
+    // value is all that is used) goes on either way; Inform's assembler wants
+    // a label all the same: one of its own, just after, named after the
+    // instruction ("zn" cannot be the start of an address label).
+    bool onward = a.branch && a.branch->kind == listing::Branch::Kind::kAddress && a.branch->target == l.next &&
+                  l.kind != Lifted::Kind::kTest;
+    if (onward) {
+      std::string own = "zn" + hex_digits(l.address);
+      s.format += a.branch->when_true ? " ?" : " ?~";
+      s.format += own + "; ." + own;
+    } else if (a.branch) {
       Assembly branch_only;
       branch_only.branch = a.branch;
       std::string text = print_assembly(branch_only);  // "@ ?~z4f6a;"
