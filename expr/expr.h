@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillmoth::expr {
@@ -28,6 +29,7 @@ enum class Op {
   kPropertyAddress,  ///< .&
   kPropertyLength,   ///< .#
   kProperty,         ///< .
+  kStack,     ///< a value taken from the evaluation stack: `slot` numbers the taking within its routine
 };
 
 /// An expression tree.
@@ -35,8 +37,27 @@ struct Expr {
   Op op = Op::kLeaf;
   std::string text;
   std::vector<Expr> kids;
+  int slot = 0;  ///< for kStack
 
   bool operator==(const Expr&) const = default;
 };
+
+/// The expressions moved into a vector (a braced list would copy them).
+template <typename... Kids>
+std::vector<Expr> kids_of(Kids&&... kids) {
+  std::vector<Expr> v;
+  v.reserve(sizeof...(kids));
+  (v.push_back(std::forward<Kids>(kids)), ...);
+  return v;
+}
+
+/// A node of `op` over `kids`.
+template <typename... Kids>
+Expr node(Op op, Kids&&... kids) {
+  Expr e;
+  e.op = op;
+  e.kids = kids_of(std::forward<Kids>(kids)...);
+  return e;
+}
 
 }  // namespace quillmoth::expr

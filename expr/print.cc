@@ -1,0 +1,208 @@
+#include "expr/print.h"
+
+#include <climits>
+
+namespace quillmoth::expr {
+namespace {
+
+constexpr int kAtom = 13;
+
+enum class Shape { kAtom, kBinary, kPrefix, kPostfix, kCall, kFunction };
+
+struct OpInfo {
+  int level;
+  Shape shape;
+  const char* text;  ///< the operator as written, blanks included
+};
+
+OpInfo info(Op op) {
+  switch (op) {
+    case Op::kLeaf: return {kAtom, Shape::kAtom, ""};
+    case Op::kStack: return {kAtom, Shape::kAtom, ""};
+    case Op::kCall: return {11, Shape::kCall, ""};
+    case Op::kFunction: return {kAtom, Shape::kFunction, ""};
+    case Op::kAssign: return {1, Shape::kBinary, " = "};
+    case Op::kAndThen: return {2, Shape::kBinary, " && "};
+    case Op::kOrElse: return {2, Shape::kBinary, " || "};
+    case Op::kLogicalNot: return {2, Shape::kPrefix, "~~"};
+    case Op::kEq: return {3, Shape::kBinary, " == "};
+    case Op::kNe: return {3, Shape::kBinary, " ~= "};
+    case Op::kLt: return {3, Shape::kBinary, " < "};
+    case Op::kLe: return {3, Shape::kBinary, " <= "};
+    case Op::kGt: return {3, Shape::kBinary, " > "};
+    case Op::kGe: return {3, Shape::kBinary, " >= "};
+    case Op::kHas: return {3, Shape::kBinary, " has "};
+    case Op::kHasnt: return {3, Shape::kBinary, " hasnt "};
+    case Op::kIn: return {3, Shape::kBinary, " in "};
+    case Op::kNotin: return {3, Shape::kBinary, " notin "};
+    case Op::kAdd: return {5, Shape::kBinary, " + "};
+    case Op::kSub: return {5, Shape::kBinary, " - "};
+    case Op::kMul: return {6, Shape::kBinary, " * "};
+    case Op::kDiv: return {6, Shape::kBinary, " / "};
+    case Op::kMod: return {6, Shape::kBinary, " % "};
+    case Op::kBitAnd: return {6, Shape::kBinary, " & "};
+    case Op::kBitOr: return {6, Shape::kBinary, " | "};
+    case Op::kBitNot: return {6, Shape::kPrefix, "~"};
+    case Op::kNegate: return {8, Shape::kPrefix, "-"};
+    case Op::kWordEntry: return {7, Shape::kBinary, "-->"};
+    case Op::kByteEntry: return {7, Shape::kBinary, "->"};
+    case Op::kPreIncrement: return {9, Shape::kPrefix, "++"};
+    case Op::kPreDecrement: return {9, Shape::kPrefix, "--"};
+    case Op::kPostIncrement: return {9, Shape::kPostfix, "++"};
+    case Op::kPostDecrement: return {9, Shape::kPostfix, "--"};
+    case Op::kPropertyAddress: return {10, Shape::kBinary, ".&"};
+    case Op::kPropertyLength: return {10, Shape::kBinary, ".#"};
+    case Op::kProperty: return {12, Shape::kBinary, "."};
+  }
+  return {kAtom, Shape::kAtom, ""};
+}
+
+bool negative_number(const Expr& e) {
+  return e.op == Op::kLeaf && !e.text.empty() && e.text[0] == '-';
+}
+
+bool prefix(const Expr& e) { return negative_number(e) || info(e.op).shape == Shape::kPrefix; }
+
+bool bitwise(Op op) { return op == Op::kBitAnd || op == Op::kBitOr; }
+
+bool comparison(Op op) { return info(op).level == 3; }
+
+bool logical(Op op) { return op == Op::kAndThen || op == Op::kOrElse; }
+
+// A mixed chain of && and || is bracketed although Inform needs it only on
+// the right: `(a || b) && c`, which Inform also reads as `a || b && c`.
+bool mixed(Op kid, Op parent) { return logical(kid) && logical(parent) && kid != parent; }
+
+// The lowest level of a prefix operator that ends the text of `e` when `e` is
+// written without parentheses around it: such an operator takes in whatever
+// follows `e` at its level or above, so `e` needs parentheses before an
+// operator of that level or above (`(~~a) && b`, `(~x) * 3`).
+int open_end(const Expr& e) {
+  if (negative_number(e)) return 8;
+  OpInfo i = info(e.op);
+  if (i.shape == Shape::kPrefix) {
+    if (e.kids.empty()) return i.level;
+    return std::min(i.level, open_end(e.kids[0]));
+  }
+  if (i.shape == Shape::kBinary && e.kids.size() >= 2) return open_end(e.kids.back());
+  return INT_MAX;
+}
+
+struct Printer {
+  std::string& out;
+
+  void wrapped(const Expr& e, bool parens) {
+    if (parens) out += '(';
+    write(e);
+    if (parens) out += ')';
+  }
+
+  // The left operand of a binary operator of level `level`.
+  void left(const Expr& kid, int level, bool strict, Op parent) {
+    bool parens = precedence(kid) < level || (strict && precedence(kid) == level) ||
+                  open_end(kid) <= level || (bitwise(kid.op) && kid.op != parent) || mixed(kid.op, parent);
+    wrapped(kid, parens);
+  }
+
+  // The right operand of a binary operator of level `level`.
+  void right(const Expr& kid, int level, Op parent) {
+    bool parens;
+    if (prefix(kid)) {
+      parens = precedence(kid) < level;
+    } else {
+      parens = precedence(kid) <= level || (bitwise(kid.op) && kid.op != parent);
+    }
+    // A condition assigned is bracketed: x = (a == b).
+    if (parent == Op::kAssign) parens = precedence(kid) < level || (precedence(kid) >= 2 && precedence(kid) <= 3 && !prefix(kid));
+    wrapped(kid, parens);
+  }
+
+  void write(const Expr& e) {
+    OpInfo i = info(e.op);
+    switch (i.shape) {
+      case Shape::kAtom:
+        out += e.op == Op::kStack ? "sp" : e.text;
+        return;
+      case Shape::kFunction:
+        out += e.text;
+        arguments(e.kids, 0);
+        return;
+      case Shape::kCall: {
+        if (e.kids.empty()) return;
+        const Expr& callee = e.kids[0];
+        bool named = callee.op == Op::kLeaf && !callee.text.empty() &&
+                     !(callee.text[0] >= '0' && callee.text[0] <= '9') && callee.text[0] != '$' &&
+                     callee.text[0] != '-';
+        wrapped(callee, !named && callee.op != Op::kStack);
+        arguments(e.kids, 1);
+        return;
+      }
+      case Shape::kPrefix:
+        out += i.text;
+        if (!e.kids.empty()) {
+          const Expr& kid = e.kids[0];
+          // Readers take `~~a == b` for (~~a) == b; Inform reads ~~(a == b).
+          // The operand is bracketed unless it is a single term.
+          wrapped(kid, precedence(kid) < 9 || prefix(kid));
+        }
+        return;
+      case Shape::kPostfix:
+        if (!e.kids.empty()) wrapped(e.kids[0], precedence(e.kids[0]) < kAtom);
+        out += i.text;
+        return;
+      case Shape::kBinary:
+        binary(e, i);
+        return;
+    }
+  }
+
+  void binary(const Expr& e, const OpInfo& i) {
+    if (e.kids.empty()) return;
+    if (e.kids.size() == 1) {
+      write(e.kids[0]);
+      return;
+    }
+    bool chain = comparison(e.op);  // comparisons do not chain
+    if (e.op == Op::kAssign) {
+      left(e.kids[0], i.level, true, e.op);
+    } else {
+      left(e.kids[0], i.level, chain, e.op);
+    }
+    out += i.text;
+    right(e.kids[1], i.level, e.op);
+    // Alternatives: x == a or b or c.
+    for (std::size_t k = 2; k < e.kids.size(); ++k) {
+      out += " or ";
+      right(e.kids[k], 4, e.op);
+    }
+  }
+
+  void arguments(const std::vector<Expr>& kids, std::size_t from) {
+    out += '(';
+    for (std::size_t k = from; k < kids.size(); ++k) {
+      if (k > from) out += ", ";
+      wrapped(kids[k], precedence(kids[k]) < 2);
+    }
+    out += ')';
+  }
+};
+
+}  // namespace
+
+int precedence(const Expr& e) {
+  if (negative_number(e)) return 8;
+  return info(e.op).level;
+}
+
+std::string print(const Expr& e) {
+  std::string out;
+  print_to(out, e);
+  return out;
+}
+
+void print_to(std::string& out, const Expr& e) {
+  Printer p{out};
+  p.write(e);
+}
+
+}  // namespace quillmoth::expr

@@ -1,0 +1,90 @@
+#include "flow/blocks.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quillmoth::flow {
+namespace {
+
+using sound::Lifted;
+
+bool branches_to_address(const Lifted& l) {
+  return l.kind == Lifted::Kind::kTest && l.branch.kind == listing::Branch::Kind::kAddress;
+}
+
+}  // namespace
+
+std::vector<Node> blocks(const std::vector<Lifted>& code) {
+  std::vector<Node> nodes;
+  if (code.empty()) return nodes;
+
+  // Instruction index by address; txd lists a routine in address order, but
+  // the look-up does not rely on it.
+  std::vector<std::pair<uint32_t, int>> at;
+  at.reserve(code.size());
+  for (std::size_t i = 0; i < code.size(); ++i) at.emplace_back(code[i].address, static_cast<int>(i));
+  std::sort(at.begin(), at.end());
+  auto index_of = [&](uint32_t a) {
+    auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(a, -1));
+    return it != at.end() && it->first == a ? it->second : -1;
+  };
+
+  std::vector<char> leader(code.size(), 0);
+  leader[0] = 1;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const Lifted& l = code[i];
+    int target = -1;
+    bool ends = false;
+    if (l.kind == Lifted::Kind::kJump) {
+      target = index_of(l.target);
+      ends = true;
+    } else if (branches_to_address(l)) {
+      target = index_of(l.branch.target);
+      ends = true;
+    } else if (l.kind == Lifted::Kind::kEnd) {
+      ends = true;
+    }
+    if (target >= 0) leader[target] = 1;
+    if (ends && i + 1 < code.size()) leader[i + 1] = 1;
+  }
+
+  std::vector<int> block_of(code.size(), -1);
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    if (leader[i]) nodes.emplace_back();
+    nodes.back().code.push_back(static_cast<int>(i));
+    block_of[i] = static_cast<int>(nodes.size()) - 1;
+  }
+  for (std::size_t b = 0; b < nodes.size(); ++b) {
+    Node& n = nodes[b];
+    const Lifted& last = code[n.code.back()];
+    int after = b + 1 < nodes.size() ? static_cast<int>(b) + 1 : -1;
+    auto to = [&](uint32_t address, int& slot) {
+      int i = index_of(address);
+      if (i < 0) {
+        n.outside = true;
+        n.outside_address = address;
+        slot = -1;
+      } else {
+        slot = block_of[i];
+      }
+    };
+    if (last.kind == Lifted::Kind::kJump) {
+      n.exit = Node::Exit::kJump;
+      to(last.target, n.next);
+    } else if (branches_to_address(last)) {
+      n.exit = Node::Exit::kBranch;
+      n.next = after;
+      to(last.branch.target, n.target);
+      n.condition = Condition{Condition::Kind::kTest, n.code.back(), {}};
+    } else if (last.kind == Lifted::Kind::kEnd) {
+      n.exit = Node::Exit::kEnd;
+    } else {
+      n.exit = Node::Exit::kFall;
+      n.next = after;
+    }
+  }
+  link(nodes);
+  return nodes;
+}
+
+}  // namespace quillmoth::flow

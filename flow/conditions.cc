@@ -1,0 +1,208 @@
+#include "flow/conditions.h"
+
+#include <algorithm>
+
+namespace quillmoth::flow {
+namespace {
+
+using sound::Lifted;
+
+// An instruction that only computes a value for the stack, with an Inform
+// expression for it.
+bool pure_push(const Lifted& l) {
+  return l.kind == Lifted::Kind::kValue && l.pushes && l.value && !l.in_place && !l.length_of_address;
+}
+
+bool expressible_test(const Lifted& l) { return l.kind == Lifted::Kind::kTest && l.condition && !l.in_place; }
+
+// Whether the node is a test and nothing else: tests of its condition, each
+// after the values it takes (a node can hold a joined condition already).
+bool only_tests(const Node& n, const std::vector<Lifted>& code) {
+  if (n.exit != Node::Exit::kBranch || n.pushes_condition || n.outside) return false;
+  int depth = 0;
+  for (int i : n.code) {
+    const Lifted& l = code[i];
+    if (l.pops > depth) return false;
+    if (pure_push(l)) {
+      depth += 1 - l.pops;
+    } else if (expressible_test(l) && l.branch.kind == listing::Branch::Kind::kAddress) {
+      depth -= l.pops;
+    } else {
+      return false;
+    }
+  }
+  return depth == 0 && code[n.code.back()].kind == Lifted::Kind::kTest;
+}
+
+// Removes dead nodes, renumbering the rest.
+// `joined`: the dead nodes' instructions go to the live node before them (a
+// joined condition's nodes follow one another in listing order), so that
+// joining a long chain copies each instruction once.
+std::vector<Node> compact(std::vector<Node> nodes, const std::vector<char>& dead, bool joined = false) {
+  std::vector<int> number(nodes.size(), -1);
+  int next = 0;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (!dead[i]) number[i] = next++;
+  }
+  std::vector<Node> out;
+  out.reserve(next);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (dead[i]) {
+      if (joined && !out.empty()) out.back().code.insert(out.back().code.end(), nodes[i].code.begin(), nodes[i].code.end());
+      continue;
+    }
+    Node n = std::move(nodes[i]);
+    if (n.next >= 0) n.next = number[n.next];
+    if (n.target >= 0) n.target = number[n.target];
+    out.push_back(std::move(n));
+  }
+  link(out);
+  return out;
+}
+
+
+Condition negation(Condition c) {
+  if (c.kind == Condition::Kind::kNot) return std::move(c.kids[0]);
+  Condition n{Condition::Kind::kNot, -1, {}};
+  n.kids.push_back(std::move(c));
+  return n;
+}
+
+Condition join(Condition::Kind kind, Condition a, Condition b) {
+  Condition n{kind, -1, {}};
+  n.kids.reserve(2);
+  n.kids.push_back(std::move(a));
+  n.kids.push_back(std::move(b));
+  return n;
+}
+
+// A node that pushes 0 or 1 and nothing else, then goes on; its value.
+int pushed_flag(const Node& n, const std::vector<Lifted>& code) {
+  if (n.outside || n.pushes_condition) return -1;
+  if (!(n.exit == Node::Exit::kFall && n.code.size() == 1) &&
+      !(n.exit == Node::Exit::kJump && n.code.size() == 2)) {
+    return -1;
+  }
+  const Lifted& l = code[n.code[0]];
+  if (l.opcode != sound::Opcode::kPush || !l.pushes || l.pops != 0 || !l.value) return -1;
+  if (l.value->op != expr::Op::kLeaf) return -1;
+  // The value as the lifter wrote it: a number literal.
+  const std::string& t = l.value->text;
+  if (t == "$0" || t == "0") return 0;
+  if (t == "$1" || t == "1") return 1;
+  return -1;
+}
+
+// A joined condition holds at most this many tests; a longer chain is
+// written as several conditions, so that its tree stays shallow for the
+// steps that walk it.
+constexpr int kLongestCondition = 64;
+
+}  // namespace
+
+bool test_reads_in_place(const Node& n, const std::vector<Lifted>& code) {
+  if (n.code.empty()) return false;
+  const Lifted& test = code[n.code.back()];
+  if (!expressible_test(test)) return false;
+  int need = test.pops;
+  for (std::size_t k = n.code.size() - 1; need > 0 && k-- > 0;) {
+    const Lifted& l = code[n.code[k]];
+    if (!pure_push(l)) return false;
+    need += l.pops - 1;
+  }
+  return need == 0;
+}
+
+std::vector<Node> join_conditions(std::vector<Node> nodes, const std::vector<Lifted>& code) {
+  std::vector<char> dead(nodes.size(), 0);
+  std::vector<int> tests(nodes.size(), 1);  // the tests in each node's condition
+  // The node each node has been joined into (itself while alive), with the
+  // paths shortened as they are followed; predecessors are the blocks' own
+  // and are read through it, so that joining touches no other node.
+  std::vector<int> into(nodes.size());
+  for (std::size_t i = 0; i < into.size(); ++i) into[i] = static_cast<int>(i);
+  auto live = [&](int v) {
+    int r = v;
+    while (into[r] != r) r = into[r];
+    while (into[v] != r) {
+      int up = into[v];
+      into[v] = r;
+      v = up;
+    }
+    return r;
+  };
+  auto reached_only_from = [&](const Node& y, int x) {
+    for (int p : y.preds) {
+      if (live(p) != x) return false;
+    }
+    return !y.preds.empty();
+  };
+  // From the last node back, so that a condition joins the ones after it
+  // before the one before it takes it in; each node takes in as many as
+  // follow it.
+  for (std::size_t i = nodes.size(); i-- > 0;) {
+    if (dead[i]) continue;
+    while (true) {
+      Node& x = nodes[i];
+      if (x.exit != Node::Exit::kBranch || x.outside || x.pushes_condition || x.next < 0) break;
+      int yi = x.next;
+      Node& y = nodes[yi];
+      if (!reached_only_from(y, static_cast<int>(i)) || !only_tests(y, code)) break;
+      if (!test_reads_in_place(x, code) || x.target == yi) break;
+      if (tests[i] + tests[yi] > kLongestCondition) break;
+      Condition joined;
+      int target;
+      if (x.target == y.target) {
+        joined = join(Condition::Kind::kOr, std::move(x.condition), std::move(y.condition));
+        target = y.target;
+      } else if (x.target == y.next) {
+        joined = join(Condition::Kind::kAnd, negation(std::move(x.condition)), std::move(y.condition));
+        target = y.target;
+      } else {
+        break;
+      }
+      x.condition = std::move(joined);
+      x.target = target;
+      x.next = y.next;
+      into[yi] = static_cast<int>(i);
+      dead[yi] = 1;
+      tests[i] += tests[yi];
+    }
+  }
+  return compact(std::move(nodes), dead, true);
+}
+
+std::vector<Node> fold_condition_values(std::vector<Node> nodes, const std::vector<Lifted>& code) {
+  std::vector<char> dead(nodes.size(), 0);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    Node& n = nodes[i];
+    if (dead[i] || n.exit != Node::Exit::kBranch || n.outside || n.next < 0 || n.target < 0) continue;
+    if (n.next == n.target || !test_reads_in_place(n, code)) continue;
+    int a = n.target, b = n.next;
+    const Node& na = nodes[a];
+    const Node& nb = nodes[b];
+    int fa = pushed_flag(na, code), fb = pushed_flag(nb, code);
+    if (fa < 0 || fb < 0 || fa == fb) continue;
+    if (na.preds != std::vector<int>{static_cast<int>(i)} || nb.preds != std::vector<int>{static_cast<int>(i)}) {
+      continue;
+    }
+    int join_at = na.next;
+    if (join_at < 0 || nb.next != join_at) continue;
+    std::vector<int> meeting = nodes[join_at].preds;
+    std::vector<int> expected{std::min(a, b), std::max(a, b)};
+    if (meeting != expected) continue;
+    n.pushes_condition = true;
+    n.negated = fa == 0;  // the branch, taken when the condition holds, pushes 0
+    n.absorbed = na.code;
+    n.absorbed.insert(n.absorbed.end(), nb.code.begin(), nb.code.end());
+    std::sort(n.absorbed.begin(), n.absorbed.end());
+    n.exit = Node::Exit::kFall;
+    n.next = join_at;
+    n.target = -1;
+    nodes[join_at].preds = {static_cast<int>(i)};
+    dead[a] = dead[b] = 1;
+  }
+  return compact(std::move(nodes), dead);
+}
+
+}  // namespace quillmoth::flow

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+namespace quillmoth::flow {
+
+/// Immediate dominators of a graph given by its successor lists, entered at
+/// node 0 (Lengauer and Tarjan's algorithm): `idom[0]` is 0, `idom[n]` is -1
+/// for a node the entry does not reach.
+std::vector<int> dominators(const std::vector<std::vector<int>>& successors);
+
+/// Immediate post-dominators: the dominators of the reversed graph entered
+/// at a virtual exit, numbered `successors.size()`, that every node without
+/// successors leads to. A node from which no path leaves (an endless loop)
+/// is taken to lead to the exit too. `ipdom[n]` is the exit's number for a
+/// node that only the exit post-dominates.
+std::vector<int> post_dominators(const std::vector<std::vector<int>>& successors);
+
+/// Whether `a` dominates `b` in the tree `idom` (every node dominates itself).
+bool dominates(const std::vector<int>& idom, int a, int b);
+
+/// A dominator tree numbered for questions in constant time.
+class DominatorTree {
+ public:
+  /// The tree of `idom` (as dominators() or post_dominators() give it; a
+  /// parent outside the vector stands for the virtual exit).
+  explicit DominatorTree(const std::vector<int>& idom);
+  /// Whether `a` dominates `b`; false when either is not in the tree.
+  bool dominates(int a, int b) const;
+
+ private:
+  std::vector<int> in_, out_;  ///< by node: when a walk of the tree enters and leaves it
+};
+
+}  // namespace quillmoth::flow

@@ -1,0 +1,40 @@
+#include "flow/graph.h"
+
+namespace quillmoth::flow {
+
+Node::Successors Node::successors() const {
+  Successors s;
+  auto add = [&](int n) { s.node[s.count++] = n; };
+  switch (exit) {
+    case Exit::kFall:
+    case Exit::kJump:
+      if (next >= 0) add(next);
+      break;
+    case Exit::kBranch:
+      if (next >= 0) add(next);
+      if (target >= 0 && target != next) add(target);
+      break;
+    case Exit::kEnd:
+      break;
+  }
+  return s;
+}
+
+void link(std::vector<Node>& nodes) {
+  for (Node& n : nodes) n.preds.clear();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    for (int s : nodes[i].successors()) nodes[s].preds.push_back(static_cast<int>(i));
+  }
+}
+
+std::vector<std::vector<int>> successor_lists(const std::vector<Node>& nodes) {
+  std::vector<std::vector<int>> out;
+  out.reserve(nodes.size());
+  for (const Node& n : nodes) {
+    Node::Successors s = n.successors();
+    out.emplace_back(s.begin(), s.end());
+  }
+  return out;
+}
+
+}  // namespace quillmoth::flow

@@ -1,0 +1,523 @@
+#include "flow/stack.h"
+
+#include <algorithm>
+
+#include "flow/dominators.h"
+
+namespace quillmoth::flow {
+namespace {
+
+using sound::Effects;
+using sound::Lifted;
+
+// The possible makers of a value on the stack, sorted; a single maker (the
+// common case) is kept without allocating.
+class Makers {
+ public:
+  Makers() = default;
+  explicit Makers(int m) : one_(m) {}
+  std::size_t size() const { return many_.empty() ? (one_ >= 0 ? 1 : 0) : many_.size(); }
+  int operator[](std::size_t k) const { return many_.empty() ? one_ : many_[k]; }
+  const int* begin() const { return many_.empty() ? &one_ : many_.data(); }
+  const int* end() const { return begin() + size(); }
+  void clear() {
+    one_ = -1;
+    many_.clear();
+  }
+  /// Adds the makers of `o`; whether any was new.
+  bool merge(const Makers& o) {
+    std::vector<int> all(begin(), end());
+    std::size_t before = all.size();
+    all.insert(all.end(), o.begin(), o.end());
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    if (all.size() == before) return false;
+    if (all.size() == 1) {
+      one_ = all[0];
+    } else {
+      many_ = std::move(all);
+    }
+    return true;
+  }
+  bool operator==(const Makers& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
+
+ private:
+  int one_ = -1;
+  std::vector<int> many_;
+};
+
+struct State {
+  bool set = false;
+  /// Below the known values the stack holds values whose makers are not
+  /// known here (all of them kept on the stack).
+  bool unknown = false;
+  std::vector<Makers> slots;  ///< each slot: its possible makers
+
+  bool operator==(const State&) const = default;
+};
+
+// A value is folded into expressions at most this deep; a deeper one stays
+// on the stack, so that no expression is too deep for the steps that walk it.
+constexpr int kTallest = 100;
+
+struct Follower {
+  const std::vector<Lifted>& code;
+  const std::vector<Node>& nodes;
+  int makers;  // code.size() + nodes.size()
+  int pop_count = 0;
+
+  std::vector<Makers> sources;  // by pop: makers
+  std::vector<char> real;                 // by pop: taken from the stack itself
+  std::vector<char> underflow;
+  std::vector<char> kept;       // by maker: stays on the stack
+  std::vector<char> assembly;   // by instruction
+  std::vector<int> owner;       // by pop: the instruction that takes it
+  std::vector<int> node_of;     // by instruction
+  std::vector<int> position;    // by instruction: index in its node's code
+  std::vector<char> absorbed;   // by instruction: part of a node's condition value
+
+  Follower(const std::vector<Lifted>& c, const std::vector<Node>& n)
+      : code(c), nodes(n), makers(static_cast<int>(c.size() + n.size())) {
+    for (const Lifted& l : code) pop_count = std::max(pop_count, l.first_pop + l.pops);
+    sources.assign(pop_count, {});
+    real.assign(pop_count, 0);
+    underflow.assign(pop_count, 0);
+    owner.assign(pop_count, -1);
+    kept.assign(makers, 0);
+    assembly.assign(code.size(), 0);
+    node_of.assign(code.size(), -1);
+    position.assign(code.size(), -1);
+    absorbed.assign(code.size(), 0);
+    for (std::size_t i = 0; i < code.size(); ++i) {
+      for (int k = 0; k < code[i].pops; ++k) owner[code[i].first_pop + k] = static_cast<int>(i);
+    }
+    for (std::size_t b = 0; b < nodes.size(); ++b) {
+      for (std::size_t k = 0; k < nodes[b].code.size(); ++k) {
+        node_of[nodes[b].code[k]] = static_cast<int>(b);
+        position[nodes[b].code[k]] = static_cast<int>(k);
+      }
+      for (int a : nodes[b].absorbed) absorbed[a] = 1;
+    }
+  }
+
+  int node_maker(int b) const { return static_cast<int>(code.size()) + b; }
+
+  void keep_all(const State& s) {
+    for (const auto& slot : s.slots) {
+      for (int m : slot) kept[m] = 1;
+    }
+  }
+
+  // Runs node b from `s`, recording what every pop takes; gives the state at
+  // its end.
+  State run(int b, State s) {
+    const Node& n = nodes[b];
+    for (int i : n.code) {
+      const Lifted& l = code[i];
+      if (l.kind == Lifted::Kind::kUnreadable) {
+        keep_all(s);
+        s.slots.clear();
+        s.unknown = true;
+        continue;
+      }
+      if (l.in_place) keep_all(s);
+      for (int k = 0; k < l.pops; ++k) {
+        int p = l.first_pop + k;
+        if (!s.slots.empty()) {
+          sources[p] = std::move(s.slots.back());
+          s.slots.pop_back();
+          real[p] = 0;
+          underflow[p] = 0;
+        } else {
+          sources[p].clear();
+          real[p] = 1;
+          underflow[p] = !s.unknown;
+        }
+      }
+      if (l.pushes) s.slots.emplace_back(i);
+    }
+    if (n.pushes_condition) s.slots.emplace_back(node_maker(b));
+    return s;
+  }
+
+  // Merges `from` into `into`; whether `into` changed.
+  bool merge(State& into, const State& from) {
+    if (!into.set) {
+      into = from;
+      into.set = true;
+      return true;
+    }
+    if (into.unknown == from.unknown && into.slots.size() == from.slots.size()) {
+      bool changed = false;
+      for (std::size_t k = 0; k < into.slots.size(); ++k) changed |= into.slots[k].merge(from.slots[k]);
+      return changed;
+    }
+    // Different depths meet: everything stays on the stack from here on.
+    keep_all(into);
+    keep_all(from);
+    bool changed = !(into.unknown && into.slots.empty());
+    into.slots.clear();
+    into.unknown = true;
+    return changed;
+  }
+
+  void follow() {
+    int count = static_cast<int>(nodes.size());
+    if (count == 0) return;
+    // Reverse postorder from the entry, then the nodes it does not reach.
+    std::vector<int> order;
+    std::vector<char> seen(count, 0);
+    std::vector<std::pair<int, std::size_t>> stack{{0, 0}};
+    seen[0] = 1;
+    std::vector<std::vector<int>> succ = successor_lists(nodes);
+    while (!stack.empty()) {
+      auto& [b, k] = stack.back();
+      if (k < succ[b].size()) {
+        int s = succ[b][k++];
+        if (!seen[s]) {
+          seen[s] = 1;
+          stack.emplace_back(s, 0);
+        }
+      } else {
+        order.push_back(b);
+        stack.pop_back();
+      }
+    }
+    std::reverse(order.begin(), order.end());
+    std::vector<State> entry(count);
+    entry[0].set = true;
+    for (int b = 0; b < count; ++b) {
+      if (!seen[b]) {
+        order.push_back(b);
+        entry[b].set = true;
+        entry[b].unknown = true;  // code the routine's entry does not reach
+      }
+    }
+    run_order = order;
+    for (int pass = 0; pass < 8; ++pass) {
+      bool changed = false;
+      for (int b : order) {
+        if (!entry[b].set) continue;
+        State out = run(b, entry[b]);
+        for (int s : succ[b]) changed |= merge(entry[s], out);
+      }
+      if (!changed) return;
+    }
+    // Still changing: give every value up to the stack.
+    for (int b : order) {
+      keep_all(entry[b]);
+      entry[b].slots.clear();
+      entry[b].unknown = true;
+    }
+    for (int b : order) run(b, entry[b]);
+  }
+
+  std::vector<int> run_order;
+
+  // --- folding ---
+
+  std::vector<int> uses;        // by maker: pops that take it
+  std::vector<int> user;        // by maker: the instruction that takes it (one use)
+  std::vector<Effects> full;    // by maker: its effects with those of the values folded into it
+  std::vector<int> height;      // by maker: the depth of its expression with what is folded into it
+  std::vector<int> step;        // by instruction: the increment joined into a push's value
+  std::vector<char> joined;     // by instruction: an increment joined into a push's value
+
+  bool is_instruction(int m) const { return m < static_cast<int>(code.size()); }
+
+  bool folded(int m) const { return !kept[m]; }
+
+  // The instruction whose statement a maker's value ends up in.
+  int root(int m) const {
+    int guard = 0;
+    while (m >= 0 && folded(m) && user[m] >= 0 && guard++ < makers) {
+      int u = user[m];
+      if (!code[u].pushes) return u;
+      m = u;
+    }
+    return m;
+  }
+
+  Effects effects_of(int m) const {
+    if (is_instruction(m)) return code[m].effects;
+    // A node's condition: the effects of its tests.
+    Effects e;
+    for (int i : nodes[m - code.size()].code) e |= code[i].effects;
+    return e;
+  }
+
+  // The instructions that run after maker m and before its user, in order.
+  // Calls `each` with them; stops when it gives false, and says whether it
+  // went through.
+  template <typename Each>
+  bool between(int m, int u, Each each) const {
+    int bu = node_of[u];
+    if (is_instruction(m)) {
+      int bm = node_of[m];
+      const Node& nm = nodes[bm];
+      int from = position[m] + 1;
+      int to = bm == bu ? position[u] : static_cast<int>(nm.code.size());
+      for (int k = from; k < to; ++k) {
+        if (!each(nm.code[k])) return false;
+      }
+      if (bm == bu) return true;
+    }
+    for (int k = 0; k < position[u]; ++k) {
+      if (!each(nodes[bu].code[k])) return false;
+    }
+    return true;
+  }
+
+  int maker_node(int m) const { return is_instruction(m) ? node_of[m] : m - static_cast<int>(code.size()); }
+
+  // Whether m's value may be computed where u takes it.
+  bool placeable(int m, int u) const {
+    int bm = maker_node(m), bu = node_of[u];
+    if (bm < 0 || bu < 0) return false;
+    if (bm == bu) return is_instruction(m) && position[m] < position[u];
+    const Node& nm = nodes[bm];
+    bool straight = nm.exit == Node::Exit::kFall || nm.exit == Node::Exit::kJump;
+    return straight && nm.next == bu && nodes[bu].preds == std::vector<int>{bm};
+  }
+
+  // Whether computing `e` (the value of m, with what is folded into it) where
+  // u takes it, instead of where m is, changes nothing in between.
+  bool movable(int m, int u, const Effects& e, int skip = -1) const {
+    int ru = root(u);
+    return between(m, u, [&](int k) {
+      if (k == skip || (k != u && root(k) == ru)) return true;  // the increment, or part of the same expression
+      return !sound::conflict(e, code[k].effects);
+    });
+  }
+
+  bool movable(int m, int u) const {
+    if (is_instruction(m) && step[m] >= 0) {
+      Effects e = full[m];
+      return movable(m, u, e, step[m]);
+    }
+    return movable(m, u, full[m]);
+  }
+
+  // The inc or dec of the variable that push m pushes, at position `at` of
+  // m's node; -1 when there is none.
+  int increment_at(int m, int at) const {
+    const Lifted& push = code[m];
+    if (push.opcode != sound::Opcode::kPush || !push.value || push.value->op != expr::Op::kLeaf) return -1;
+    const Node& n = nodes[node_of[m]];
+    if (at < 0 || at >= static_cast<int>(n.code.size())) return -1;
+    int k = n.code[at];
+    const Lifted& l = code[k];
+    if (joined[k] || l.kind != Lifted::Kind::kStatement || l.in_place || plan_assembly(k)) return -1;
+    if (l.opcode != sound::Opcode::kInc && l.opcode != sound::Opcode::kDec) return -1;
+    const expr::Expr& a = l.statement.args.at(0);
+    if (a.kids.size() != 1 || a.kids[0].op != expr::Op::kLeaf || a.kids[0].text != push.value->text) return -1;
+    return k;
+  }
+
+  bool plan_assembly(int k) const { return assembly[k] != 0; }
+
+  void join_step(int m, int k) {
+    step[m] = k;
+    joined[k] = 1;
+    full[m] |= code[k].effects;
+  }
+
+  // Whether a maker's value, written out, is a single name or number.
+  bool plain(int m) const {
+    if (!is_instruction(m)) return false;
+    const Lifted& l = code[m];
+    return l.value && l.value->op == expr::Op::kLeaf && l.pops == 0 && step[m] < 0;
+  }
+
+  void decide() {
+    uses.assign(makers, 0);
+    user.assign(makers, -1);
+    step.assign(code.size(), -1);
+    joined.assign(code.size(), 0);
+    height.assign(makers, 1);
+    full.assign(makers, Effects{});
+    for (int p = 0; p < pop_count; ++p) {
+      if (owner[p] < 0) continue;
+      if (sources[p].size() > 1) {
+        for (int m : sources[p]) kept[m] = 1;
+      }
+      for (int m : sources[p]) {
+        ++uses[m];
+        user[m] = owner[p];
+      }
+    }
+    for (int m = 0; m < makers; ++m) {
+      if (uses[m] != 1) kept[m] = 1;
+      if (is_instruction(m) && !(code[m].kind == Lifted::Kind::kValue && code[m].value)) kept[m] = 1;
+      if (!is_instruction(m) && !nodes[m - code.size()].pushes_condition) kept[m] = 1;
+      if (is_instruction(m) && !code[m].has_form()) assembly[m] = 1;
+      if (is_instruction(m) && code[m].in_place) assembly[m] = 1;
+    }
+    for (std::size_t i = 0; i < code.size(); ++i) {
+      if (!code[i].length_of_address) continue;
+      int p = code[i].first_pop;
+      bool from_address = sources[p].size() == 1 && is_instruction(sources[p][0]) &&
+                          code[sources[p][0]].opcode == sound::Opcode::kGetPropAddr;
+      if (!from_address) assembly[i] = 1;
+    }
+    // Folding, in the order the instructions run.
+    for (int b : run_order) {
+      for (int u : nodes[b].code) {
+        const Lifted& l = code[u];
+        full[u] = l.effects;
+        height[u] = 1;
+        for (int k = 0; k < l.pops; ++k) {
+          int p = l.first_pop + k;
+          if (sources[p].size() != 1) continue;
+          int m = sources[p][0];
+          if (kept[m]) continue;
+          if (!placeable(m, u) || height[m] >= kTallest) {
+            kept[m] = 1;
+          } else {
+            if (!is_instruction(m)) full[m] = effects_of(m);
+            int after = is_instruction(m) ? increment_at(m, position[m] + 1) : -1;
+            int before = is_instruction(m) ? increment_at(m, position[m] - 1) : -1;
+            if (movable(m, u)) {
+              // ++x: the increment before the push goes along when it can.
+              if (before >= 0) {
+                Effects e = full[m];
+                e |= code[before].effects;
+                if (movable(m, u, e)) join_step(m, before);
+              }
+            } else if (after >= 0) {
+              // x++: the push and the increment after it, together.
+              Effects e = full[m];
+              e |= code[after].effects;
+              if (movable(m, u, e, after)) {
+                join_step(m, after);
+              } else {
+                kept[m] = 1;
+              }
+            } else {
+              kept[m] = 1;
+            }
+          }
+          if (!kept[m]) {
+            full[u] |= full[m];
+            height[u] = std::max(height[u], height[m] + 1);
+          }
+        }
+      }
+      if (nodes[b].pushes_condition) {
+        int m = node_maker(b);
+        Effects e;
+        for (int i : nodes[b].code) {
+          e |= full[i];
+          height[m] = std::max(height[m], height[i] + 1);
+        }
+        full[m] = e;
+      }
+    }
+  }
+
+  // What keeping values on the stack brings with it, until nothing changes;
+  // then every folded value is checked again against the final choices.
+  void spread() {
+    // The pops that take each maker's value.
+    std::vector<int> first(makers + 1, 0), taking;
+    for (int p = 0; p < pop_count; ++p) {
+      for (int m : sources[p]) ++first[m + 1];
+    }
+    for (int m = 0; m < makers; ++m) first[m + 1] += first[m];
+    taking.resize(first[makers]);
+    std::vector<int> fill(first.begin(), first.end() - 1);
+    for (int p = 0; p < pop_count; ++p) {
+      for (int m : sources[p]) taking[fill[m]++] = p;
+    }
+
+    std::vector<int> kept_work, assembly_work;
+    auto keep = [&](int m) {
+      if (!kept[m]) {
+        kept[m] = 1;
+        kept_work.push_back(m);
+      }
+    };
+    auto to_assembly = [&](int i) {
+      if (!assembly[i]) {
+        assembly[i] = 1;
+        assembly_work.push_back(i);
+      }
+    };
+    for (int m = 0; m < makers; ++m) {
+      if (kept[m]) kept_work.push_back(m);
+    }
+    for (std::size_t i = 0; i < code.size(); ++i) {
+      if (assembly[i]) assembly_work.push_back(static_cast<int>(i));
+    }
+    for (int p = 0; p < pop_count; ++p) {
+      if (owner[p] >= 0 && (real[p] || sources[p].size() != 1)) to_assembly(owner[p]);
+    }
+    // A value kept on the stack: its maker pushes it in assembly and its
+    // users take it in assembly. An instruction in assembly: its value is on
+    // the stack, and the values it takes must be plain.
+    auto drain = [&]() {
+      while (!kept_work.empty() || !assembly_work.empty()) {
+        if (!kept_work.empty()) {
+          int m = kept_work.back();
+          kept_work.pop_back();
+          if (is_instruction(m) && code[m].pushes && !absorbed[m]) to_assembly(m);
+          for (int k = first[m]; k < first[m + 1]; ++k) {
+            if (owner[taking[k]] >= 0) to_assembly(owner[taking[k]]);
+          }
+          continue;
+        }
+        int i = assembly_work.back();
+        assembly_work.pop_back();
+        if (code[i].pushes) keep(i);
+        for (int k = 0; k < code[i].pops; ++k) {
+          int p = code[i].first_pop + k;
+          if (sources[p].size() == 1 && !kept[sources[p][0]] && !plain(sources[p][0])) keep(sources[p][0]);
+        }
+      }
+    };
+    drain();
+    // Every folded value checked again against the final choices.
+    while (true) {
+      bool any = false;
+      for (int m = 0; m < makers; ++m) {
+        if (kept[m] || user[m] < 0) continue;
+        if (!movable(m, user[m])) {
+          keep(m);
+          any = true;
+        }
+      }
+      if (!any) break;
+      drain();
+    }
+  }
+};
+
+}  // namespace
+
+StackPlan follow_stack(const std::vector<Lifted>& code, const std::vector<Node>& nodes) {
+  Follower f(code, nodes);
+  f.follow();
+  f.decide();
+  f.spread();
+  StackPlan plan;
+  plan.source.assign(f.pop_count, -1);
+  for (int p = 0; p < f.pop_count; ++p) {
+    if (!f.real[p] && f.sources[p].size() == 1) plan.source[p] = f.sources[p][0];
+  }
+  plan.folded.assign(f.makers, 0);
+  for (int m = 0; m < f.makers; ++m) plan.folded[m] = !f.kept[m];
+  // A push left on the stack is written as it is, its increment too.
+  for (std::size_t m = 0; m < f.step.size(); ++m) {
+    if (f.step[m] >= 0 && f.kept[m]) {
+      f.joined[f.step[m]] = 0;
+      f.step[m] = -1;
+    }
+  }
+  plan.assembly = std::move(f.assembly);
+  plan.underflow = std::move(f.underflow);
+  plan.step = std::move(f.step);
+  plan.joined = std::move(f.joined);
+  return plan;
+}
+
+}  // namespace quillmoth::flow

@@ -1,0 +1,249 @@
+#include "sound/emit.h"
+
+#include <algorithm>
+
+#include "expr/print.h"
+#include "sound/assembly.h"
+#include "sound/literals.h"
+
+namespace quillmoth::sound {
+namespace {
+
+using structure::Stmt;
+using Addresses = std::vector<uint32_t>;
+
+bool short_form(const std::vector<Stmt>& part) {
+  if (part.size() != 1) return false;
+  switch (part[0].kind) {
+    case Stmt::Kind::kSimple:
+    case Stmt::Kind::kBreak:
+    case Stmt::Kind::kContinue:
+    case Stmt::Kind::kJump:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void fill_to(std::string& out, const Simple& s) {
+  std::size_t k = 0;
+  for (char c : s.format) {
+    if (c == '%' && k < s.args.size()) {
+      expr::print_to(out, s.args[k++]);
+    } else {
+      out += c;
+    }
+  }
+}
+
+// The output is written straight into one text: each line opened with its
+// indentation, its text appended, then closed with the addresses it
+// translates, gathered from the lists given.
+struct Emitter {
+  const std::string& indent;
+  bool addresses;
+  std::string out;
+  Addresses scratch;
+
+  void open(int depth) {
+    for (int d = 0; d < depth; ++d) out += indent;
+  }
+
+  void close(std::initializer_list<const Addresses*> where) {
+    if (addresses) {
+      scratch.clear();
+      for (const Addresses* a : where) {
+        if (a) scratch.insert(scratch.end(), a->begin(), a->end());
+      }
+      if (!scratch.empty()) {
+        std::sort(scratch.begin(), scratch.end());
+        // A line of its own (only its indentation so far) has no blank before.
+        bool bare = out.empty() || out.back() == '\n' || out.back() == ' ';
+        out += bare ? "!" : " !";
+        for (uint32_t a : scratch) {
+          out += ' ';
+          out += hex_digits(a);
+        }
+      }
+    }
+    out += '\n';
+  }
+
+  // A statement that fits on one line.
+  void single(const Stmt& s) {
+    switch (s.kind) {
+      case Stmt::Kind::kSimple: fill_to(out, s.simple); return;
+      case Stmt::Kind::kBreak: out += "break;"; return;
+      case Stmt::Kind::kContinue: out += "continue;"; return;
+      case Stmt::Kind::kJump:
+        out += "jump ";
+        out += label(s.label);
+        out += ';';
+        return;
+      default: return;
+    }
+  }
+
+  void block(int depth, const std::vector<Stmt>& body) {
+    for (const Stmt& s : body) statement(depth, s);
+  }
+
+  // The head already written on its line, then the part: on the same line
+  // when it is one simple statement, else in braces. `where` goes on the
+  // head's line; `closing` on the part's last line when `last`, else on a
+  // line of its own after it.
+  void part(int depth, const Addresses* where, const Addresses* more, const std::vector<Stmt>& body,
+            const Addresses* closing, bool last) {
+    if (body.empty() || short_form(body)) {
+      if (body.empty()) {
+        out += " ;";
+        close({where, more, last ? closing : nullptr});
+      } else {
+        out += ' ';
+        single(body[0]);
+        close({where, more, &body[0].addresses, last ? closing : nullptr});
+      }
+      if (!last && closing && !closing->empty()) {
+        open(depth);
+        close({closing});
+      }
+      return;
+    }
+    out += " {";
+    close({where, more});
+    block(depth + 1, body);
+    open(depth);
+    out += '}';
+    close({closing});
+  }
+
+  // An if, or (after "else ") the rest of an else-if chain; `after` closes
+  // the statements the chain ends.
+  void if_statement(int depth, const Stmt& s, const Addresses* before, const Addresses& after) {
+    out += "if (";
+    expr::print_to(out, *s.condition);
+    out += ')';
+    Addresses closing = s.closing;
+    closing.insert(closing.end(), after.begin(), after.end());
+    if (s.other.empty()) {
+      closing.insert(closing.end(), s.middle.begin(), s.middle.end());
+      part(depth, before, &s.addresses, s.body, &closing, true);
+      return;
+    }
+    part(depth, before, &s.addresses, s.body, nullptr, false);
+    open(depth);
+    out += "else";
+    if (s.other.size() == 1 && s.other[0].kind == Stmt::Kind::kIf) {
+      // else if: the chain's last line closes this statement too.
+      out += ' ';
+      if_statement(depth, s.other[0], &s.middle, closing);
+      return;
+    }
+    part(depth, &s.middle, nullptr, s.other, &closing, true);
+  }
+
+  // The parts of a for loop's start or update, separated by commas.
+  void list(const std::vector<expr::Expr>& parts) {
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      if (k > 0) out += ", ";
+      expr::print_to(out, parts[k]);
+    }
+  }
+
+  void loop_body(int depth, const Stmt& s) {
+    out += " {";
+    close({&s.addresses});
+    block(depth + 1, s.body);
+    open(depth);
+    out += '}';
+  }
+
+  void statement(int depth, const Stmt& s) {
+    open(depth);
+    switch (s.kind) {
+      case Stmt::Kind::kSimple:
+      case Stmt::Kind::kBreak:
+      case Stmt::Kind::kContinue:
+      case Stmt::Kind::kJump:
+        single(s);
+        close({&s.addresses});
+        return;
+      case Stmt::Kind::kLabel:
+        out += '.';
+        out += label(s.label);
+        out += ';';
+        close({&s.addresses});
+        return;
+      case Stmt::Kind::kComment:
+        if (!s.text.empty()) {
+          out += "! ";
+          for (char c : s.text) out += static_cast<unsigned char>(c) < 32 ? ' ' : c;
+        }
+        close({&s.addresses});
+        return;
+      case Stmt::Kind::kIf:
+        if_statement(depth, s, nullptr, {});
+        return;
+      case Stmt::Kind::kWhile:
+        out += "while (";
+        if (s.condition) {
+          expr::print_to(out, *s.condition);
+        } else {
+          out += "true";
+        }
+        out += ')';
+        loop_body(depth, s);
+        close({&s.closing});
+        return;
+      case Stmt::Kind::kDoUntil:
+        out += "do";
+        loop_body(depth, s);
+        out += " until (";
+        expr::print_to(out, *s.condition);
+        out += ");";
+        close({&s.closing});
+        return;
+      case Stmt::Kind::kFor:
+        out += "for (";
+        list(s.init);
+        if (!s.init.empty()) out += ' ';
+        out += ": ";
+        if (s.condition) {
+          expr::print_to(out, *s.condition);
+          out += ' ';
+        }
+        out += ':';
+        if (!s.step.empty()) out += ' ';
+        list(s.step);
+        out += ')';
+        loop_body(depth, s);
+        close({&s.closing});
+        return;
+      case Stmt::Kind::kObjectLoop:
+        out += "objectloop (";
+        expr::print_to(out, s.init.at(0));
+        out += " in ";
+        expr::print_to(out, s.step.at(0));
+        out += ')';
+        loop_body(depth, s);
+        close({&s.closing});
+        return;
+    }
+  }
+};
+
+}  // namespace
+
+std::string fill(const Simple& s) {
+  std::string out;
+  fill_to(out, s);
+  return out;
+}
+
+std::string emit(const std::vector<Stmt>& stmts, const std::string& indent, bool addresses) {
+  Emitter e{indent, addresses, {}, {}};
+  e.block(0, stmts);
+  return std::move(e.out);
+}
+
+}  // namespace quillmoth::sound

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "knowledge/names.h"
+#include "listing/model.h"
+#include "sound/lifted.h"
+#include "sound/routine.h"
+
+namespace quillmoth::sound {
+
+/// What `in` means, with its stack operands numbered from `first_pop` on.
+/// Those with an Inform expression or statement get that; every opcode has
+/// its assembly form too, made on demand by assembly_of(). The lifted
+/// instruction points at `in`.
+Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
+            const SoundOptions& options);
+
+/// The instruction `lifted` was lifted from, in Inform assembly. The
+/// instruction must still be there.
+Assembly assembly_of(const Lifted& lifted, const Names& names, const SoundOptions& options);
+
+/// The number txd's symbolic operand words stand for (`redirect_enable` of
+/// output_stream is 3, `boldface` of set_text_style is 2), if `word` is one.
+std::optional<uint32_t> txd_symbol(std::string_view word);
+
+}  // namespace quillmoth::sound

@@ -1,0 +1,107 @@
+#include "sound/operands.h"
+
+#include "sound/literals.h"
+
+namespace quillmoth::sound {
+namespace {
+
+using listing::OperandKind;
+
+// txd's name of global variable `g`: g00 is variable 0x10.
+std::string global_word(uint32_t g) {
+  uint32_t n = (g - 0x10) & 0xff;
+  std::string w = "g";
+  w += "0123456789abcdef"[n >> 4];
+  w += "0123456789abcdef"[n & 0xf];
+  return w;
+}
+
+// The name `names` keeps for `v`, or nothing; looked up in place, as every
+// operand asks.
+const std::string* named(const std::map<uint32_t, std::string>& names, uint32_t v) {
+  if (names.empty()) return nullptr;
+  auto it = names.find(v);
+  return it == names.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+std::string constant(uint32_t v, bool large, Role role, const Names& names,
+                     const SoundOptions& options) {
+  const std::string* name = nullptr;
+  switch (role) {
+    case Role::kObject: name = named(names.objects, v); break;
+    case Role::kProperty: name = named(names.properties, v); break;
+    case Role::kAttribute: name = named(names.attributes, v); break;
+    case Role::kAction: name = named(names.actions, v); break;
+    case Role::kValue:
+    case Role::kSigned:
+      if (large ? options.high_objects : options.low_objects) name = named(names.objects, v);
+      break;
+    default: break;
+  }
+  if (name) return *name;
+  return number(v, options.decimal, role == Role::kSigned);
+}
+
+}  // namespace
+
+expr::Expr leaf(std::string text) { return expr::Expr{expr::Op::kLeaf, std::move(text), {}}; }
+
+expr::Expr operand(const listing::Operand& o, Role role, const Names& names,
+                   const SoundOptions& options) {
+  switch (o.kind) {
+    case OperandKind::kLocal: {
+      std::string w = "local";
+      w += std::to_string(o.value);
+      return leaf(std::move(w));
+    }
+    case OperandKind::kGlobal: {
+      const std::string* name = named(names.globals, o.value);
+      return leaf(name ? *name : global_word(o.value));
+    }
+    case OperandKind::kStack:
+      return leaf("sp");
+    case OperandKind::kSmall:
+    case OperandKind::kLarge:
+      return leaf(constant(o.value, o.kind == OperandKind::kLarge, role, names, options));
+    case OperandKind::kAddress:
+      if (role == Role::kRoutine) return leaf("rn_" + o.text);
+      return leaf(number(o.value, options.decimal));
+    case OperandKind::kString: {
+      auto it = names.strings.find(o.value);
+      if (it != names.strings.end()) return leaf(string_literal(it->second));
+      return leaf(o.text);
+    }
+    case OperandKind::kQuoted: {
+      if (role == Role::kObject) {
+        if (o.value_known) {
+          if (const std::string* name = named(names.objects, o.value)) return leaf(*name);
+          return leaf(number(o.value, options.decimal));
+        }
+        return leaf(string_literal(o.text));
+      }
+      if (auto word = dictionary_literal(o.text)) return leaf(*word);
+      if (o.value_known) return leaf(number(o.value, options.decimal));
+      return leaf(string_literal(o.text));
+    }
+    case OperandKind::kCharacter: {
+      uint32_t c = o.value;
+      if (!o.value_known) c = o.text.size() >= 2 ? static_cast<unsigned char>(o.text[1]) : 0;
+      if (auto literal = character_literal(c)) return leaf(*literal);
+      return leaf(number(c, options.decimal));
+    }
+    case OperandKind::kOther:
+      if (o.value_known) return leaf(number(o.value, options.decimal));
+      return leaf(o.text);
+  }
+  return leaf(o.text);
+}
+
+expr::Expr assigned_variable(const listing::Operand& o, const Names& names,
+                             const SoundOptions& options) {
+  if (o.kind == OperandKind::kGlobal) {
+    if (const std::string* name = named(names.store_targets, o.value)) return leaf(*name);
+  }
+  return operand(o, Role::kValue, names, options);
+}
+
+}  // namespace quillmoth::sound

@@ -1,0 +1,516 @@
+// The sound translation of whole routines, shape by shape: a few listing
+// lines as txd writes them, read by the listing reader, and the statements
+// written by hand from what the instructions do.
+#include "sound/routine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+#include "listing/reader.h"
+#include "tests/test_support.h"
+
+namespace quillmoth::sound {
+namespace {
+
+// txd's columns for lines written "ADDR: BYTES | OPCODE OPERANDS": the
+// address right-aligned in five places, the bytes from the eighth column,
+// the opcode from the thirty-second and the operands from the forty-eighth.
+std::string txd(std::string_view lines) {
+  std::string out = "Routine 4f00, 4 locals\n\n";
+  std::size_t at = 0;
+  while (at < lines.size()) {
+    std::size_t end = lines.find('\n', at);
+    if (end == std::string_view::npos) end = lines.size();
+    std::string_view line = lines.substr(at, end - at);
+    at = end + 1;
+    std::size_t colon = line.find(':'), bar = line.find('|');
+    std::string address(line.substr(0, colon));
+    std::string bytes(line.substr(colon + 2, bar - colon - 3));
+    std::string rest(line.substr(bar + 2));
+    std::size_t space = rest.find(' ');
+    std::string opcode = rest.substr(0, space);
+    std::string operands = space == std::string::npos ? "" : rest.substr(space + 1);
+    std::string text = std::string(5 - std::min<std::size_t>(5, address.size()), ' ') + address + ":  " + bytes;
+    text += std::string(text.size() < 32 ? 32 - text.size() : 1, ' ');
+    text += opcode + std::string(opcode.size() < 16 ? 16 - opcode.size() : 1, ' ') + operands;
+    out += text + "\n";
+  }
+  return out;
+}
+
+Names story() {
+  Names n;
+  n.objects = {{1, "lamp"}, {2, "box"}};
+  n.attributes = {{3, "light"}};
+  n.properties = {{18, "colour"}};
+  n.globals = {{0x10, "location"}};
+  n.strings = {{2, "A long text."}, {3, "This text is longer than thirty-two characters."}};
+  return n;
+}
+
+std::string translate(std::string_view lines, SoundOptions options = {}) {
+  listing::Listing l = listing::read_listing(txd(lines));
+  for (const auto& piece : l.pieces) {
+    if (const auto* r = std::get_if<listing::Routine>(&piece)) return translate_routine(*r, story(), options);
+  }
+  return "<no routine>";
+}
+
+struct Case {
+  const char* name;
+  const char* lines;
+  const char* statements;
+};
+
+void check(const Case* begin, const Case* end, SoundOptions options = {}) {
+  for (const Case* c = begin; c != end; ++c) EXPECT_EQ(translate(c->lines, options), c->statements) << c->name;
+}
+
+TEST(RoutineTest, Ifs) {
+  const Case cases[] = {
+      {"if",
+       "4f60: 41 01 05 4a | je local0 #05 ~4f6a\n"
+       "4f64: 0d 02 01 | store local1 #01\n"
+       "4f67: 0d 03 02 | store local2 #02\n"
+       "4f6a: b0 | rtrue",
+       "if (local0 == $5) {\n"
+       " local1 = $1;\n"
+       " local2 = $2;\n"
+       "}\n"
+       "rtrue;\n"},
+      {"if else",
+       "4fa0: 41 01 05 48 | je local0 #05 ~4faa\n"
+       "4fa4: 0d 02 01 | store local1 #01\n"
+       "4fa7: 8c 00 05 | jump 4fad\n"
+       "4faa: 0d 02 02 | store local1 #02\n"
+       "4fad: b0 | rtrue",
+       "if (local0 == $5) local1 = $1;\n"
+       "else local1 = $2;\n"
+       "rtrue;\n"},
+      {"else-if chain",
+       "5000: 41 01 01 48 | je local0 #01 ~500a\n"
+       "5004: b2 ... | print \"one\"\n"
+       "5007: 8c 00 10 | jump 5017\n"
+       "500a: 41 01 02 48 | je local0 #02 ~5014\n"
+       "500e: b2 ... | print \"two\"\n"
+       "5011: 8c 00 06 | jump 5017\n"
+       "5014: b2 ... | print \"many\"\n"
+       "5017: b0 | rtrue",
+       "if (local0 == $1) print \"one\";\n"
+       "else if (local0 == $2) print \"two\";\n"
+       "else print \"many\";\n"
+       "rtrue;\n"},
+      {"nested ifs ending at one address",
+       "5100: a0 01 cd | jz local0 510e\n"
+       "5103: e6 bf 01 | print_num local0\n"
+       "5106: a0 02 c7 | jz local1 510e\n"
+       "5109: e6 bf 02 | print_num local1\n"
+       "510c: bb | new_line\n"
+       "510e: b0 | rtrue",
+       "if (local0) {\n"
+       " print local0;\n"
+       " if (local1) {\n"
+       "  print local1;\n"
+       "  new_line;\n"
+       " }\n"
+       "}\n"
+       "rtrue;\n"},
+      {"an if inside an if only, joined with &&",
+       "5150: a0 01 cb | jz local0 515c\n"
+       "5153: a0 02 c8 | jz local1 515c\n"
+       "5156: e6 bf 01 | print_num local0\n"
+       "5159: bb | new_line\n"
+       "515c: b0 | rtrue",
+       "if (local0 && local1) {\n"
+       " print local0;\n"
+       " new_line;\n"
+       "}\n"
+       "rtrue;\n"},
+  };
+  check(std::begin(cases), std::end(cases));
+}
+
+TEST(RoutineTest, Loops) {
+  const Case cases[] = {
+      {"while",
+       "5200: 42 01 0a 4b | jl local0 #0a ~520c\n"
+       "5204: e6 bf 01 | print_num local0\n"
+       "5207: 95 01 | inc local0\n"
+       "5209: 8c ff f6 | jump 5200\n"
+       "520c: b0 | rtrue",
+       "while (local0 < $a) {\n"
+       " print local0;\n"
+       " local0++;\n"
+       "}\n"
+       "rtrue;\n"},
+      {"do until",
+       "5300: e6 bf 01 | print_num local0\n"
+       "5303: 96 01 | dec local0\n"
+       "5305: a0 01 3f f8 | jz local0 ~5300\n"
+       "5309: b0 | rtrue",
+       "do {\n"
+       " print local0;\n"
+       " local0--;\n"
+       "} until (~~local0);\n"
+       "rtrue;\n"},
+      {"for with ++",
+       "5400: 0d 02 00 | store local1 #00\n"
+       "5403: 42 02 0a 4b | jl local1 #0a ~540e\n"
+       "5407: e6 bf 02 | print_num local1\n"
+       "540a: 95 02 | inc local1\n"
+       "540c: 8c ff f6 | jump 5403\n"
+       "540e: b0 | rtrue",
+       "for (local1 = $0 : local1 < $a : local1++) {\n"
+       " print local1;\n"
+       "}\n"
+       "rtrue;\n"},
+      {"for with an update before its test",
+       "5450: 0d 02 01 | store local1 #01\n"
+       "5453: 8c 00 07 | jump 545a\n"
+       "5456: 54 02 03 02 | add local1 #03 -> local1\n"
+       "545a: 63 02 03 c9 | jg local1 local2 5465\n"
+       "545e: e6 bf 02 | print_num local1\n"
+       "5461: 8c ff f4 | jump 5456\n"
+       "5465: b0 | rtrue",
+       "for (local1 = $1 : local1 <= local2 : local1 = local1 + $3) {\n"
+       " print local1;\n"
+       "}\n"
+       "rtrue;\n"},
+      {"for with several starts and updates",
+       "5470: 0d 02 00 | store local1 #00\n"
+       "5473: 0d 03 01 | store local2 #01\n"
+       "5476: 8c 00 09 | jump 547f\n"
+       "5479: 95 02 | inc local1\n"
+       "547b: 54 03 02 03 | add local2 #02 -> local2\n"
+       "547f: 62 02 04 48 | jl local1 local3 ~5489\n"
+       "5483: e6 bf 03 | print_num local2\n"
+       "5486: 8c ff f2 | jump 5479\n"
+       "5489: b0 | rtrue",
+       "for (local1 = $0, local2 = $1 : local1 < local3 : local1++, local2 = local2 + $2) {\n"
+       " print local2;\n"
+       "}\n"
+       "rtrue;\n"},
+      {"break and continue",
+       "5500: 95 01 | inc local0\n"
+       "5502: 43 01 0a 45 | jg local0 #0a ~5509\n"
+       "5506: 8c 00 0f | jump 5515\n"
+       "5509: 47 01 01 45 | test local0 #01 ~5510\n"
+       "550d: 8c ff f3 | jump 5500\n"
+       "5510: e6 bf 01 | print_num local0\n"
+       "5512: 8c ff ed | jump 5500\n"
+       "5515: b0 | rtrue",
+       "while (true) {\n"
+       " local0++;\n"
+       " if (local0 > $a) break;\n"
+       " if ((local0 & $1) == $1) continue;\n"
+       " print local0;\n"
+       "}\n"
+       "rtrue;\n"},
+      {"inc_chk loop",
+       "5a00: e6 bf 01 | print_num local0\n"
+       "5a03: 05 01 0a 7b | inc_chk local0 #0a ~5a00\n"
+       "5a07: b0 | rtrue",
+       "do {\n"
+       " print local0;\n"
+       "} until (++local0 > $a);\n"
+       "rtrue;\n"},
+      {"dec_chk loop",
+       "5b00: e6 bf 01 | print_num local0\n"
+       "5b03: 04 01 00 7b | dec_chk local0 #00 ~5b00\n"
+       "5b07: b0 | rtrue",
+       "do {\n"
+       " print local0;\n"
+       "} until (--local0 < $0);\n"
+       "rtrue;\n"},
+      {"object loop",
+       "5c00: a2 01 00 c2 | get_child local0 -> sp 5c04\n"
+       "5c04: e9 7f 02 | pull local1\n"
+       "5c07: a0 02 c9 | jz local1 5c11\n"
+       "5c0a: aa 02 | print_obj local1\n"
+       "5c0c: a1 02 02 bf fc | get_sibling local1 -> local1 5c0a\n"
+       "5c11: b0 | rtrue",
+       "objectloop (local1 in local0) {\n"
+       " print (name) local1;\n"
+       "}\n"
+       "rtrue;\n"},
+      {"a sibling loop of its own",
+       "5d00: e6 bf 01 | print_num local0\n"
+       "5d03: a1 01 01 bf fa | get_sibling local0 -> local0 5d00\n"
+       "5d08: b0 | rtrue",
+       "do {\n"
+       " print local0;\n"
+       "} until ((local0 = sibling(local0)) == $0);\n"
+       "rtrue;\n"},
+  };
+  check(std::begin(cases), std::end(cases));
+}
+
+TEST(RoutineTest, Conditions) {
+  const Case cases[] = {
+      {"&& with a negation",
+       "5600: 41 01 01 48 | je local0 #01 ~560a\n"
+       "5604: 41 02 02 c4 | je local1 #02 560a\n"
+       "5608: bb | new_line\n"
+       "560a: b0 | rtrue",
+       "if (local0 == $1 && local1 ~= $2) new_line;\n"
+       "rtrue;\n"},
+      {"|| with ~~",
+       "5700: 41 01 01 c5 | je local0 #01 5707\n"
+       "5704: a0 02 c5 | jz local1 ~5709\n"
+       "5707: bb | new_line\n"
+       "5709: b0 | rtrue",
+       "if (local0 == $1 || ~~local1) new_line;\n"
+       "rtrue;\n"},
+      {"(a || b) && c",
+       "5800: a0 01 45 | jz local0 ~5806\n"
+       "5803: a0 02 cb | jz local1 5810\n"
+       "5806: a0 03 c8 | jz local2 5810\n"
+       "5809: b2 ... | print \"c\"\n"
+       "5810: b0 | rtrue",
+       "if ((local0 || local1) && local2) print \"c\";\n"
+       "rtrue;\n"},
+      {"has, in and je with alternatives",
+       "5900: 4a 01 03 4e | test_attr local0 #03 ~5910\n"
+       "5904: 46 01 02 4a | jin local0 #02 ~5910\n"
+       "5908: c1 95 02 01 02 03 c7 | je local1 #01 #02 #03 5910\n"
+       "590f: bb | new_line\n"
+       "5910: b0 | rtrue",
+       "if (local0 has light && local0 in box && local1 ~= $1 or $2 or $3) new_line;\n"
+       "rtrue;\n"},
+      {"returns from branches, joined when alike",
+       "5950: 41 01 05 c1 | je local0 #05 rtrue\n"
+       "5954: a0 02 c1 | jz local1 rtrue\n"
+       "5957: 4a 01 03 00 | test_attr local0 #03 ~rfalse\n"
+       "595b: e6 bf 01 | print_num local0\n"
+       "595e: b1 | rfalse",
+       "if (local0 == $5 || ~~local1) rtrue;\n"
+       "if (local0 hasnt light) rfalse;\n"
+       "print local0;\n"
+       "rfalse;\n"},
+  };
+  check(std::begin(cases), std::end(cases));
+}
+
+TEST(RoutineTest, Values) {
+  const Case cases[] = {
+      {"call values inside expressions",
+       "6000: da 1f 13 e0 02 00 | call_2s 4f80 #02 -> sp\n"
+       "6006: da 1f 13 e4 03 00 | call_2s 4f90 #03 -> sp\n"
+       "600c: 75 00 00 00 | sub sp sp -> sp\n"
+       "6010: 56 00 02 02 | mul sp #02 -> local1\n"
+       "6014: b0 | rtrue",
+       "local1 = (rn_4f90($3) - rn_4f80($2)) * $2;\n"
+       "rtrue;\n"},
+      {"a call through a variable and through an entry",
+       "6100: e0 ab 02 06 07 01 | call_vs local1 #06 #07 -> local0\n"
+       "6106: 6f 03 04 00 | loadw local2 local3 -> sp\n"
+       "610a: 8f 00 | call_1n sp\n"
+       "610c: b0 | rtrue",
+       "local0 = local1($6, $7);\n"
+       "(local2-->local3)();\n"
+       "rtrue;\n"},
+      {"a condition used as a value",
+       "6200: 61 01 02 c8 | je local0 local1 620b\n"
+       "6205: e8 7f 00 | push #00\n"
+       "6208: 8c 00 05 | jump 620e\n"
+       "620b: e8 7f 01 | push #01\n"
+       "620e: e9 7f 03 | pull local2\n"
+       "6211: b0 | rtrue",
+       "local2 = (local0 == local1);\n"
+       "rtrue;\n"},
+      {"a value across an if-else",
+       "6300: a0 01 c9 | jz local0 630a\n"
+       "6303: e8 7f 05 | push #05\n"
+       "6306: 8c 00 06 | jump 630d\n"
+       "630a: e8 7f 07 | push #07\n"
+       "630d: e6 bf 00 | print_num sp\n"
+       "6310: b0 | rtrue",
+       "if (local0) @push $5;\n"
+       "else @push $7;\n"
+       "@print_num sp;\n"
+       "rtrue;\n"},
+      {"x++ and ++x as values",
+       "6400: e8 bf 01 | push local0\n"
+       "6403: 95 01 | inc local0\n"
+       "6405: e2 17 11 00 00 | storeb #1100 sp #00\n"
+       "640a: 95 02 | inc local1\n"
+       "640c: e8 bf 02 | push local1\n"
+       "640f: 63 00 03 c1 | jg sp local2 rtrue\n"
+       "6413: b1 | rfalse",
+       "$1100->local0++ = $0;\n"
+       "if (++local1 > local2) rtrue;\n"
+       "rfalse;\n"},
+      {"a value the routine never takes stays on the stack",
+       "6500: 88 13 e0 00 | call_1s 4f80 -> sp\n"
+       "6504: b0 | rtrue",
+       "@call_1s rn_4f80 -> sp;\n"
+       "rtrue;\n"},
+      {"the stack taken when empty",
+       "6600: e6 bf 00 | print_num sp\n"
+       "6603: b0 | rtrue",
+       "! Stack underflow at 6600\n"
+       "@print_num sp;\n"
+       "rtrue;\n"},
+  };
+  check(std::begin(cases), std::end(cases));
+}
+
+TEST(RoutineTest, Statements) {
+  const Case cases[] = {
+      {"print_ret and the print, new_line, rtrue run",
+       "7000: a0 01 c6 | jz local0 7007\n"
+       "7003: b3 ... | print_ret \"Done.\"\n"
+       "7007: b2 ... | print \"Hello\"\n"
+       "700c: bb | new_line\n"
+       "700d: b0 | rtrue",
+       "if (local0) \"Done.\";\n"
+       "\"Hello\";\n"},
+      {"a long string printed, new_line, rtrue",
+       "7050: 8d 00 02 | print_paddr s003\n"
+       "7053: bb | new_line\n"
+       "7054: b0 | rtrue\n"
+       "7055: 8d 00 02 | print_paddr s002\n"
+       "7058: bb | new_line\n"
+       "7059: b0 | rtrue",
+       "\"This text is longer than thirty-two characters.\";\n"
+       "print (string) \"A long text.\";\n"
+       "new_line;\n"
+       "rtrue;\n"},
+      {"prints, objects and style",
+       "7100: 8d 00 02 | print_paddr s002\n"
+       "7103: e5 7f 20 | print_char ' '\n"
+       "7106: aa 01 | print_obj local0\n"
+       "7108: 0e 01 02 | insert_obj #01 #02\n"
+       "710b: 0b 01 03 | set_attr local0 #03\n"
+       "710e: 0c 01 03 | clear_attr local0 #03\n"
+       "7111: e3 57 01 12 05 | put_prop local0 #12 #05\n"
+       "7116: f1 7f 02 | set_text_style boldface\n"
+       "7119: b0 | rtrue",
+       "print (string) \"A long text.\";\n"
+       "print (char) ' ';\n"
+       "print (name) local0;\n"
+       "move lamp to box;\n"
+       "give local0 light;\n"
+       "give local0 ~light;\n"
+       "local0.colour = $5;\n"
+       "style bold;\n"
+       "rtrue;\n"},
+      {"assembly for what has no statement",
+       "7200: ea 7f 01 | split_window #01\n"
+       "7203: f6 7f 01 01 | read_char #01 -> local0\n"
+       "7207: ff 7f 03 45 | check_arg_count #03 ~720d\n"
+       "720b: e6 bf 01 | print_num local0\n"
+       "720d: b0 | rtrue",
+       "@split_window $1;\n"
+       "@read_char $1 -> local0;\n"
+       "@check_arg_count $3 ?~z720d;\n"
+       "print local0;\n"
+       ".z720d;\n"
+       "rtrue;\n"},
+      {"a child kept on the stack still branches to the next instruction",
+       "7300: a2 01 00 c2 | get_child local0 -> sp 7304\n"
+       "7304: e6 bf 01 | print_num local0\n"
+       "7307: e6 bf 00 | print_num sp\n"
+       "730a: b0 | rtrue",
+       "@get_child local0 -> sp ?zn7300; .zn7300;\n"
+       "print local0;\n"
+       "@print_num sp;\n"
+       "rtrue;\n"},
+      {"an irreducible jump stays a jump",
+       "5e00: a0 01 c7 | jz local0 5e07\n"
+       "5e03: e6 bf 02 | print_num local1\n"
+       "5e06: 95 02 | inc local1\n"
+       "5e07: 96 01 | dec local0\n"
+       "5e09: a0 01 3f f8 | jz local0 ~5e03\n"
+       "5e0d: b0 | rtrue",
+       "if (~~local0) jump z5e07;\n"
+       ".z5e03;\n"
+       "print local1;\n"
+       "local1++;\n"
+       ".z5e07;\n"
+       "local0--;\n"
+       "if (local0) jump z5e03;\n"
+       "rtrue;\n"},
+  };
+  check(std::begin(cases), std::end(cases));
+}
+
+TEST(RoutineTest, AddressesDecimalAndIndentation) {
+  SoundOptions o;
+  o.addresses = true;
+  o.decimal = true;
+  o.indent = "    ";
+  const Case cases[] = {
+      {"every instruction once in the comments",
+       "4fa0: 41 01 05 4b | je local0 #05 ~4fad\n"
+       "4fa4: 0d 02 ff | store local1 #ff\n"
+       "4fa7: e6 bf 02 | print_num local1\n"
+       "4faa: 8c 00 08 | jump 4fb2\n"
+       "4fad: 54 02 fb 02 | add local1 #fffb -> local1\n"
+       "4fb2: e6 bf 02 | print_num local1\n"
+       "4fb5: b0 | rtrue",
+       "if (local0 == 5) { ! 4fa0\n"
+       "    local1 = 255; ! 4fa4\n"
+       "    print local1; ! 4fa7\n"
+       "}\n"
+       "else local1 = local1 + -5; ! 4faa 4fad\n"
+       "print local1; ! 4fb2\n"
+       "rtrue; ! 4fb5\n"},
+  };
+  check(std::begin(cases), std::end(cases), o);
+}
+
+// Listings made to nest, chain and fold without end: each instruction's
+// address once in the comments, every block closed, no statement nested or
+// expression grown without bound (the steps that walk them recurse).
+TEST(RoutineTest, ShapesWithoutEnd) {
+  auto line = [](uint32_t a, const char* bytes, const std::string& rest) {
+    char head[16];
+    std::snprintf(head, sizeof head, "%x: ", static_cast<unsigned>(a));
+    return std::string(head) + bytes + " | " + rest + "\n";
+  };
+  auto hex = [](uint32_t a) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%x", static_cast<unsigned>(a));
+    return std::string(b);
+  };
+  const int n = 3000;
+  std::string nested, chained, folded;
+  uint32_t end = 0x10000 + 5 * n;
+  for (int i = 0; i < n; ++i) {
+    uint32_t a = 0x10000 + 5 * i;
+    nested += line(a, "a0 01 c0", "jz local0 " + hex(end));
+    nested += line(a + 3, "bb", "new_line");
+    chained += line(a, "41 01 05 c0 00", "je local0 #05 " + hex(end));
+  }
+  nested += line(end, "b0", "rtrue");
+  chained += line(end, "b0", "rtrue");
+  folded += line(0x10000, "e8 bf 01", "push local0");
+  for (int i = 0; i < n; ++i) folded += line(0x10003 + 4 * i, "54 00 01 00", "add sp #01 -> sp");
+  folded += line(0x10003 + 4 * n, "e6 bf 00", "print_num sp");
+  folded += line(0x10006 + 4 * n, "b0", "rtrue");
+  SoundOptions o;
+  o.addresses = true;
+  for (const std::string* lines : {&nested, &chained, &folded}) {
+    std::string out = translate(lines->substr(0, lines->size() - 1), o);
+    std::map<uint32_t, int> seen = testing::statement_addresses(out);
+    listing::Listing l = listing::read_listing(txd(lines->substr(0, lines->size() - 1)));
+    const auto& r = std::get<listing::Routine>(l.pieces.at(0));
+    std::map<uint32_t, int> expected;
+    for (const auto& in : r.code) ++expected[in.address];
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(testing::unbalanced_inform_routines("[rn_4f00 ;\n" + out + "];\n").empty());
+    std::size_t deepest = 0;
+    for (std::size_t at = 0; at < out.size();) {
+      std::size_t end_of_line = out.find('\n', at);
+      deepest = std::max(deepest, out.find_first_not_of(' ', at) - at);
+      at = end_of_line + 1;
+    }
+    EXPECT_LE(deepest, 400u);
+  }
+}
+
+}  // namespace
+}  // namespace quillmoth::sound

@@ -1,0 +1,266 @@
+#include "sound/statements.h"
+
+
+#include "expr/logic.h"
+#include "sound/assembly.h"
+#include "sound/lift.h"
+#include "sound/literals.h"
+
+namespace quillmoth::sound {
+namespace {
+
+using expr::Expr;
+using expr::Op;
+using flow::Condition;
+using flow::Node;
+using structure::Stmt;
+
+Stmt simple(Simple s, std::vector<uint32_t> addresses) {
+  Stmt st;
+  st.kind = Stmt::Kind::kSimple;
+  st.simple = std::move(s);
+  st.addresses = std::move(addresses);
+  return st;
+}
+
+Stmt comment(std::string text) {
+  Stmt st;
+  st.kind = Stmt::Kind::kComment;
+  st.text = std::move(text);
+  return st;
+}
+
+std::string hex(uint32_t a) { return hex_digits(a); }
+
+// Each instruction's expressions are written once, so they are moved out of
+// the code as they are used.
+struct Builder {
+  std::vector<Lifted>& code;
+  const std::vector<Node>& nodes;
+  const flow::StackPlan& plan;
+  const Names& names;
+  const SoundOptions& options;
+  std::vector<char> in_condition;  // by instruction: a test of its node's condition
+
+  int maker_count() const { return static_cast<int>(plan.folded.size()); }
+
+  bool folded_maker(int m) const { return m >= 0 && m < maker_count() && plan.folded[m]; }
+
+  // `e` with every value taken from the stack in place: the expression that
+  // made it when folded, else the stack itself.
+  Expr substitute(Expr e, std::vector<uint32_t>& addresses) {
+    if (e.op == Op::kStack) {
+      int p = e.slot;
+      int m = p >= 0 && p < static_cast<int>(plan.source.size()) ? plan.source[p] : -1;
+      if (folded_maker(m)) return value_of(m, addresses);
+      return e;
+    }
+    for (Expr& k : e.kids) k = substitute(std::move(k), addresses);
+    // get_prop_len of a property address: o.#p.
+    if (e.op == Op::kPropertyLength && e.kids.size() == 1 && e.kids[0].op == Op::kPropertyAddress) {
+      Expr address = std::move(e.kids[0]);
+      address.op = Op::kPropertyLength;
+      return address;
+    }
+    return e;
+  }
+
+  Expr value_of(int m, std::vector<uint32_t>& addresses) {
+    if (m < static_cast<int>(code.size())) {
+      int k = m < static_cast<int>(plan.step.size()) ? plan.step[m] : -1;
+      if (k >= 0) {
+        // x++ or ++x: the push and the increment beside it.
+        bool up = code[k].opcode == Opcode::kInc;
+        Op op = k > m ? (up ? Op::kPostIncrement : Op::kPostDecrement) : (up ? Op::kPreIncrement : Op::kPreDecrement);
+        addresses.push_back(code[std::min(m, k)].address);
+        addresses.push_back(code[std::max(m, k)].address);
+        return expr::node(op, std::move(*code[m].value));
+      }
+      addresses.push_back(code[m].address);
+      return substitute(std::move(*code[m].value), addresses);
+    }
+    const Node& n = nodes[m - code.size()];
+    Expr c = condition_of(n.condition, addresses);
+    for (int a : n.absorbed) addresses.push_back(code[a].address);
+    return n.negated ? expr::negate(std::move(c)) : c;
+  }
+
+  // The test of instruction i as its branch is taken.
+  Expr taken(int i, std::vector<uint32_t>& addresses) {
+    Lifted& l = code[i];
+    addresses.push_back(l.address);
+    Expr c = substitute(std::move(*l.condition), addresses);
+    return l.branch.when_true ? c : expr::negate(std::move(c));
+  }
+
+  Expr condition_of(const Condition& c, std::vector<uint32_t>& addresses) {
+    switch (c.kind) {
+      case Condition::Kind::kTest: return taken(c.test, addresses);
+      case Condition::Kind::kNot: return expr::negate(condition_of(c.kids[0], addresses));
+      case Condition::Kind::kAnd: {
+        Expr a = condition_of(c.kids[0], addresses);
+        return expr::and_then(std::move(a), condition_of(c.kids[1], addresses));
+      }
+      case Condition::Kind::kOr: {
+        Expr a = condition_of(c.kids[0], addresses);
+        return expr::or_else(std::move(a), condition_of(c.kids[1], addresses));
+      }
+    }
+    return Expr{};
+  }
+
+  Simple assembly(const Lifted& l, std::vector<uint32_t>& addresses) {
+    Assembly a = assembly_of(l, names, options);
+    Simple s;
+    s.format = "@" + a.opcode;
+    for (const Expr& o : a.operands) {
+      s.format += " %";
+      s.args.push_back(substitute(o, addresses));
+    }
+    if (a.store) {
+      s.format += " -> %";
+      s.args.push_back(*a.store);
+    }
+    // A branch to the next instruction (get_child and get_sibling whose
+    // value is all that is used) goes on either way; Inform's assembler wants
+    // a label all the same: one of its own, just after, named after the
+    // instruction ("zn" cannot be the start of an address label).
+    bool onward = a.branch && a.branch->kind == listing::Branch::Kind::kAddress && a.branch->target == l.next &&
+                  l.kind != Lifted::Kind::kTest;
+    if (onward) {
+      std::string own = "zn" + hex_digits(l.address);
+      s.format += a.branch->when_true ? " ?" : " ?~";
+      s.format += own + "; ." + own;
+    } else if (a.branch) {
+      Assembly branch_only;
+      branch_only.branch = a.branch;
+      std::string text = print_assembly(branch_only);  // "@ ?~z4f6a;"
+      s.format += text.substr(1, text.size() - 2);
+    }
+    s.format += ";";
+    return s;
+  }
+
+  void collect_tests(const Condition& c) {
+    if (c.kind == Condition::Kind::kTest) {
+      if (c.test >= 0) in_condition[c.test] = 1;
+      return;
+    }
+    for (const Condition& k : c.kids) collect_tests(k);
+  }
+
+  bool folded_away(int i) const { return code[i].pushes && folded_maker(i); }
+
+  void statement(int i, std::vector<Stmt>& out) {
+    Lifted& l = code[i];
+    for (int k = 0; k < l.pops; ++k) {
+      int p = l.first_pop + k;
+      if (p < static_cast<int>(plan.underflow.size()) && plan.underflow[p]) {
+        out.push_back(comment("Stack underflow at " + hex(l.address)));
+        break;
+      }
+    }
+    std::vector<uint32_t> addresses{l.address};
+    if (l.kind == Lifted::Kind::kUnreadable) {
+      Stmt c = comment(std::string("Unreadable: ") + (l.source ? l.source->raw : std::string()));
+      c.addresses = {l.address};
+      out.push_back(std::move(c));
+      return;
+    }
+    // A value left on the stack has no other form than the assembly.
+    if (plan.assembly[i] || (l.pushes && l.kind != Lifted::Kind::kStatement)) {
+      Simple a = assembly(l, addresses);
+      out.push_back(simple(std::move(a), std::move(addresses)));
+      return;
+    }
+    switch (l.kind) {
+      case Lifted::Kind::kValue: {
+        Expr v = substitute(std::move(*l.value), addresses);
+        Expr target = l.variable ? std::move(*l.variable) : Expr{Op::kStack, "", {}, 0};
+        Simple assign{"%;", expr::kids_of(expr::node(Op::kAssign, std::move(target), std::move(v)))};
+        out.push_back(simple(std::move(assign), std::move(addresses)));
+        return;
+      }
+      case Lifted::Kind::kStatement:
+      case Lifted::Kind::kEnd: {
+        Simple s = std::move(l.statement);
+        for (Expr& a : s.args) a = substitute(std::move(a), addresses);
+        out.push_back(simple(std::move(s), std::move(addresses)));
+        return;
+      }
+      case Lifted::Kind::kTest: {
+        // A branch to rtrue or rfalse: a conditional return.
+        std::vector<uint32_t> none;
+        Stmt st;
+        st.kind = Stmt::Kind::kIf;
+        addresses.clear();
+        st.condition = taken(i, addresses);
+        st.addresses = std::move(addresses);
+        bool yes = l.branch.kind == listing::Branch::Kind::kReturnTrue;
+        st.body.push_back(simple(Simple{yes ? "rtrue;" : "rfalse;", {}}, none));
+        out.push_back(std::move(st));
+        return;
+      }
+      case Lifted::Kind::kJump:
+      case Lifted::Kind::kUnreadable:
+        return;
+    }
+  }
+
+  NodeStatements build(int b) {
+    const Node& n = nodes[b];
+    NodeStatements out;
+    for (int i : n.code) {
+      if (in_condition[i] || folded_away(i) || plan.joined[i]) continue;
+      if (code[i].kind == Lifted::Kind::kJump && n.exit == Node::Exit::kJump && i == n.code.back()) {
+        out.jump_addresses.push_back(code[i].address);
+        continue;
+      }
+      statement(i, out.stmts);
+    }
+    if (n.exit == Node::Exit::kBranch) {
+      int last = n.code.back();
+      if (n.condition.kind == Condition::Kind::kTest && plan.assembly[n.condition.test]) {
+        // Only assembly can make this test.
+        std::vector<uint32_t> addresses{code[last].address};
+        Simple a = assembly(code[last], addresses);
+        out.test = std::make_unique<Stmt>(simple(std::move(a), {}));
+        out.condition_addresses = std::move(addresses);
+      } else {
+        out.condition = condition_of(n.condition, out.condition_addresses);
+      }
+    }
+    int maker = static_cast<int>(code.size()) + b;
+    if (n.pushes_condition && !folded_maker(maker)) {
+      // The condition's value kept on the stack.
+      Stmt st;
+      st.kind = Stmt::Kind::kIf;
+      Expr c = condition_of(n.condition, st.addresses);
+      for (int a : n.absorbed) st.addresses.push_back(code[a].address);
+      st.condition = std::move(c);
+      std::vector<uint32_t> none;
+      std::string one = "@push " + number(1, options.decimal) + ";", zero = "@push " + number(0, options.decimal) + ";";
+      st.body.push_back(simple(Simple{n.negated ? zero : one, {}}, none));
+      st.other.push_back(simple(Simple{n.negated ? one : zero, {}}, none));
+      out.stmts.push_back(std::move(st));
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+std::vector<NodeStatements> node_statements(std::vector<Lifted> code, const std::vector<Node>& nodes,
+                                            const flow::StackPlan& plan, const Names& names,
+                                            const SoundOptions& options) {
+  Builder b{code, nodes, plan, names, options, std::vector<char>(code.size(), 0)};
+  for (const Node& n : nodes) {
+    if (n.exit == Node::Exit::kBranch || n.pushes_condition) b.collect_tests(n.condition);
+  }
+  std::vector<NodeStatements> out;
+  out.reserve(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) out.push_back(b.build(static_cast<int>(i)));
+  return out;
+}
+
+}  // namespace quillmoth::sound

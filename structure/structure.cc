@@ -1,0 +1,685 @@
+#include "structure/structure.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+
+#include "expr/logic.h"
+#include "flow/dominators.h"
+
+namespace quillmoth::structure {
+namespace {
+
+using expr::Expr;
+using flow::Node;
+
+// Range minimum and maximum over a fixed array, answered in constant time.
+struct Sparse {
+  std::vector<std::vector<int>> lo, hi;
+
+  explicit Sparse(const std::vector<int>& mins, const std::vector<int>& maxs) {
+    lo.push_back(mins);
+    hi.push_back(maxs);
+    std::size_t n = mins.size();
+    for (std::size_t w = 1; (std::size_t{1} << w) <= n; ++w) {
+      std::size_t half = std::size_t{1} << (w - 1);
+      std::vector<int> l(n - (half << 1) + 1), h(n - (half << 1) + 1);
+      for (std::size_t i = 0; i < l.size(); ++i) {
+        l[i] = std::min(lo[w - 1][i], lo[w - 1][i + half]);
+        h[i] = std::max(hi[w - 1][i], hi[w - 1][i + half]);
+      }
+      lo.push_back(std::move(l));
+      hi.push_back(std::move(h));
+    }
+  }
+
+  // Over [a, b); a >= b gives the empty range's answers.
+  int min(int a, int b) const { return a >= b ? INT_MAX : query(a, b, true); }
+  int max(int a, int b) const { return a >= b ? INT_MIN : query(a, b, false); }
+
+ private:
+  int query(int a, int b, bool least) const {
+    std::size_t len = static_cast<std::size_t>(b - a);
+    std::size_t w = 0;
+    while ((std::size_t{2} << w) <= len) ++w;
+    const auto& t = least ? lo[w] : hi[w];
+    int x = t[a], y = t[b - (std::size_t{1} << w)];
+    return least ? std::min(x, y) : std::max(x, y);
+  }
+};
+
+struct Context {
+  int follow = -1;  ///< where falling off the end of the region goes
+  int brk = -1;     ///< where break goes, -1 outside loops
+  int cont = -1;    ///< where continue goes
+  int header = -1;  ///< the loop whose body this is
+  int depth = 0;    ///< block statements around the region
+};
+
+// Block statements nest at most this deep; deeper, branches are written as
+// jumps, so that a listing made to nest without end cannot exhaust the stack
+// of the steps that walk the statements.
+constexpr int kDeepest = 400;
+
+struct Region {
+  std::vector<Stmt> stmts;
+  /// Addresses of jumps that fall off the region's end as the structure
+  /// goes, for the line that closes it.
+  std::vector<uint32_t> loose;
+};
+
+Stmt make(Stmt::Kind kind) {
+  Stmt s;
+  s.kind = kind;
+  return s;
+}
+
+void add(std::vector<uint32_t>& to, const std::vector<uint32_t>& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+struct Structurer {
+  const std::vector<Node>& nodes;
+  std::vector<sound::NodeStatements> ns;
+  const std::vector<uint32_t>& addresses;
+  int n;
+  std::vector<int> idom;
+  flow::DominatorTree tree;
+  std::vector<int> minpred, maxpred;
+  Sparse preds;
+  std::vector<int> loop_end;  // by node: the last node that jumps back to it, -1 if none
+  std::vector<char> emitted;
+  std::vector<char> silent;   // by node: no statements of its own
+  std::vector<char> targeted;  // by node: a jump or branch goes there (it may need a label)
+  std::set<uint32_t> wanted;  // labels that jumps go to
+  // The node opened last, the region it was opened in and where its own
+  // statements start there (after its label).
+  struct Opened {
+    const Region* region = nullptr;
+    int node = -1;
+    std::size_t at = 0;
+  } opened;
+
+  static std::vector<int> mins_of(const std::vector<Node>& nodes) {
+    std::vector<int> v(nodes.size(), INT_MAX);
+    for (std::size_t b = 0; b < nodes.size(); ++b) {
+      for (int p : nodes[b].preds) v[b] = std::min(v[b], p);
+    }
+    if (!v.empty()) v[0] = -1;  // the routine's entry
+    return v;
+  }
+  static std::vector<int> maxs_of(const std::vector<Node>& nodes) {
+    std::vector<int> v(nodes.size(), INT_MIN);
+    for (std::size_t b = 0; b < nodes.size(); ++b) {
+      for (int p : nodes[b].preds) v[b] = std::max(v[b], p);
+    }
+    return v;
+  }
+
+  Structurer(const std::vector<Node>& nd, std::vector<sound::NodeStatements> st, const std::vector<uint32_t>& ad)
+      : nodes(nd),
+        ns(std::move(st)),
+        addresses(ad),
+        n(static_cast<int>(nd.size())),
+        idom(flow::dominators(flow::successor_lists(nd))),
+        tree(idom),
+        minpred(mins_of(nd)),
+        maxpred(maxs_of(nd)),
+        preds(minpred, maxpred),
+        loop_end(nd.size(), -1),
+        emitted(nd.size(), 0) {
+    for (const auto& st : ns) silent.push_back(st.stmts.empty());
+    targeted.assign(nd.size(), 0);
+    for (int b = 0; b < n; ++b) {
+      const Node& x = nodes[b];
+      if (x.exit == Node::Exit::kJump && x.next >= 0) targeted[x.next] = 1;
+      if (x.exit == Node::Exit::kBranch && x.target >= 0) targeted[x.target] = 1;
+      if (x.exit == Node::Exit::kFall && x.next >= 0 && x.next != b + 1) targeted[x.next] = 1;
+    }
+    for (int b = 0; b < n; ++b) {
+      for (int s : nodes[b].successors()) {
+        if (s <= b && tree.dominates(s, b)) loop_end[s] = std::max(loop_end[s], b);
+      }
+    }
+  }
+
+  // Follows nodes that say nothing and only go on, to where they lead.
+  int resolve(int x) const {
+    for (int guard = 0; guard < 64 && x >= 0 && x < n; ++guard) {
+      const Node& nd = nodes[x];
+      if (!silent[x] || nd.pushes_condition || nd.outside) break;
+      if (nd.exit != Node::Exit::kJump && nd.exit != Node::Exit::kFall) break;
+      if (nd.next < 0) break;
+      x = nd.next;
+    }
+    return x;
+  }
+
+  bool same(int a, int b) const { return a == b || (a >= 0 && b >= 0 && resolve(a) == resolve(b)); }
+
+  // Whether only `from` (and nodes inside) enters the region [a, b).
+  bool entered_only_from(int from, int a, int b) const {
+    if (a >= b) return true;
+    for (int p : nodes[a].preds) {
+      if (p != from && (p < a || p >= b)) return false;
+    }
+    return preds.min(a + 1, b) >= a && preds.max(a + 1, b) < b;
+  }
+
+  Stmt jump_to(int to, uint32_t outside_address) {
+    Stmt s = make(Stmt::Kind::kJump);
+    if (to >= 0) {
+      s.label = addresses[to];
+      wanted.insert(s.label);
+    } else {
+      s.label = outside_address;
+    }
+    return s;
+  }
+
+  // The statement for going from the current point to `to` (-1: the
+  // address outside the routine), where falling on goes to `natural`;
+  // nothing when falling on does.
+  std::optional<Stmt> edge(int to, int natural, const Context& ctx, uint32_t outside_address = 0) {
+    if (to < 0) {
+      if (outside_address == 0) return std::nullopt;
+      return jump_to(-1, outside_address);
+    }
+    if (same(to, natural)) return std::nullopt;
+    if (ctx.brk >= 0 && same(to, ctx.brk)) return make(Stmt::Kind::kBreak);
+    if (ctx.cont >= 0 && same(to, ctx.cont)) return make(Stmt::Kind::kContinue);
+    return jump_to(to, 0);
+  }
+
+  // Puts the addresses of instructions that left no statement (a jump the
+  // structure makes) on the line before, or for the line that closes the
+  // region when there is none.
+  void attach(Region& r, const std::vector<uint32_t>& a) {
+    if (a.empty()) return;
+    if (r.stmts.empty()) {
+      add(r.loose, a);
+      return;
+    }
+    Stmt& last = r.stmts.back();
+    switch (last.kind) {
+      case Stmt::Kind::kLabel:
+        // Kept by the label until it is known whether any jump goes there.
+        add(last.addresses, a);
+        return;
+      case Stmt::Kind::kSimple:
+      case Stmt::Kind::kBreak:
+      case Stmt::Kind::kContinue:
+      case Stmt::Kind::kJump:
+      case Stmt::Kind::kComment:
+        add(last.addresses, a);
+        return;
+      default:
+        add(last.closing, a);
+        return;
+    }
+  }
+
+  // A statement for an edge, or (nothing to write) the addresses of the jump
+  // it translates: for the line that closes the region when the edge ends it.
+  void place(Region& r, std::optional<Stmt> s, const std::vector<uint32_t>& a, bool at_end = false) {
+    if (s) {
+      add(s->addresses, a);
+      r.stmts.push_back(std::move(*s));
+    } else if (at_end) {
+      add(r.loose, a);
+    } else {
+      attach(r, a);
+    }
+  }
+
+  void open_node(Region& r, int i) {
+    emitted[i] = 1;
+    if (targeted[i]) push_label(r, i);
+    opened = {&r, i, r.stmts.size()};
+    for (Stmt& s : ns[i].stmts) r.stmts.push_back(std::move(s));
+    ns[i].stmts.clear();
+  }
+
+  // The label of node i, kept if a jump to it is written.
+  void push_label(Region& r, int i) {
+    Stmt label = make(Stmt::Kind::kLabel);
+    label.label = addresses[i];
+    r.stmts.push_back(std::move(label));
+  }
+
+  Region region(int lo, int hi, const Context& ctx) {
+    Region r;
+    int i = lo;
+    while (i < hi) {
+      if (emitted[i]) {
+        ++i;
+        continue;
+      }
+      int after = ctx.depth < kDeepest ? rotated_for(r, i, hi, ctx) : i;
+      if (after > i) {
+        i = after;
+        continue;
+      }
+      if (ctx.header != i && loop_end[i] >= i && loop_end[i] < hi && ctx.depth < kDeepest) {
+        int next = loop(r, i, hi, ctx);
+        if (next > i) {
+          i = next;
+          continue;
+        }
+      }
+      i = node(r, i, hi, ctx);
+    }
+    return r;
+  }
+
+  int natural_after(int i, int hi, const Context& ctx) const { return i + 1 < hi ? i + 1 : ctx.follow; }
+
+  int node(Region& r, int i, int hi, const Context& ctx) {
+    const Node& nd = nodes[i];
+    // The emptiness of the node decides jumps through it; read it first.
+    std::vector<uint32_t> jumps = ns[i].jump_addresses;
+    open_node(r, i);
+    int natural = natural_after(i, hi, ctx);
+    switch (nd.exit) {
+      case Node::Exit::kEnd:
+        return i + 1;
+      case Node::Exit::kFall:
+        if (nd.next >= 0) place(r, edge(nd.next, natural, ctx), {});
+        return i + 1;
+      case Node::Exit::kJump:
+        place(r, edge(nd.next, natural, ctx, nd.outside ? nd.outside_address : 0), jumps, i + 1 == hi);
+        return i + 1;
+      case Node::Exit::kBranch:
+        return branch(r, i, hi, ctx);
+    }
+    return i + 1;
+  }
+
+  Stmt if_of(Expr cond, std::vector<uint32_t> a) {
+    Stmt s = make(Stmt::Kind::kIf);
+    s.condition = std::move(cond);
+    s.addresses = std::move(a);
+    return s;
+  }
+
+  int branch(Region& r, int i, int hi, const Context& ctx) {
+    const Node& nd = nodes[i];
+    sound::NodeStatements& st = ns[i];
+    int natural = natural_after(i, hi, ctx);
+    int t = nd.target, f = nd.next;
+    if (st.test) {
+      // Only assembly can test: the branch goes to the target's label.
+      Stmt test = std::move(*st.test);
+      test.addresses = st.condition_addresses;
+      if (t >= 0) wanted.insert(addresses[t]);
+      r.stmts.push_back(std::move(test));
+      place(r, edge(f, natural, ctx), {});
+      return i + 1;
+    }
+    Expr cond = std::move(*st.condition);
+    std::vector<uint32_t> cond_addresses = st.condition_addresses;
+    // Where the code after a region [.., x) goes: x, or where the enclosing
+    // region goes when x is its end.
+    auto join_at = [&](int x) { return x == hi ? ctx.follow : x; };
+    bool ends_at_end = same(hi, ctx.follow);
+    bool forward = t > i && f == i + 1 && (t < hi || (t == hi && ends_at_end)) && ctx.depth < kDeepest;
+    if (forward && entered_only_from(i, i + 1, t)) {
+      int last = t - 1;
+      // A lone jump to where break or continue goes is `if (c) break;`
+      // (Inform's code for it), not an if with an else.
+      bool escape = last == i + 1 && silent[last] && nodes[last].exit == Node::Exit::kJump &&
+                    ((ctx.brk >= 0 && same(nodes[last].next, ctx.brk)) ||
+                     (ctx.cont >= 0 && same(nodes[last].next, ctx.cont)));
+      if (last > i && !escape && nodes[last].exit == Node::Exit::kJump && !nodes[last].outside) {
+        int e = nodes[last].next;
+        bool ends_here = e > t && (e < hi || (e == hi && ends_at_end));
+        if (!ends_here && e > hi && ends_at_end && same(e, ctx.follow)) {
+          e = hi;  // a jump past the end to where the end goes
+          ends_here = e > t;
+        }
+        if (ends_here && entered_only_from(i, t, e)) {
+          Context inner = ctx;
+          inner.follow = join_at(e);
+          inner.header = -1;
+          ++inner.depth;
+          Region then = region(i + 1, t, inner);
+          Region other = region(t, e, inner);
+          Stmt s = if_of(expr::negate(std::move(cond)), std::move(cond_addresses));
+          s.body = std::move(then.stmts);
+          s.middle = std::move(then.loose);
+          s.other = std::move(other.stmts);
+          s.closing = std::move(other.loose);
+          r.stmts.push_back(std::move(s));
+          return e;
+        }
+      }
+      Context inner = ctx;
+      inner.follow = join_at(t);
+      inner.header = -1;
+      ++inner.depth;
+      Region then = region(i + 1, t, inner);
+      Stmt s = if_of(expr::negate(std::move(cond)), std::move(cond_addresses));
+      s.body = std::move(then.stmts);
+      s.closing = std::move(then.loose);
+      r.stmts.push_back(std::move(s));
+      return t;
+    }
+    // No region: the branch is a statement of its own.
+    Stmt s = if_of(std::move(cond), std::move(cond_addresses));
+    std::optional<Stmt> go = edge(t, f, ctx, nd.outside ? nd.outside_address : 0);
+    if (!go && t < 0 && nd.outside) go = jump_to(-1, nd.outside_address);
+    if (go) s.body.push_back(std::move(*go));
+    r.stmts.push_back(std::move(s));
+    if (f >= 0) place(r, edge(f, natural, ctx), {});
+    return i + 1;
+  }
+
+  bool only_tests(int h) const { return silent[h] && nodes[h].exit == Node::Exit::kBranch && !ns[h].test; }
+
+  // An expression statement (`x++;`, `x = e;`) and the variable it assigns.
+  static const Expr* assignment(const Stmt& s, const Expr** variable) {
+    if (s.kind != Stmt::Kind::kSimple || s.simple.format != "%;" || s.simple.args.size() != 1) return nullptr;
+    const Expr& e = s.simple.args[0];
+    switch (e.op) {
+      case expr::Op::kAssign:
+      case expr::Op::kPostIncrement:
+      case expr::Op::kPostDecrement:
+      case expr::Op::kPreIncrement:
+      case expr::Op::kPreDecrement:
+        if (!e.kids.empty() && e.kids[0].op == expr::Op::kLeaf) {
+          *variable = &e.kids[0];
+          return &e;
+        }
+        return nullptr;
+      default:
+        return nullptr;
+    }
+  }
+
+  static bool mentions(const Expr& e, const std::string& name) {
+    if (e.op == expr::Op::kLeaf && e.text == name) return true;
+    for (const Expr& k : e.kids) {
+      if (mentions(k, name)) return true;
+    }
+    return false;
+  }
+
+  static bool assigns_one_of(const Stmt& s, const std::vector<Expr>& steps) {
+    const Expr* variable = nullptr;
+    const Expr* a = assignment(s, &variable);
+    if (a == nullptr || a->op != expr::Op::kAssign) return false;
+    for (const Expr& step : steps) {
+      if (step.kids[0].text == variable->text) return true;
+    }
+    return false;
+  }
+
+  // The assignments that end node `from`'s own statements in `r` (the last
+  // node opened there) to variables the loop's update changes: they become
+  // the for loop's start. Taken from the end; given in order.
+  std::vector<Stmt> take_starts(Region& r, int from, const std::vector<Expr>& steps) {
+    std::vector<Stmt> starts;
+    if (opened.region != &r || opened.node != from) return starts;
+    while (r.stmts.size() > opened.at && assigns_one_of(r.stmts.back(), steps)) {
+      starts.push_back(std::move(r.stmts.back()));
+      r.stmts.pop_back();
+    }
+    std::reverse(starts.begin(), starts.end());
+    return starts;
+  }
+
+  void set_starts(Stmt& loop_stmt, std::vector<Stmt> starts) {
+    for (Stmt& init : starts) {
+      loop_stmt.init.push_back(std::move(init.simple.args[0]));
+      add(loop_stmt.addresses, init.addresses);
+    }
+  }
+
+  // Inform's for loop with an update other than ++ and --: node p ends with
+  // the initial assignment and a jump over the update (p + 1) to the test
+  // (p + 2); the body ends with a jump back to the update. Gives the node
+  // after the loop, or p when the shape is not there.
+  int rotated_for(Region& r, int p, int hi, const Context& ctx) {
+    int u = p + 1, t = p + 2;
+    if (t >= hi) return p;
+    const Node& np = nodes[p];
+    const Node& nu = nodes[u];
+    const Node& nt = nodes[t];
+    if (np.exit != Node::Exit::kJump || np.outside || np.next != t) return p;
+    if (nu.exit != Node::Exit::kFall || nu.next != t || ns[u].stmts.empty()) return p;
+    if (!only_tests(t) || nt.next != t + 1 || nt.target <= t + 1) return p;
+    int e = nt.target, j = e - 1;
+    if (!(e < hi || (e == hi && same(hi, ctx.follow)))) return p;
+    if (nodes[j].exit != Node::Exit::kJump || nodes[j].next != u) return p;
+    if (nt.preds != std::vector<int>{std::min(p, u), std::max(p, u)}) return p;
+    for (int q : nu.preds) {
+      if (q <= t || q > j) return p;
+    }
+    if (!(preds.min(t + 1, e) >= t && preds.max(t + 1, e) <= j)) return p;
+    // The update: statements that each assign a variable, one of them one
+    // the test reads.
+    const Expr& taken = *ns[t].condition;
+    bool tested = false;
+    for (const Stmt& st : ns[u].stmts) {
+      const Expr* variable = nullptr;
+      if (!assignment(st, &variable)) return p;
+      tested = tested || mentions(taken, variable->text);
+    }
+    if (!tested) return p;
+    Expr cond = expr::negate(std::move(*ns[t].condition));
+    std::vector<uint32_t> over = ns[p].jump_addresses;
+    open_node(r, p);
+    Stmt loop_stmt = make(Stmt::Kind::kFor);
+    for (Stmt& st : ns[u].stmts) loop_stmt.step.push_back(std::move(st.simple.args[0]));
+    set_starts(loop_stmt, take_starts(r, p, loop_stmt.step));
+    add(loop_stmt.addresses, over);
+    loop_stmt.condition = std::move(cond);
+    add(loop_stmt.addresses, ns[t].condition_addresses);
+    for (Stmt& st : ns[u].stmts) add(loop_stmt.addresses, st.addresses);
+    ns[u].stmts.clear();
+    emitted[u] = emitted[t] = 1;
+    Context body;
+    body.depth = ctx.depth + 1;
+    body.follow = u;
+    body.cont = u;
+    body.brk = e;
+    Region inside = region(t + 1, e, body);
+    push_label(inside, u);  // the update's, for jumps to it
+    loop_stmt.body = std::move(inside.stmts);
+    loop_stmt.closing = std::move(inside.loose);
+    r.stmts.push_back(std::move(loop_stmt));
+    return e;
+  }
+
+  // A loop headed by h, its last node j; gives the node after it, or h when
+  // the shape is none that the structure writes.
+  int loop(Region& r, int h, int hi, const Context& ctx) {
+    int j = loop_end[h];
+    // Nothing but the loop enters its body after the head.
+    if (!(preds.min(h + 1, j + 1) >= h && preds.max(h + 1, j + 1) <= j)) return h;
+    int f = j + 1;
+    const Node& latch = nodes[j];
+    bool exit_natural = f < hi || same(f, ctx.follow);
+    Context body;
+    body.brk = f;
+    body.header = h;
+    body.depth = ctx.depth + 1;
+    Stmt loop_stmt;
+    if (latch.exit == Node::Exit::kJump && latch.next == h) {
+      const Node& head = nodes[h];
+      if (only_tests(h) && head.next == h + 1 && head.target >= 0 && same(head.target, f) && j > h) {
+        // while (c) or for (init : c : step)
+        Expr cond = expr::negate(std::move(*ns[h].condition));
+        std::vector<uint32_t> cond_addresses = ns[h].condition_addresses;
+        const Expr* variable = nullptr;
+        // The update: the last statement of the node that jumps back.
+        const Expr* step = j > h && !ns[j].stmts.empty() ? assignment(ns[j].stmts.back(), &variable) : nullptr;
+        bool plain_step = step && mentions(cond, variable->text);
+        // Entered only from the node before it and from its update, the loop
+        // can start with the assignment that node ends with.
+        bool entered = true;
+        for (int p : head.preds) entered = entered && (p == h - 1 || p == j);
+        bool continues = false;
+        for (int p : nodes[j].preds) continues = continues || p != j - 1;
+        // Inform writes a for loop whose update is not ++ or -- with the
+        // update before the test (rotated_for); in this shape such a loop
+        // is a while ending with the update, unless something continues it.
+        bool counts = step && (step->op != expr::Op::kAssign);
+        std::vector<Stmt> starts;
+        std::vector<Expr> steps;
+        if (plain_step && entered && h > 0 && counts) {
+          steps.push_back(*step);
+          starts = take_starts(r, h - 1, steps);
+        }
+        bool for_loop = plain_step && entered && (!starts.empty() || continues);
+        open_node(r, h);  // the head's label, before the loop
+        if (for_loop) {
+          loop_stmt = make(Stmt::Kind::kFor);
+          set_starts(loop_stmt, std::move(starts));
+          loop_stmt.condition = std::move(cond);
+          add(loop_stmt.addresses, cond_addresses);
+          Stmt step_stmt = std::move(ns[j].stmts.back());
+          ns[j].stmts.pop_back();
+          loop_stmt.step.push_back(std::move(step_stmt.simple.args[0]));
+          add(loop_stmt.addresses, step_stmt.addresses);
+          // continue goes to the update when nothing else is left before it.
+          body.follow = h;
+          body.cont = ns[j].stmts.empty() ? j : -1;
+          Region inside = region(h + 1, j + 1, body);
+          loop_stmt.body = std::move(inside.stmts);
+          add(loop_stmt.closing, inside.loose);
+        } else {
+          loop_stmt = make(Stmt::Kind::kWhile);
+          loop_stmt.condition = std::move(cond);
+          loop_stmt.addresses = std::move(cond_addresses);
+          body.follow = h;
+          body.cont = h;
+          Region inside = region(h + 1, j + 1, body);
+          loop_stmt.body = std::move(inside.stmts);
+          add(loop_stmt.closing, inside.loose);
+        }
+      } else {
+        // while (true), or for (init : : step) when an assignment comes
+        // before it and the node that jumps back ends with ++ or -- of the
+        // same variable.
+        const Expr* variable = nullptr;
+        const Expr* step = j > h && !ns[j].stmts.empty() ? assignment(ns[j].stmts.back(), &variable) : nullptr;
+        bool counts = step && step->op != expr::Op::kAssign;
+        bool entered = true;
+        for (int p : nodes[h].preds) entered = entered && (p == h - 1 || p == j);
+        std::vector<Stmt> starts;
+        if (counts && entered && h > 0) {
+          std::vector<Expr> steps;
+          steps.push_back(*step);
+          starts = take_starts(r, h - 1, steps);
+        }
+        if (!starts.empty()) {
+          loop_stmt = make(Stmt::Kind::kFor);
+          set_starts(loop_stmt, std::move(starts));
+          Stmt step_stmt = std::move(ns[j].stmts.back());
+          ns[j].stmts.pop_back();
+          loop_stmt.step.push_back(std::move(step_stmt.simple.args[0]));
+          add(loop_stmt.addresses, step_stmt.addresses);
+          body.cont = ns[j].stmts.empty() ? j : -1;
+        } else {
+          loop_stmt = make(Stmt::Kind::kWhile);
+          body.cont = h;
+        }
+        body.follow = h;
+        Region inside = region(h, j + 1, body);
+        loop_stmt.body = std::move(inside.stmts);
+        add(loop_stmt.closing, inside.loose);
+      }
+    } else if (latch.exit == Node::Exit::kBranch && latch.target == h && latch.next == f && !ns[j].test) {
+      // do ... until (c)
+      loop_stmt = make(Stmt::Kind::kDoUntil);
+      Expr taken = std::move(*ns[j].condition);
+      std::vector<uint32_t> cond_addresses = ns[j].condition_addresses;
+      bool bare = ns[j].stmts.empty();
+      body.follow = j;
+      body.cont = bare ? j : -1;
+      Region inside = region(h, j, body);
+      if (j == h) {
+        open_node(inside, h);
+      } else {
+        open_node(inside, j);
+      }
+      loop_stmt.body = std::move(inside.stmts);
+      loop_stmt.condition = expr::negate(std::move(taken));
+      loop_stmt.closing = std::move(inside.loose);
+      add(loop_stmt.closing, cond_addresses);
+    } else {
+      return h;
+    }
+    r.stmts.push_back(std::move(loop_stmt));
+    if (!exit_natural) place(r, edge(f, ctx.follow, ctx), {});
+    return f;
+  }
+
+  // Puts addresses on the line of `s` that ends it.
+  static void on_last_line(Stmt& s, const std::vector<uint32_t>& a) {
+    switch (s.kind) {
+      case Stmt::Kind::kSimple:
+      case Stmt::Kind::kBreak:
+      case Stmt::Kind::kContinue:
+      case Stmt::Kind::kJump:
+      case Stmt::Kind::kComment:
+      case Stmt::Kind::kLabel:
+        add(s.addresses, a);
+        return;
+      default:
+        add(s.closing, a);
+        return;
+    }
+  }
+
+  // Removes the labels no jump goes to. The addresses such a label kept go
+  // to the statement before it; those before the first statement are given
+  // back, for the line that opens the block.
+  std::vector<uint32_t> drop_unused_labels(std::vector<Stmt>& stmts) const {
+    std::vector<uint32_t> leading;
+    std::size_t w = 0;
+    for (std::size_t k = 0; k < stmts.size(); ++k) {
+      Stmt& s = stmts[k];
+      if (s.kind == Stmt::Kind::kLabel && !wanted.count(s.label)) {
+        if (w == 0) {
+          add(leading, s.addresses);
+        } else {
+          on_last_line(stmts[w - 1], s.addresses);
+        }
+        continue;
+      }
+      if (!s.body.empty()) add(s.addresses, drop_unused_labels(s.body));
+      if (!s.other.empty()) add(s.middle, drop_unused_labels(s.other));
+      if (w != k) stmts[w] = std::move(s);
+      ++w;
+    }
+    stmts.resize(w);
+    return leading;
+  }
+};
+
+}  // namespace
+
+std::vector<Stmt> structure(const std::vector<Node>& nodes, std::vector<sound::NodeStatements> statements,
+                            const std::vector<uint32_t>& addresses) {
+  if (nodes.empty()) return {};
+  Structurer s(nodes, std::move(statements), addresses);
+  Context top;
+  top.follow = static_cast<int>(nodes.size());
+  Region r = s.region(0, static_cast<int>(nodes.size()), top);
+  std::vector<Stmt> out = std::move(r.stmts);
+  if (!r.loose.empty()) {
+    // Jumps the structure made at the routine's start: a line of their own.
+    Stmt c = make(Stmt::Kind::kComment);
+    c.addresses = r.loose;
+    out.insert(out.begin(), std::move(c));
+  }
+  std::vector<uint32_t> leading = s.drop_unused_labels(out);
+  if (!leading.empty()) {
+    Stmt c = make(Stmt::Kind::kComment);
+    c.addresses = std::move(leading);
+    out.insert(out.begin(), std::move(c));
+  }
+  return out;
+}
+
+}  // namespace quillmoth::structure

@@ -1,0 +1,155 @@
+#include "tests/sound_support.h"
+
+#include <string>
+#include <vector>
+
+namespace quillmoth::testing {
+namespace {
+
+using listing::Operand;
+using listing::OperandKind;
+
+bool branches(const std::string& op, bool stores) {
+  static const char* const kBranching[] = {"je", "jl", "jg", "jz", "jin", "test", "test_attr", "inc_chk",
+                                           "dec_chk", "get_child", "get_sibling", "check_arg_count",
+                                           "scan_table", "verify", "piracy"};
+  for (const char* b : kBranching) {
+    if (op == b) return true;
+  }
+  return (op == "save" || op == "restore") && !stores;
+}
+
+bool hex(std::string_view w) {
+  if (w.empty()) return false;
+  for (char c : w) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+uint32_t hex_value(std::string_view w) { return static_cast<uint32_t>(std::stoul(std::string(w), nullptr, 16)); }
+
+Operand word_operand(const std::string& w) {
+  Operand o;
+  o.text = w;
+  if (w == "sp") {
+    o.kind = OperandKind::kStack;
+  } else if (w.rfind("local", 0) == 0) {
+    o.kind = OperandKind::kLocal;
+    o.value = static_cast<uint32_t>(std::stoul(w.substr(5)));
+    o.value_known = true;
+  } else if (w.size() == 3 && w[0] == 'g' && hex(w.substr(1))) {
+    o.kind = OperandKind::kGlobal;
+    o.value = 0x10 + hex_value(w.substr(1));  // the variable number
+    o.value_known = true;
+  } else if (w[0] == '#') {
+    o.kind = w.size() == 3 ? OperandKind::kSmall : OperandKind::kLarge;
+    o.value = hex_value(w.substr(1));
+    o.value_known = true;
+  } else if (w[0] == 's' && w.size() >= 4) {
+    o.kind = OperandKind::kString;
+    o.value = static_cast<uint32_t>(std::stoul(w.substr(1)));
+    o.value_known = true;
+  } else if (w[0] == '"') {
+    o.kind = OperandKind::kQuoted;
+    o.text = w.substr(1, w.size() - 2);
+  } else if (w[0] == '\'') {
+    o.kind = OperandKind::kCharacter;
+    o.value = w.size() > 1 ? static_cast<unsigned char>(w[1]) : 0;
+    o.value_known = true;
+  } else if (hex(w)) {
+    o.kind = OperandKind::kAddress;
+    o.value = hex_value(w);
+    o.value_known = true;
+  }
+  return o;
+}
+
+std::vector<std::string> words(std::string_view line) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    if (line[i] == '"') {
+      while (j < line.size() && line[j] != '"') ++j;
+      ++j;
+    } else if (line[i] == '\'') {
+      j = std::min(line.size(), i + 3);
+    } else {
+      while (j < line.size() && line[j] != ' ') ++j;
+    }
+    out.emplace_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+listing::Instruction instruction(std::string_view line) {
+  std::vector<std::string> w = words(line);
+  listing::Instruction in;
+  in.raw = std::string(line);
+  if (w.size() < 2) {
+    in.unreadable = true;
+    return in;
+  }
+  in.address = hex_value(w[0].substr(0, w[0].size() - 1));
+  in.opcode = w[1];
+  std::size_t end = w.size();
+  bool stores = false;
+  for (std::size_t k = 2; k < w.size(); ++k) {
+    if (w[k] == "->") stores = true;
+  }
+  if (branches(in.opcode, stores) && end > 2) {
+    std::string b = w[--end];
+    in.branch.when_true = b[0] != '~';
+    if (!in.branch.when_true) b = b.substr(1);
+    if (b == "rtrue") {
+      in.branch.kind = listing::Branch::Kind::kReturnTrue;
+    } else if (b == "rfalse") {
+      in.branch.kind = listing::Branch::Kind::kReturnFalse;
+    } else {
+      in.branch.kind = listing::Branch::Kind::kAddress;
+      in.branch.target = hex_value(b);
+    }
+  }
+  for (std::size_t k = 2; k < end; ++k) {
+    if (w[k] == "->") {
+      if (k + 1 < end) in.store = word_operand(w[k + 1]);
+      break;
+    }
+    if ((in.opcode == "print" || in.opcode == "print_ret") && w[k][0] == '"') {
+      in.text = w[k].substr(1, w[k].size() - 2);
+      continue;
+    }
+    in.operands.push_back(word_operand(w[k]));
+  }
+  return in;
+}
+
+}  // namespace
+
+listing::Routine routine_of(std::string_view lines, int locals) {
+  listing::Routine r;
+  r.locals = locals;
+  std::size_t at = 0;
+  while (at < lines.size()) {
+    std::size_t end = lines.find('\n', at);
+    if (end == std::string_view::npos) end = lines.size();
+    std::string_view line = lines.substr(at, end - at);
+    if (line.find_first_not_of(' ') != std::string_view::npos) r.code.push_back(instruction(line));
+    at = end + 1;
+  }
+  for (std::size_t k = 0; k < r.code.size(); ++k) {
+    uint32_t next = k + 1 < r.code.size() ? r.code[k + 1].address : r.code[k].address + 1;
+    std::size_t n = next > r.code[k].address ? next - r.code[k].address : 1;
+    r.code[k].bytes.assign(n, 0);
+  }
+  if (!r.code.empty()) r.address = r.code[0].address - 1;
+  return r;
+}
+
+}  // namespace quillmoth::testing

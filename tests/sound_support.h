@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "listing/model.h"
+
+namespace quillmoth::testing {
+
+/// Appends the pieces to `out` in turn (texts, or numbers written in decimal).
+template <typename... Pieces>
+void append(std::string& out, const Pieces&... pieces) {
+  auto one = [&](const auto& p) {
+    if constexpr (std::is_arithmetic_v<std::decay_t<decltype(p)>>) {
+      out += std::to_string(p);
+    } else {
+      out += p;
+    }
+  };
+  (one(pieces), ...);
+}
+
+/// A routine made from instruction lines in a short form of txd's:
+/// "4f60: je local0 #05 ~4f6a", one per line: address, opcode, operands
+/// (localN, gXX, sp, #XX, #XXXX, sNNN, "word", 'c', bare hex addresses,
+/// other words), "-> target", and for branching opcodes the branch word last.
+/// Each instruction's bytes are as many as reach the next line's address.
+listing::Routine routine_of(std::string_view lines, int locals = 4);
+
+}  // namespace quillmoth::testing
