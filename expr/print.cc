@@ -130,6 +130,13 @@ struct Printer {
       case Shape::kCall: {
         if (e.kids.empty()) return;
         const Expr& callee = e.kids[0];
+        // Inform reads (o.p)(a) as a message sent to o, through a routine
+        // of its run-time support; indirect calls the property's value.
+        if (callee.op == Op::kProperty) {
+          out += "indirect";
+          arguments(e.kids, 0);
+          return;
+        }
         bool named = callee.op == Op::kLeaf && !callee.text.empty() &&
                      !(callee.text[0] >= '0' && callee.text[0] <= '9') && callee.text[0] != '$' &&
                      callee.text[0] != '-';

@@ -189,7 +189,16 @@ std::string declarations(const DeclarationSources& from) {
   std::string main;
   if (!from.use.main_routine)
     main = "[ Main; ];  ! declared only to satisfy the compiler: the listing has no main routine\n";
-  return "![Declarations: the story's numbers under the names the routines use]\n\n" + joined({body, main});
+  std::string missing;
+  const std::set<uint32_t> headers(from.use.routines.begin(), from.use.routines.end());
+  for (uint32_t address : from.use.called) {
+    if (headers.count(address) != 0) continue;
+    const std::string a = hex_text(address);
+    missing += "[ rn_" + a + "; ];  ! declared only to satisfy the compiler: calls name " + a +
+               ", where the listing has no routine\n";
+  }
+  return "![Declarations: the story's numbers under the names the routines use]\n\n" +
+         joined({body, main, missing});
 }
 
 }  // namespace quillmoth::sound

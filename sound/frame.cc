@@ -1,5 +1,7 @@
 #include "sound/frame.h"
 
+#include <algorithm>
+
 #include "text/stream.h"
 
 namespace quillmoth::sound {
@@ -9,10 +11,31 @@ namespace {
 constexpr std::size_t kSeparatorWidth = 71;
 }  // namespace
 
+namespace {
+// One more than the highest local the code names, 0 for none.
+int locals_used(const listing::Routine& routine) {
+  uint32_t count = 0;
+  auto note = [&count](const listing::Operand& o) {
+    if (o.kind == listing::OperandKind::kLocal && o.value < 15) count = std::max(count, o.value + 1);
+  };
+  for (const listing::Instruction& in : routine.code) {
+    for (const listing::Operand& o : in.operands) note(o);
+    if (in.store) note(*in.store);
+  }
+  return static_cast<int>(count);
+}
+}  // namespace
+
 std::string routine_opening(const listing::Routine& routine, const std::string& name, int orphan_number,
                             bool after_routine) {
   std::string s = after_routine ? "];\n" : "";
-  if (routine.orphan) return s + strf("!orphan code\n[rn_orphan%d;\n", orphan_number);
+  if (routine.orphan) {
+    // A fragment has no header to say how many locals it has; Inform must
+    // be told each one its code uses.
+    s += strf("!orphan code\n[rn_orphan%d", orphan_number);
+    for (int i = 0; i < locals_used(routine); ++i) s += " local" + decimal_text(i);
+    return s + ";\n";
+  }
   if (routine.main) s += "\n![Main routine " + hex_text(routine.address) + "]";
   s += "\n![" + std::string(kSeparatorWidth, '_') + "];\n\n[" + name + " ";
   for (int i = 0; i < routine.locals; ++i) s += "local" + decimal_text(i) + " ";

@@ -197,6 +197,9 @@ InformNames inform_names(const NamingSources& from) {
   make_unique(names.actions, taken, "action_", Place::kValue);
   for (uint32_t address : from.use.routines)
     names.routines[address] = address == from.use.main_routine ? "Main" : "rn_" + hex_text(address);
+  // A call may name an address where txd shows no routine (it took the
+  // bytes there for data); the declarations give it a routine of its own.
+  for (uint32_t address : from.use.called) names.routines.emplace(address, "rn_" + hex_text(address));
   return result;
 }
 

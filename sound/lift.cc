@@ -283,6 +283,8 @@ struct Lifter {
   void run();
   void call(bool stores);
   void object_step(const char* name);
+  /// Whether operand `k` is a constant of the listing (no variable).
+  bool constant_operand(std::size_t k) const;
 };
 
 void Lifter::call(bool stores) {
@@ -316,8 +318,20 @@ void Lifter::object_step(const char* name) {
        {Role::kObject});
 }
 
+bool Lifter::constant_operand(std::size_t k) const {
+  const listing::OperandKind kind = in.operands[k].kind;
+  return kind != listing::OperandKind::kLocal && kind != listing::OperandKind::kGlobal &&
+         kind != listing::OperandKind::kStack && kind != listing::OperandKind::kOther;
+}
+
 void Lifter::run() {
-  auto binary = [&](Op o, Role role) { value(node(o, arg(0, role), arg(1, role)), {role}); };
+  auto binary = [&](Op o, Role role) {
+    // Inform works an operator between two constants out as it compiles: it
+    // would write the result instead of the instruction, and refuses one
+    // beyond the signed 16-bit range. Assembly keeps the instruction.
+    if (count() == 2 && constant_operand(0) && constant_operand(1)) return assembly_only({role, role});
+    value(node(o, arg(0, role), arg(1, role)), {role});
+  };
   switch (info.opcode) {
     case Opcode::kCall: case Opcode::kCallVs: case Opcode::kCallVs2: case Opcode::kCall1s: case Opcode::kCall2s:
       return call(true);

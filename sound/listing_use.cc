@@ -63,6 +63,7 @@ void note(ListingUse& use, std::string_view text) {
   const bool attribute = opcode == "test_attr" || opcode == "set_attr" || opcode == "clear_attr";
   const bool property =
       opcode == "get_prop" || opcode == "get_prop_addr" || opcode == "put_prop" || opcode == "get_next_prop";
+  const bool call = opcode.starts_with("call");
   int index = 0;
   while (!(w = take_word(text)).empty()) {
     if (w.front() == '"') {
@@ -78,6 +79,10 @@ void note(ListingUse& use, std::string_view text) {
     }
     if (w == "->") continue;
     if (auto g = global_of(w)) use.globals.insert(*g);
+    if (index == 0 && call) {
+      const listing::Operand o = listing::classify_operand(w);
+      if (o.kind == listing::OperandKind::kAddress && o.value_known) use.called.insert(o.value);
+    }
     if (index == 1 && (attribute || property) && w.front() == '#') {
       const listing::Operand o = listing::classify_operand(w);
       if (o.kind == listing::OperandKind::kSmall || o.kind == listing::OperandKind::kLarge)

@@ -25,6 +25,9 @@ struct ListingUse {
   std::vector<uint32_t> routines;
   /// The address of txd's "Main routine", when the listing has one.
   std::optional<uint32_t> main_routine;
+  /// The addresses that calls name as their routine (a constant first
+  /// operand of a call instruction).
+  std::set<uint32_t> called;
 };
 
 /// Reads the code part of `listing` (a whole txd listing) for what it refers to.

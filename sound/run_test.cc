@@ -114,8 +114,14 @@ TEST(SoundRunTest, TheFrameIsTheDefaultTranslationsWithGrammarAndDataComments) {
       "! The report gives no Z-machine version: Inform compiles version 5.\nSerial \"990101\";\n\n"
       "! Inform makes its class objects Class, Object, Routine and String objects 1 to 4 of every\n"
       "! story: the story's objects are numbered 4 higher here.\n"
-      "Object brass_lantern \"Brass Lantern\";\n\n![Main routine 586]\n" +
-      kSeparator + "\n\n[Main ;\n! call 5a8 -> gef\n"))
+      "Object brass_lantern \"Brass Lantern\";\n\n"
+      "[ rn_5a8; ];  ! declared only to satisfy the compiler: calls name 5a8, where the listing has no "
+      "routine\n"
+      "[ rn_125cc; ];  ! declared only to satisfy the compiler: calls name 125cc, where the listing has "
+      "no routine\n"
+      "[ rn_136d0; ];  ! declared only to satisfy the compiler: calls name 136d0, where the listing has "
+      "no routine\n\n![Main routine 586]\n" +
+      kSeparator + "\n\n[Main ;\ntemp_global = rn_5a8();\nquit;\n];\n"))
       << sound.output;
   EXPECT_TRUE(sound.output.ends_with(
       "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report]\n"));
@@ -147,9 +153,10 @@ TEST(SoundRunTest, TheMainRoutineIsMainWhereverItIsCalled) {
       " 4f66:  e0 3f 13 d4 ff          call            4f68 -> gef\n"
       " 4f6b:  ba                      quit            \n");
   const std::string output = sound_translation(listing, testing::report_with()).output;
-  EXPECT_NE(output.find("\n\n[rn_4f50 local0 local1 local2 ;\n! call_vs Main -> sp\n! call_vs rn_4f50 -> sp\n"
-                        "! rtrue\n];\n\n![Main routine 4f60]\n" +
-                        kSeparator + "\n\n[Main ;\n! call rn_4f50 -> gef\n! call 4f68 -> gef\n! quit\n];\n"),
+  // Values pushed and never taken stay on the stack, in assembly.
+  EXPECT_NE(output.find("\n\n[rn_4f50 local0 local1 local2 ;\n@call_vs Main -> sp;\n@call_vs rn_4f50 -> sp;\n"
+                        "rtrue;\n];\n\n![Main routine 4f60]\n" +
+                        kSeparator + "\n\n[Main ;\ntemp_global = rn_4f50();\ntemp_global = rn_4f68();\nquit;\n];\n"),
             std::string::npos)
       << output;
 }

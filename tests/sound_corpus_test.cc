@@ -39,6 +39,9 @@ std::string frame_of(const std::string& output) {
   std::istringstream lines(output);
   std::string frame;
   for (std::string line; std::getline(lines, line);) {
+    // An orphan fragment's opening names the locals its code uses under -s.
+    if (line.starts_with("[rn_orphan") && line.find(' ') != std::string::npos)
+      line = line.substr(0, line.find(' ')) + ";";
     if (line == "];" || line == "]" || line.starts_with("[rn_") || line.starts_with("[Main ") ||
         line.starts_with("![Main routine") ||
         line == separator || line == "!orphan code" || line.starts_with("![Maximum Objects:") ||
