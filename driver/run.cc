@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <optional>
+#include <sstream>
+#include <optional>
 
 #include "driver/getopt.h"
 #include "driver/messages.h"
@@ -271,7 +273,12 @@ int run_command_line(int argc, const char* const argv[], Console console, std::s
               << "Objects file:" << cl.objname << "\n";
   if (cl.template_name) console.out << "Template file:" << *cl.template_name << "\n";
 
-  const Translation translation = translate_story(cl.translate, std::move(inputs), out, console.out);
+  // The template lists the numbers the default translation writes bare. The
+  // sound translation leaves a fresh template's entries unnamed, so one
+  // template serves both; with -s the default translation is made for it too.
+  std::optional<TranslationInputs> for_template;
+  if (cl.template_name && cl.translate.option_sound == 1) for_template = inputs;
+  Translation translation = translate_story(cl.translate, std::move(inputs), out, console.out);
   int status = translation.status;
   // Only a translation, whole or incomplete (status 3), takes the place of
   // an existing output.
@@ -280,7 +287,16 @@ int run_command_line(int argc, const char* const argv[], Console console, std::s
     console.out << "\nSorry, couldn't write the whole output file.\n";
     return kFileFailure;
   }
-  if (cl.template_name) status = write_template(*cl.template_name, files, translation, console.out);
+  if (cl.template_name) {
+    if (for_template && translation.status == kDone) {
+      TranslateOptions plain = cl.translate;
+      plain.option_sound = 0;
+      Output unused;
+      std::ostringstream quiet;
+      translation.bare_numbers = translate_story(plain, std::move(*for_template), unused, quiet).bare_numbers;
+    }
+    status = write_template(*cl.template_name, files, translation, console.out);
+  }
   if (status == kDone) console.out << "\nFinished!!";
   return status;
 }

@@ -2,6 +2,8 @@
 // changes nothing, names everything, and each of its entries renames its own
 // uses and nothing else.
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -120,6 +122,30 @@ TEST_P(TemplateCorpusTest, TheProgramReadsTheTemplateItWrote) {
   } else {
     ASSERT_EQ(run("-D " + made, "zinfoobj", "second.txt"), 0);
     EXPECT_TRUE(testing::contents(dir + "/first.txt") == testing::contents(dir + "/second.txt"));
+    const std::string template_text = testing::contents(made);
+    std::remove(made.c_str());
+
+    // With -s the same template is made, and read back it changes nothing;
+    // an entry renamed names its global in the declarations and the routines.
+    ASSERT_EQ(run("-s -t " + made, "zinfoobj", "sound1.txt"), 0);
+    EXPECT_TRUE(testing::contents(made) == template_text);
+    ASSERT_EQ(run("-s -D " + made, "zinfoobj", "sound2.txt"), 0);
+    const std::string sound = testing::contents(dir + "/sound1.txt");
+    EXPECT_TRUE(sound == testing::contents(dir + "/sound2.txt"));
+    const std::size_t entry = template_text.find("\nglobal ");
+    if (entry != std::string::npos) {
+      // "global 1a g1a x": the name is the third word.
+      const std::size_t name_at = template_text.find(' ', entry + 8) + 1;
+      const std::string name = template_text.substr(name_at, template_text.find(' ', name_at) - name_at);
+      std::string renamed = template_text;
+      renamed.replace(name_at, name.size(), "renamed_global");
+      std::ofstream(made, std::ios::binary) << renamed;
+      ASSERT_EQ(run("-s -D " + made, "zinfoobj", "sound3.txt"), 0);
+      const std::string third = testing::contents(dir + "/sound3.txt");
+      EXPECT_EQ(occurrences(third, "Global renamed_global;"), 1);
+      EXPECT_EQ(occurrences(third, "Global " + name + ";"), 0) << name;
+      EXPECT_TRUE(replaced_all(third, "renamed_global", name) == sound);
+    }
     std::remove(made.c_str());
     ASSERT_EQ(run("-t " + made, "zinfoobj.odw0", "first.txt"), 0);
     EXPECT_NE(testing::contents(dir + "/console").find("\nNo template written: the Infodump report has no serial number"),
