@@ -81,11 +81,9 @@ struct Structurer {
   std::vector<sound::NodeStatements> ns;
   const std::vector<uint32_t>& addresses;
   int n;
-  std::vector<int> idom;
-  flow::DominatorTree tree;
   std::vector<int> minpred, maxpred;
   Sparse preds;
-  std::vector<int> loop_end;  // by node: the last node that jumps back to it, -1 if none
+  std::vector<int> loop_end;  // by node: the last node it dominates that jumps back to it, -1 if none
   std::vector<char> emitted;
   std::vector<char> silent;   // by node: no statements of its own
   std::vector<char> targeted;  // by node: a jump or branch goes there (it may need a label)
@@ -119,12 +117,10 @@ struct Structurer {
         ns(std::move(st)),
         addresses(ad),
         n(static_cast<int>(nd.size())),
-        idom(flow::dominators(flow::successor_lists(nd))),
-        tree(idom),
         minpred(mins_of(nd)),
         maxpred(maxs_of(nd)),
         preds(minpred, maxpred),
-        loop_end(nd.size(), -1),
+        loop_end(loop_ends(nd)),
         emitted(nd.size(), 0) {
     for (const auto& st : ns) silent.push_back(st.stmts.empty());
     targeted.assign(nd.size(), 0);
@@ -134,11 +130,29 @@ struct Structurer {
       if (x.exit == Node::Exit::kBranch && x.target >= 0) targeted[x.target] = 1;
       if (x.exit == Node::Exit::kFall && x.next >= 0 && x.next != b + 1) targeted[x.next] = 1;
     }
+  }
+
+  // By node: the last node that jumps back to it and that it dominates, -1
+  // if none. Only a routine with an edge back needs its dominators.
+  static std::vector<int> loop_ends(const std::vector<Node>& nodes) {
+    const int n = static_cast<int>(nodes.size());
+    std::vector<int> end(nodes.size(), -1);
+    auto any_back = [&]() {
+      for (int b = 0; b < n; ++b) {
+        for (int s : nodes[b].successors()) {
+          if (s <= b) return true;
+        }
+      }
+      return false;
+    };
+    if (!any_back()) return end;
+    const flow::DominatorTree tree(flow::dominators(flow::successor_lists(nodes)));
     for (int b = 0; b < n; ++b) {
       for (int s : nodes[b].successors()) {
-        if (s <= b && tree.dominates(s, b)) loop_end[s] = std::max(loop_end[s], b);
+        if (s <= b && tree.dominates(s, b)) end[s] = std::max(end[s], b);
       }
     }
+    return end;
   }
 
   // Follows nodes that say nothing and only go on, to where they lead.
