@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace quillmoth::flow {
 namespace {
 
