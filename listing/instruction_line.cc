@@ -241,7 +241,7 @@ Operand classify_operand(std::string_view w) {
       return o;
     }
   }
-  o.text = std::string(w);
+  o.text = w;
   o.value_known = true;
   if (w == "sp") {
     o.kind = OperandKind::kStack;
@@ -262,7 +262,7 @@ Operand classify_operand(std::string_view w) {
     o.value = hex_value(w);
   } else if (is_quoted_word(w)) {
     o.kind = OperandKind::kQuoted;
-    o.text = std::string(w.substr(1, w.size() - 2));
+    o.text = w.substr(1, w.size() - 2);
     o.value_known = false;
   } else if (!w.empty() && w[0] == '\'') {
     o.kind = OperandKind::kCharacter;
@@ -283,7 +283,7 @@ bool decode(Instruction& in, std::string_view rest, std::string_view wrapped) {
   if (s.empty() && !wrapped.empty()) s = skip_blanks(wrapped);
   std::string_view opcode = take_word(s);
   if (!is_opcode_name(opcode)) return false;
-  in.opcode = std::string(opcode);
+  in.opcode = opcode;
 
   if (opcode == "print" || opcode == "print_ret") {
     // The text runs from the first double quote to the last one of the line.
@@ -292,7 +292,7 @@ bool decode(Instruction& in, std::string_view rest, std::string_view wrapped) {
     if (open == std::string_view::npos || close == open) return false;
     if (!skip_blanks(s.substr(0, open)).empty() || !skip_blanks(s.substr(close + 1)).empty())
       return false;
-    in.text = std::string(s.substr(open + 1, close - open - 1));
+    in.text = s.substr(open + 1, close - open - 1);
     return true;
   }
 

@@ -88,7 +88,7 @@ ListingUse decoded_use(std::string_view text) {
       if (in.operands.size() < 2) continue;
       const listing::Operand& second = in.operands[1];
       if (second.kind != listing::OperandKind::kSmall && second.kind != listing::OperandKind::kLarge) continue;
-      const std::string& op = in.opcode;
+      const std::string_view op = in.opcode;
       if (op == "test_attr" || op == "set_attr" || op == "clear_attr") use.attributes.insert(second.value);
       if (op == "get_prop" || op == "get_prop_addr" || op == "put_prop" || op == "get_next_prop")
         use.properties.insert(second.value);

@@ -32,6 +32,17 @@ Stmt comment(std::string text) {
 
 std::string hex(uint32_t a) { return hex_digits(a); }
 
+// The listing line(s) an instruction came from, without the carriage return
+// of a line end "\r\n" between a wrapped instruction's two lines (the reader
+// reads each line without it).
+std::string raw_lines(const listing::Instruction* in) {
+  if (in == nullptr) return {};
+  std::string raw(in->raw);
+  const std::size_t end = raw.find('\n');
+  if (end != std::string::npos && end > 0 && raw[end - 1] == '\r') raw.erase(end - 1, 1);
+  return raw;
+}
+
 // Each instruction's expressions are written once, so they are moved out of
 // the code as they are used.
 struct Builder {
@@ -162,7 +173,7 @@ struct Builder {
     }
     std::vector<uint32_t> addresses{l.address};
     if (l.kind == Lifted::Kind::kUnreadable) {
-      Stmt c = comment(std::string("Unreadable: ") + (l.source ? l.source->raw : std::string()));
+      Stmt c = comment("Unreadable: " + raw_lines(l.source));
       c.addresses = {l.address};
       out.push_back(std::move(c));
       return;
