@@ -17,7 +17,6 @@ using structure::Stmt;
 
 Stmt simple(Simple s, std::vector<uint32_t> addresses) {
   Stmt st;
-  st.kind = Stmt::Kind::kSimple;
   st.simple = std::move(s);
   st.addresses = std::move(addresses);
   return st;
@@ -202,13 +201,12 @@ struct Builder {
       case Lifted::Kind::kTest: {
         // A branch to rtrue or rfalse: a conditional return.
         std::vector<uint32_t> none;
-        Stmt st;
-        st.kind = Stmt::Kind::kIf;
+        Stmt st = Stmt::of(Stmt::Kind::kIf);
         addresses.clear();
-        st.condition = taken(i, addresses);
+        st.block->condition = taken(i, addresses);
         st.addresses = std::move(addresses);
         bool yes = l.branch.kind == listing::Branch::Kind::kReturnTrue;
-        st.body.push_back(simple(Simple{yes ? "rtrue;" : "rfalse;", {}}, none));
+        st.block->body.push_back(simple(Simple{yes ? "rtrue;" : "rfalse;", {}}, none));
         out.push_back(std::move(st));
         return;
       }
@@ -244,15 +242,14 @@ struct Builder {
     int maker = static_cast<int>(code.size()) + b;
     if (n.pushes_condition && !folded_maker(maker)) {
       // The condition's value kept on the stack.
-      Stmt st;
-      st.kind = Stmt::Kind::kIf;
+      Stmt st = Stmt::of(Stmt::Kind::kIf);
       Expr c = condition_of(n.condition, st.addresses);
       for (int a : n.absorbed) st.addresses.push_back(code[a].address);
-      st.condition = std::move(c);
+      st.block->condition = std::move(c);
       std::vector<uint32_t> none;
       std::string one = "@push " + number(1, options.decimal) + ";", zero = "@push " + number(0, options.decimal) + ";";
-      st.body.push_back(simple(Simple{n.negated ? zero : one, {}}, none));
-      st.other.push_back(simple(Simple{n.negated ? one : zero, {}}, none));
+      st.block->body.push_back(simple(Simple{n.negated ? zero : one, {}}, none));
+      st.block->other.push_back(simple(Simple{n.negated ? one : zero, {}}, none));
       out.stmts.push_back(std::move(st));
     }
     return out;

@@ -68,11 +68,7 @@ struct Region {
   std::vector<uint32_t> loose;
 };
 
-Stmt make(Stmt::Kind kind) {
-  Stmt s;
-  s.kind = kind;
-  return s;
-}
+Stmt make(Stmt::Kind kind) { return Stmt::of(kind); }
 
 void add(std::vector<uint32_t>& to, const std::vector<uint32_t>& from) { to.insert(to.end(), from.begin(), from.end()); }
 
@@ -226,7 +222,7 @@ struct Structurer {
         add(last.addresses, a);
         return;
       default:
-        add(last.closing, a);
+        add(last.block->closing, a);
         return;
     }
   }
@@ -309,7 +305,7 @@ struct Structurer {
 
   Stmt if_of(Expr cond, std::vector<uint32_t> a) {
     Stmt s = make(Stmt::Kind::kIf);
-    s.condition = std::move(cond);
+    s.block->condition = std::move(cond);
     s.addresses = std::move(a);
     return s;
   }
@@ -357,10 +353,10 @@ struct Structurer {
           Region then = region(i + 1, t, inner);
           Region other = region(t, e, inner);
           Stmt s = if_of(expr::negate(std::move(cond)), std::move(cond_addresses));
-          s.body = std::move(then.stmts);
-          s.middle = std::move(then.loose);
-          s.other = std::move(other.stmts);
-          s.closing = std::move(other.loose);
+          s.block->body = std::move(then.stmts);
+          s.block->middle = std::move(then.loose);
+          s.block->other = std::move(other.stmts);
+          s.block->closing = std::move(other.loose);
           r.stmts.push_back(std::move(s));
           return e;
         }
@@ -371,8 +367,8 @@ struct Structurer {
       ++inner.depth;
       Region then = region(i + 1, t, inner);
       Stmt s = if_of(expr::negate(std::move(cond)), std::move(cond_addresses));
-      s.body = std::move(then.stmts);
-      s.closing = std::move(then.loose);
+      s.block->body = std::move(then.stmts);
+      s.block->closing = std::move(then.loose);
       r.stmts.push_back(std::move(s));
       return t;
     }
@@ -380,7 +376,7 @@ struct Structurer {
     Stmt s = if_of(std::move(cond), std::move(cond_addresses));
     std::optional<Stmt> go = edge(t, f, ctx, nd.outside ? nd.outside_address : 0);
     if (!go && t < 0 && nd.outside) go = jump_to(-1, nd.outside_address);
-    if (go) s.body.push_back(std::move(*go));
+    if (go) s.block->body.push_back(std::move(*go));
     r.stmts.push_back(std::move(s));
     if (f >= 0) place(r, edge(f, natural, ctx), {});
     return i + 1;
@@ -442,7 +438,7 @@ struct Structurer {
 
   void set_starts(Stmt& loop_stmt, std::vector<Stmt> starts) {
     for (Stmt& init : starts) {
-      loop_stmt.init.push_back(std::move(init.simple.args[0]));
+      loop_stmt.block->init.push_back(std::move(init.simple.args[0]));
       add(loop_stmt.addresses, init.addresses);
     }
   }
@@ -482,10 +478,10 @@ struct Structurer {
     std::vector<uint32_t> over = ns[p].jump_addresses;
     open_node(r, p);
     Stmt loop_stmt = make(Stmt::Kind::kFor);
-    for (Stmt& st : ns[u].stmts) loop_stmt.step.push_back(std::move(st.simple.args[0]));
-    set_starts(loop_stmt, take_starts(r, p, loop_stmt.step));
+    for (Stmt& st : ns[u].stmts) loop_stmt.block->step.push_back(std::move(st.simple.args[0]));
+    set_starts(loop_stmt, take_starts(r, p, loop_stmt.block->step));
     add(loop_stmt.addresses, over);
-    loop_stmt.condition = std::move(cond);
+    loop_stmt.block->condition = std::move(cond);
     add(loop_stmt.addresses, ns[t].condition_addresses);
     for (Stmt& st : ns[u].stmts) add(loop_stmt.addresses, st.addresses);
     ns[u].stmts.clear();
@@ -497,8 +493,8 @@ struct Structurer {
     body.brk = e;
     Region inside = region(t + 1, e, body);
     push_label(inside, u);  // the update's, for jumps to it
-    loop_stmt.body = std::move(inside.stmts);
-    loop_stmt.closing = std::move(inside.loose);
+    loop_stmt.block->body = std::move(inside.stmts);
+    loop_stmt.block->closing = std::move(inside.loose);
     r.stmts.push_back(std::move(loop_stmt));
     return e;
   }
@@ -548,27 +544,27 @@ struct Structurer {
         if (for_loop) {
           loop_stmt = make(Stmt::Kind::kFor);
           set_starts(loop_stmt, std::move(starts));
-          loop_stmt.condition = std::move(cond);
+          loop_stmt.block->condition = std::move(cond);
           add(loop_stmt.addresses, cond_addresses);
           Stmt step_stmt = std::move(ns[j].stmts.back());
           ns[j].stmts.pop_back();
-          loop_stmt.step.push_back(std::move(step_stmt.simple.args[0]));
+          loop_stmt.block->step.push_back(std::move(step_stmt.simple.args[0]));
           add(loop_stmt.addresses, step_stmt.addresses);
           // continue goes to the update when nothing else is left before it.
           body.follow = h;
           body.cont = ns[j].stmts.empty() ? j : -1;
           Region inside = region(h + 1, j + 1, body);
-          loop_stmt.body = std::move(inside.stmts);
-          add(loop_stmt.closing, inside.loose);
+          loop_stmt.block->body = std::move(inside.stmts);
+          add(loop_stmt.block->closing, inside.loose);
         } else {
           loop_stmt = make(Stmt::Kind::kWhile);
-          loop_stmt.condition = std::move(cond);
+          loop_stmt.block->condition = std::move(cond);
           loop_stmt.addresses = std::move(cond_addresses);
           body.follow = h;
           body.cont = h;
           Region inside = region(h + 1, j + 1, body);
-          loop_stmt.body = std::move(inside.stmts);
-          add(loop_stmt.closing, inside.loose);
+          loop_stmt.block->body = std::move(inside.stmts);
+          add(loop_stmt.block->closing, inside.loose);
         }
       } else {
         // while (true), or for (init : : step) when an assignment comes
@@ -590,7 +586,7 @@ struct Structurer {
           set_starts(loop_stmt, std::move(starts));
           Stmt step_stmt = std::move(ns[j].stmts.back());
           ns[j].stmts.pop_back();
-          loop_stmt.step.push_back(std::move(step_stmt.simple.args[0]));
+          loop_stmt.block->step.push_back(std::move(step_stmt.simple.args[0]));
           add(loop_stmt.addresses, step_stmt.addresses);
           body.cont = ns[j].stmts.empty() ? j : -1;
         } else {
@@ -599,8 +595,8 @@ struct Structurer {
         }
         body.follow = h;
         Region inside = region(h, j + 1, body);
-        loop_stmt.body = std::move(inside.stmts);
-        add(loop_stmt.closing, inside.loose);
+        loop_stmt.block->body = std::move(inside.stmts);
+        add(loop_stmt.block->closing, inside.loose);
       }
     } else if (latch.exit == Node::Exit::kBranch && latch.target == h && latch.next == f && !ns[j].test) {
       // do ... until (c)
@@ -616,10 +612,10 @@ struct Structurer {
       } else {
         open_node(inside, j);
       }
-      loop_stmt.body = std::move(inside.stmts);
-      loop_stmt.condition = expr::negate(std::move(taken));
-      loop_stmt.closing = std::move(inside.loose);
-      add(loop_stmt.closing, cond_addresses);
+      loop_stmt.block->body = std::move(inside.stmts);
+      loop_stmt.block->condition = expr::negate(std::move(taken));
+      loop_stmt.block->closing = std::move(inside.loose);
+      add(loop_stmt.block->closing, cond_addresses);
     } else {
       return h;
     }
@@ -640,7 +636,7 @@ struct Structurer {
         add(s.addresses, a);
         return;
       default:
-        add(s.closing, a);
+        add(s.block->closing, a);
         return;
     }
   }
@@ -661,8 +657,8 @@ struct Structurer {
         }
         continue;
       }
-      if (!s.body.empty()) add(s.addresses, drop_unused_labels(s.body));
-      if (!s.other.empty()) add(s.middle, drop_unused_labels(s.other));
+      if (s.block && !s.block->body.empty()) add(s.addresses, drop_unused_labels(s.block->body));
+      if (s.block && !s.block->other.empty()) add(s.block->middle, drop_unused_labels(s.block->other));
       if (w != k) stmts[w] = std::move(s);
       ++w;
     }
