@@ -56,22 +56,26 @@ struct Builder {
 
   bool folded_maker(int m) const { return m >= 0 && m < maker_count() && plan.folded[m]; }
 
-  // `e` with every value taken from the stack in place: the expression that
-  // made it when folded, else the stack itself.
-  Expr substitute(Expr e, std::vector<uint32_t>& addresses) {
+  // Puts in place in `e` every value taken from the stack: the expression
+  // that made it when folded, else the stack itself.
+  void substitute(Expr& e, std::vector<uint32_t>& addresses) {
     if (e.op == Op::kStack) {
       int p = e.slot;
       int m = p >= 0 && p < static_cast<int>(plan.source.size()) ? plan.source[p] : -1;
-      if (folded_maker(m)) return value_of(m, addresses);
-      return e;
+      if (folded_maker(m)) e = value_of(m, addresses);
+      return;
     }
-    for (Expr& k : e.kids) k = substitute(std::move(k), addresses);
+    for (Expr& k : e.kids) substitute(k, addresses);
     // get_prop_len of a property address: o.#p.
     if (e.op == Op::kPropertyLength && e.kids.size() == 1 && e.kids[0].op == Op::kPropertyAddress) {
       Expr address = std::move(e.kids[0]);
       address.op = Op::kPropertyLength;
-      return address;
+      e = std::move(address);
     }
+  }
+
+  Expr substituted(Expr e, std::vector<uint32_t>& addresses) {
+    substitute(e, addresses);
     return e;
   }
 
@@ -87,7 +91,7 @@ struct Builder {
         return expr::node(op, std::move(*code[m].value));
       }
       addresses.push_back(code[m].address);
-      return substitute(std::move(*code[m].value), addresses);
+      return substituted(std::move(*code[m].value), addresses);
     }
     const Node& n = nodes[m - code.size()];
     Expr c = condition_of(n.condition, addresses);
@@ -99,7 +103,7 @@ struct Builder {
   Expr taken(int i, std::vector<uint32_t>& addresses) {
     Lifted& l = code[i];
     addresses.push_back(l.address);
-    Expr c = substitute(std::move(*l.condition), addresses);
+    Expr c = substituted(std::move(*l.condition), addresses);
     return l.branch.when_true ? c : expr::negate(std::move(c));
   }
 
@@ -125,7 +129,7 @@ struct Builder {
     s.format = "@" + a.opcode;
     for (const Expr& o : a.operands) {
       s.format += " %";
-      s.args.push_back(substitute(o, addresses));
+      s.args.push_back(substituted(o, addresses));
     }
     if (a.store) {
       s.format += " -> %";
@@ -185,7 +189,7 @@ struct Builder {
     }
     switch (l.kind) {
       case Lifted::Kind::kValue: {
-        Expr v = substitute(std::move(*l.value), addresses);
+        Expr v = substituted(std::move(*l.value), addresses);
         Expr target = l.variable ? std::move(*l.variable) : Expr{Op::kStack, "", {}, 0};
         Simple assign{"%;", expr::kids_of(expr::node(Op::kAssign, std::move(target), std::move(v)))};
         out.push_back(simple(std::move(assign), std::move(addresses)));
@@ -194,7 +198,7 @@ struct Builder {
       case Lifted::Kind::kStatement:
       case Lifted::Kind::kEnd: {
         Simple s = std::move(l.statement);
-        for (Expr& a : s.args) a = substitute(std::move(a), addresses);
+        for (Expr& a : s.args) substitute(a, addresses);
         out.push_back(simple(std::move(s), std::move(addresses)));
         return;
       }
