@@ -64,7 +64,11 @@ expr::Expr operand(const listing::Operand& o, Role role, const Names& names,
     case OperandKind::kLarge:
       return leaf(constant(o.value, o.kind == OperandKind::kLarge, role, names, options));
     case OperandKind::kAddress:
-      if (role == Role::kRoutine) return leaf(names.routine(o.value).value_or("rn_" + std::string(o.text)));
+      if (role == Role::kRoutine) {
+        auto it = names.routines.find(o.value);
+        if (it != names.routines.end()) return leaf(it->second);
+        return leaf("rn_" + std::string(o.text));
+      }
       return leaf(number(o.value, options.decimal));
     case OperandKind::kString: {
       auto it = names.strings.find(o.value);
