@@ -1,10 +1,12 @@
 #include "listing/instruction_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
 #include "listing/opcodes.h"
+#include "text/blanks.h"
 #include "listing/operand_bytes.h"
 
 namespace quillmoth::listing {
@@ -12,8 +14,20 @@ namespace quillmoth::listing {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of each lower-case hex digit by character, -1 for the others:
+// the byte column is read a character at a time.
+constexpr std::array<int8_t, 256> kHexValue = [] {
+  std::array<int8_t, 256> t{};
+  for (int8_t& v : t) v = -1;
+  for (int c = '0'; c <= '9'; ++c) t[c] = static_cast<int8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) t[c] = static_cast<int8_t>(c - 'a' + 10);
+  return t;
+}();
+
+int hex_digit_value(char c) { return kHexValue[static_cast<unsigned char>(c)]; }
+bool is_hex_digit(char c) { return hex_digit_value(c) >= 0; }
 
 bool all_of(std::string_view s, bool (*pred)(char)) {
   for (char c : s)
@@ -26,7 +40,7 @@ bool is_hex_number(std::string_view s) { return !s.empty() && s.size() <= 8 && a
 
 uint32_t hex_value(std::string_view s) {
   uint32_t v = 0;
-  for (char c : s) v = v * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+  for (char c : s) v = v * 16 + static_cast<uint32_t>(hex_digit_value(c));
   return v;
 }
 
@@ -47,11 +61,7 @@ bool is_opcode_name(std::string_view w) {
 // The index of the first byte at or after `i` that is not a blank. txd pads
 // its columns with runs of blanks, passed over eight at a time.
 std::size_t after_blanks(const char* p, std::size_t n, std::size_t i) {
-  constexpr uint64_t kEightBlanks = 0x2020202020202020u;
-  for (uint64_t eight; i + 8 <= n; i += 8) {
-    std::memcpy(&eight, p + i, 8);
-    if (eight != kEightBlanks) break;
-  }
+  i += leading_blanks(p + i, n - i);
   while (i < n && is_blank(p[i])) ++i;
   return i;
 }
@@ -85,8 +95,10 @@ std::string_view take_bytes(std::string_view rest, std::vector<uint8_t>* bytes) 
   for (;;) {
     i = after_blanks(p, n, i);
     const bool ends_at_2 = i + 2 == n || (i + 2 < n && is_blank(p[i + 2]));
-    if (ends_at_2 && is_hex_digit(p[i]) && is_hex_digit(p[i + 1])) {
-      if (bytes) bytes->push_back(static_cast<uint8_t>(hex_value({p + i, 2})));
+    const int high = ends_at_2 ? hex_digit_value(p[i]) : -1;
+    const int low = high >= 0 ? hex_digit_value(p[i + 1]) : -1;
+    if (low >= 0) {
+      if (bytes) bytes->push_back(static_cast<uint8_t>(high * 16 + low));
       after_byte = true;
       i += 2;
     } else if (after_byte && i + 3 <= n && p[i] == '.' && p[i + 1] == '.' && p[i + 2] == '.' &&

@@ -1,10 +1,10 @@
 #include "sound/listing_use.h"
 
 #include <bitset>
-#include <cstring>
 
 #include "listing/instruction_line.h"
 #include "listing/reader.h"
+#include "text/blanks.h"
 
 namespace quillmoth::sound {
 
@@ -18,15 +18,8 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
-// txd pads its columns with long runs of blanks: they are passed over eight
-// at a time.
 std::string_view trim_left(std::string_view s) {
-  constexpr uint64_t kEightBlanks = 0x2020202020202020u;
-  std::size_t i = 0;
-  for (uint64_t eight; i + 8 <= s.size(); i += 8) {
-    std::memcpy(&eight, s.data() + i, 8);
-    if (eight != kEightBlanks) break;
-  }
+  std::size_t i = leading_blanks(s.data(), s.size());
   while (i < s.size() && is_blank(s[i])) ++i;
   return s.substr(i);
 }
