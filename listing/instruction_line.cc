@@ -85,9 +85,13 @@ bool starts_with_byte(std::string_view s) {
   return s.size() >= 2 && is_hex_digit(s[0]) && is_hex_digit(s[1]) && (s.size() == 2 || is_blank(s[2]));
 }
 
+using Bytes = decltype(Instruction::bytes);
+
 // The byte words at the start of `rest` ("..." after a byte word marks bytes
 // left out), given to `bytes` when there is one, and the text after them.
-std::string_view take_bytes(std::string_view rest, std::vector<uint8_t>* bytes) {
+// More byte words than `bytes` holds leave it full and the text from the
+// first one it could not take.
+std::string_view take_bytes(std::string_view rest, Bytes* bytes) {
   const char* p = rest.data();
   const std::size_t n = rest.size();
   std::size_t i = 0;
@@ -98,7 +102,7 @@ std::string_view take_bytes(std::string_view rest, std::vector<uint8_t>* bytes) 
     const int high = ends_at_2 ? hex_digit_value(p[i]) : -1;
     const int low = high >= 0 ? hex_digit_value(p[i + 1]) : -1;
     if (low >= 0) {
-      if (bytes) bytes->push_back(static_cast<uint8_t>(high * 16 + low));
+      if (bytes && !bytes->push_back(static_cast<uint8_t>(high * 16 + low))) return {p + i, n - i};
       after_byte = true;
       i += 2;
     } else if (after_byte && i + 3 <= n && p[i] == '.' && p[i + 1] == '.' && p[i + 2] == '.' &&
@@ -290,8 +294,8 @@ Operand classify_operand(std::string_view w) {
 namespace {
 // Decodes into `in`; false when the line cannot be decoded.
 bool decode(Instruction& in, std::string_view rest, std::string_view wrapped) {
-  in.bytes.reserve(12);
   std::string_view s = take_bytes(rest, &in.bytes);
+  if (in.bytes.full() && starts_with_byte(s)) return false;  // more bytes than any instruction has
   if (s.empty() && !wrapped.empty()) s = skip_blanks(wrapped);
   std::string_view opcode = take_word(s);
   if (!is_opcode_name(opcode)) return false;
@@ -342,7 +346,7 @@ bool decode(Instruction& in, std::string_view rest, std::string_view wrapped) {
     return false;
   }
 
-  in.operands.reserve(operand_end);
+  if (operand_end > in.operands.capacity()) return false;  // more operands than any instruction has
   for (std::size_t i = 0; i < operand_end; ++i) in.operands.push_back(classify_operand(words[i]));
   if (stores) {
     in.store = classify_operand(words[arrow + 1]);

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "listing/fixed_vector.h"
+
 namespace quillmoth::listing {
 
 /// How txd wrote an operand word.
@@ -60,14 +62,20 @@ struct Branch {
 /// can carry it as a comment; it never stops the reading. Its texts are views
 /// of the listing, which must outlive it.
 struct Instruction {
+  /// The longest instruction, call_vs2 with eight two-byte operands, has 20
+  /// bytes; a line with more byte words than this cannot be read.
+  static constexpr std::size_t kMostBytes = 24;
+  /// No instruction has more operands than call_vs2 and call_vn2.
+  static constexpr std::size_t kMostOperands = 8;
+
   uint32_t address = 0;
   /// The instruction bytes, txd's wrapped second byte line included.
-  std::vector<uint8_t> bytes;
+  FixedVector<uint8_t, kMostBytes> bytes;
   /// Inform's opcode name as txd wrote it ("call_vs", "je", ...).
   std::string_view opcode;
   /// The operands in order, without the store target and the branch. For
   /// "jump" the target is operand 0 (kAddress).
-  std::vector<Operand> operands;
+  FixedVector<Operand, kMostOperands> operands;
   /// The variable after "->", for instructions that store.
   std::optional<Operand> store;
   Branch branch;

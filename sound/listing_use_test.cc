@@ -77,7 +77,7 @@ ListingUse decoded_use(std::string_view text) {
     }
     for (const listing::Instruction& in : routine->code) {
       if (in.unreadable) continue;
-      std::vector<listing::Operand> variables = in.operands;
+      std::vector<listing::Operand> variables(in.operands.begin(), in.operands.end());
       if (in.store) variables.push_back(*in.store);
       for (const listing::Operand& o : variables) {
         std::string_view w = o.text;

@@ -147,7 +147,7 @@ listing::Routine routine_of(std::string_view lines, int locals) {
   for (std::size_t k = 0; k < r.code.size(); ++k) {
     uint32_t next = k + 1 < r.code.size() ? r.code[k + 1].address : r.code[k].address + 1;
     std::size_t n = next > r.code[k].address ? next - r.code[k].address : 1;
-    r.code[k].bytes.assign(n, 0);
+    for (std::size_t b = 0; b < n; ++b) r.code[k].bytes.push_back(0);
   }
   if (!r.code.empty()) r.address = r.code[0].address - 1;
   return r;
