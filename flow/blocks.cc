@@ -23,7 +23,7 @@ std::vector<Node> blocks(const std::vector<Lifted>& code) {
   std::vector<std::pair<uint32_t, int>> at;
   at.reserve(code.size());
   for (std::size_t i = 0; i < code.size(); ++i) at.emplace_back(code[i].address, static_cast<int>(i));
-  std::sort(at.begin(), at.end());
+  if (!std::is_sorted(at.begin(), at.end())) std::sort(at.begin(), at.end());
   auto index_of = [&](uint32_t a) {
     auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(a, -1));
     return it != at.end() && it->first == a ? it->second : -1;
@@ -49,10 +49,17 @@ std::vector<Node> blocks(const std::vector<Lifted>& code) {
   }
 
   std::vector<int> block_of(code.size(), -1);
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    if (leader[i]) nodes.emplace_back();
-    nodes.back().code.push_back(static_cast<int>(i));
-    block_of[i] = static_cast<int>(nodes.size()) - 1;
+  nodes.reserve(static_cast<std::size_t>(std::count(leader.begin(), leader.end(), 1)));
+  for (std::size_t i = 0; i < code.size();) {
+    std::size_t end = i + 1;
+    while (end < code.size() && !leader[end]) ++end;
+    Node& n = nodes.emplace_back();
+    n.code.resize(end - i);
+    for (std::size_t k = i; k < end; ++k) {
+      n.code[k - i] = static_cast<int>(k);
+      block_of[k] = static_cast<int>(nodes.size()) - 1;
+    }
+    i = end;
   }
   for (std::size_t b = 0; b < nodes.size(); ++b) {
     Node& n = nodes[b];

@@ -39,25 +39,28 @@ bool only_tests(const Node& n, const std::vector<Lifted>& code) {
 // joined condition's nodes follow one another in listing order), so that
 // joining a long chain copies each instruction once.
 std::vector<Node> compact(std::vector<Node> nodes, const std::vector<char>& dead, bool joined = false) {
+  if (std::find(dead.begin(), dead.end(), 1) == dead.end()) return nodes;
   std::vector<int> number(nodes.size(), -1);
   int next = 0;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (!dead[i]) number[i] = next++;
   }
-  std::vector<Node> out;
-  out.reserve(next);
+  // In place: node i moves to number[i] <= i.
+  std::size_t w = 0;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (dead[i]) {
-      if (joined && !out.empty()) out.back().code.insert(out.back().code.end(), nodes[i].code.begin(), nodes[i].code.end());
+      if (joined && w > 0) nodes[w - 1].code.insert(nodes[w - 1].code.end(), nodes[i].code.begin(), nodes[i].code.end());
       continue;
     }
-    Node n = std::move(nodes[i]);
+    Node& n = nodes[i];
     if (n.next >= 0) n.next = number[n.next];
     if (n.target >= 0) n.target = number[n.target];
-    out.push_back(std::move(n));
+    if (w != i) nodes[w] = std::move(n);
+    ++w;
   }
-  link(out);
-  return out;
+  nodes.resize(w);
+  link(nodes);
+  return nodes;
 }
 
 

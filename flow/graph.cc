@@ -21,7 +21,14 @@ Node::Successors Node::successors() const {
 }
 
 void link(std::vector<Node>& nodes) {
-  for (Node& n : nodes) n.preds.clear();
+  std::vector<int> count(nodes.size(), 0);
+  for (const Node& n : nodes) {
+    for (int s : n.successors()) ++count[s];
+  }
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    nodes[i].preds.clear();
+    nodes[i].preds.reserve(count[i]);
+  }
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     for (int s : nodes[i].successors()) nodes[s].preds.push_back(static_cast<int>(i));
   }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "flow/dominators.h"
-
 namespace quillmoth::flow {
 namespace {
 
@@ -169,11 +167,11 @@ struct Follower {
     std::vector<char> seen(count, 0);
     std::vector<std::pair<int, std::size_t>> stack{{0, 0}};
     seen[0] = 1;
-    std::vector<std::vector<int>> succ = successor_lists(nodes);
     while (!stack.empty()) {
       auto& [b, k] = stack.back();
-      if (k < succ[b].size()) {
-        int s = succ[b][k++];
+      const Node::Successors succ = nodes[b].successors();
+      if (k < static_cast<std::size_t>(succ.count)) {
+        int s = succ.node[k++];
         if (!seen[s]) {
           seen[s] = 1;
           stack.emplace_back(s, 0);
@@ -194,14 +192,22 @@ struct Follower {
       }
     }
     run_order = order;
+    // Without an edge back in this order every node is run from its final
+    // state in the first pass: a second pass would change nothing.
+    std::vector<int> place(count);
+    for (int k = 0; k < count; ++k) place[order[k]] = k;
+    bool back = false;
+    for (int b = 0; b < count && !back; ++b) {
+      for (int s : nodes[b].successors()) back = back || place[s] <= place[b];
+    }
     for (int pass = 0; pass < 8; ++pass) {
       bool changed = false;
       for (int b : order) {
         if (!entry[b].set) continue;
         State out = run(b, entry[b]);
-        for (int s : succ[b]) changed |= merge(entry[s], out);
+        for (int s : nodes[b].successors()) changed |= merge(entry[s], out);
       }
-      if (!changed) return;
+      if (!changed || !back) return;
     }
     // Still changing: give every value up to the stack.
     for (int b : order) {

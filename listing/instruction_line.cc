@@ -1,10 +1,12 @@
 #include "listing/instruction_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
 #include "listing/opcodes.h"
+#include "text/blanks.h"
 #include "listing/operand_bytes.h"
 
 namespace quillmoth::listing {
@@ -12,8 +14,20 @@ namespace quillmoth::listing {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of each lower-case hex digit by character, -1 for the others:
+// the byte column is read a character at a time.
+constexpr std::array<int8_t, 256> kHexValue = [] {
+  std::array<int8_t, 256> t{};
+  for (int8_t& v : t) v = -1;
+  for (int c = '0'; c <= '9'; ++c) t[c] = static_cast<int8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) t[c] = static_cast<int8_t>(c - 'a' + 10);
+  return t;
+}();
+
+int hex_digit_value(char c) { return kHexValue[static_cast<unsigned char>(c)]; }
+bool is_hex_digit(char c) { return hex_digit_value(c) >= 0; }
 
 bool all_of(std::string_view s, bool (*pred)(char)) {
   for (char c : s)
@@ -26,7 +40,7 @@ bool is_hex_number(std::string_view s) { return !s.empty() && s.size() <= 8 && a
 
 uint32_t hex_value(std::string_view s) {
   uint32_t v = 0;
-  for (char c : s) v = v * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+  for (char c : s) v = v * 16 + static_cast<uint32_t>(hex_digit_value(c));
   return v;
 }
 
@@ -47,11 +61,7 @@ bool is_opcode_name(std::string_view w) {
 // The index of the first byte at or after `i` that is not a blank. txd pads
 // its columns with runs of blanks, passed over eight at a time.
 std::size_t after_blanks(const char* p, std::size_t n, std::size_t i) {
-  constexpr uint64_t kEightBlanks = 0x2020202020202020u;
-  for (uint64_t eight; i + 8 <= n; i += 8) {
-    std::memcpy(&eight, p + i, 8);
-    if (eight != kEightBlanks) break;
-  }
+  i += leading_blanks(p + i, n - i);
   while (i < n && is_blank(p[i])) ++i;
   return i;
 }
@@ -75,9 +85,13 @@ bool starts_with_byte(std::string_view s) {
   return s.size() >= 2 && is_hex_digit(s[0]) && is_hex_digit(s[1]) && (s.size() == 2 || is_blank(s[2]));
 }
 
+using Bytes = decltype(Instruction::bytes);
+
 // The byte words at the start of `rest` ("..." after a byte word marks bytes
 // left out), given to `bytes` when there is one, and the text after them.
-std::string_view take_bytes(std::string_view rest, std::vector<uint8_t>* bytes) {
+// More byte words than `bytes` holds leave it full and the text from the
+// first one it could not take.
+std::string_view take_bytes(std::string_view rest, Bytes* bytes) {
   const char* p = rest.data();
   const std::size_t n = rest.size();
   std::size_t i = 0;
@@ -85,8 +99,10 @@ std::string_view take_bytes(std::string_view rest, std::vector<uint8_t>* bytes) 
   for (;;) {
     i = after_blanks(p, n, i);
     const bool ends_at_2 = i + 2 == n || (i + 2 < n && is_blank(p[i + 2]));
-    if (ends_at_2 && is_hex_digit(p[i]) && is_hex_digit(p[i + 1])) {
-      if (bytes) bytes->push_back(static_cast<uint8_t>(hex_value({p + i, 2})));
+    const int high = ends_at_2 ? hex_digit_value(p[i]) : -1;
+    const int low = high >= 0 ? hex_digit_value(p[i + 1]) : -1;
+    if (low >= 0) {
+      if (bytes && !bytes->push_back(static_cast<uint8_t>(high * 16 + low))) return {p + i, n - i};
       after_byte = true;
       i += 2;
     } else if (after_byte && i + 3 <= n && p[i] == '.' && p[i + 1] == '.' && p[i + 2] == '.' &&
@@ -241,7 +257,7 @@ Operand classify_operand(std::string_view w) {
       return o;
     }
   }
-  o.text = std::string(w);
+  o.text = w;
   o.value_known = true;
   if (w == "sp") {
     o.kind = OperandKind::kStack;
@@ -262,7 +278,7 @@ Operand classify_operand(std::string_view w) {
     o.value = hex_value(w);
   } else if (is_quoted_word(w)) {
     o.kind = OperandKind::kQuoted;
-    o.text = std::string(w.substr(1, w.size() - 2));
+    o.text = w.substr(1, w.size() - 2);
     o.value_known = false;
   } else if (!w.empty() && w[0] == '\'') {
     o.kind = OperandKind::kCharacter;
@@ -278,12 +294,12 @@ Operand classify_operand(std::string_view w) {
 namespace {
 // Decodes into `in`; false when the line cannot be decoded.
 bool decode(Instruction& in, std::string_view rest, std::string_view wrapped) {
-  in.bytes.reserve(12);
   std::string_view s = take_bytes(rest, &in.bytes);
+  if (in.bytes.full() && starts_with_byte(s)) return false;  // more bytes than any instruction has
   if (s.empty() && !wrapped.empty()) s = skip_blanks(wrapped);
   std::string_view opcode = take_word(s);
   if (!is_opcode_name(opcode)) return false;
-  in.opcode = std::string(opcode);
+  in.opcode = opcode;
 
   if (opcode == "print" || opcode == "print_ret") {
     // The text runs from the first double quote to the last one of the line.
@@ -292,7 +308,7 @@ bool decode(Instruction& in, std::string_view rest, std::string_view wrapped) {
     if (open == std::string_view::npos || close == open) return false;
     if (!skip_blanks(s.substr(0, open)).empty() || !skip_blanks(s.substr(close + 1)).empty())
       return false;
-    in.text = std::string(s.substr(open + 1, close - open - 1));
+    in.text = s.substr(open + 1, close - open - 1);
     return true;
   }
 
@@ -330,7 +346,7 @@ bool decode(Instruction& in, std::string_view rest, std::string_view wrapped) {
     return false;
   }
 
-  in.operands.reserve(operand_end);
+  if (operand_end > in.operands.capacity()) return false;  // more operands than any instruction has
   for (std::size_t i = 0; i < operand_end; ++i) in.operands.push_back(classify_operand(words[i]));
   if (stores) {
     in.store = classify_operand(words[arrow + 1]);

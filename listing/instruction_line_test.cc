@@ -27,9 +27,9 @@ struct Case {
   const char* line;
   const char* wrapped;
   uint32_t address;
-  std::vector<uint8_t> bytes;
+  decltype(Instruction::bytes) bytes;
   const char* opcode;
-  std::vector<Operand> operands;
+  decltype(Instruction::operands) operands;
   std::optional<Operand> store;
   Branch branch;
   const char* text;
@@ -138,6 +138,10 @@ TEST(InstructionLineTest, LinesThatCannotBeDecodedAreMarked) {
       " 4f51:  8c 00 90  jump  local0",                  // a jump to no address
       " 4f51:  ",                                        // nothing after the address
       " 4f51:  \"quoted\" opcode",
+      // more bytes than the longest instruction has
+      " 4f51:  00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00  call_vs  2a88 -> sp",
+      // more operands than any call takes
+      " 4f51:  ec 00 00  call_vs2  2a88 #01 #02 #03 #04 #05 #06 #07 #08 -> sp",
   };
   for (const char* line : cases) {
     Instruction in = read(line);

@@ -4,8 +4,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
+
+#include "listing/fixed_vector.h"
 
 namespace quillmoth::listing {
 
@@ -31,8 +34,9 @@ struct Operand {
   /// instruction bytes when they hold it (see value_known).
   uint32_t value = 0;
   bool value_known = false;
-  /// The word as txd wrote it (for kQuoted: the text between the quotes).
-  std::string text;
+  /// The word as txd wrote it (for kQuoted: the text between the quotes),
+  /// a view of the listing.
+  std::string_view text;
   /// txd writes a constant that is both a packed string's address and a
   /// dictionary word as `s3022 or "squat"`: one operand, kQuoted with the
   /// word (its value from the bytes), and here the number of the string,
@@ -55,24 +59,32 @@ struct Branch {
 
 /// One instruction line of a routine, decoded. A line the reader cannot
 /// decode is kept with `unreadable` set and its raw text, so that the output
-/// can carry it as a comment; it never stops the reading.
+/// can carry it as a comment; it never stops the reading. Its texts are views
+/// of the listing, which must outlive it.
 struct Instruction {
+  /// The longest instruction, call_vs2 with eight two-byte operands, has 20
+  /// bytes; a line with more byte words than this cannot be read.
+  static constexpr std::size_t kMostBytes = 24;
+  /// No instruction has more operands than call_vs2 and call_vn2.
+  static constexpr std::size_t kMostOperands = 8;
+
   uint32_t address = 0;
   /// The instruction bytes, txd's wrapped second byte line included.
-  std::vector<uint8_t> bytes;
+  FixedVector<uint8_t, kMostBytes> bytes;
   /// Inform's opcode name as txd wrote it ("call_vs", "je", ...).
-  std::string opcode;
+  std::string_view opcode;
   /// The operands in order, without the store target and the branch. For
   /// "jump" the target is operand 0 (kAddress).
-  std::vector<Operand> operands;
+  FixedVector<Operand, kMostOperands> operands;
   /// The variable after "->", for instructions that store.
   std::optional<Operand> store;
   Branch branch;
   /// The text of "print" and "print_ret", as txd wrote it between the quotes.
-  std::string text;
+  std::string_view text;
   bool unreadable = false;
-  /// The listing line(s) it came from, for comments and messages.
-  std::string raw;
+  /// The listing line(s) it came from, for comments and messages: a wrapped
+  /// instruction's two lines with the line end between them.
+  std::string_view raw;
   std::size_t line = 0;  ///< 1-based line number in the listing
 
   bool operator==(const Instruction&) const = default;

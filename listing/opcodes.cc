@@ -1,7 +1,6 @@
 #include "listing/opcodes.h"
 
-#include <cstdint>
-#include <iterator>
+#include "text/name_index.h"
 
 namespace quillmoth::listing {
 
@@ -63,43 +62,14 @@ constexpr Entry kOpcodes[] = {
     {"window_size", N, N},   {"window_style", N, N},
 };
 
-// Where each name stands in kOpcodes: an open-addressing table keyed by a
-// cheap hash of the name, looked up once per instruction line.
-constexpr std::size_t kSlots = 512;
-constexpr uint8_t kNone = 255;
-static_assert(std::size(kOpcodes) < kNone && std::size(kOpcodes) < kSlots / 2);
-
-constexpr std::size_t hash(std::string_view w) {
-  uint32_t h = 2166136261u;
-  for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return (h ^ (h >> 15)) & (kSlots - 1);
-}
-
-struct Index {
-  uint8_t slots[kSlots];
-};
-
-constexpr Index make_index() {
-  Index index{};
-  for (uint8_t& s : index.slots) s = kNone;
-  for (std::size_t i = 0; i < std::size(kOpcodes); ++i) {
-    std::size_t slot = hash(kOpcodes[i].name);
-    while (index.slots[slot] != kNone) slot = (slot + 1) & (kSlots - 1);
-    index.slots[slot] = static_cast<uint8_t>(i);
-  }
-  return index;
-}
-
-constexpr Index kIndex = make_index();
+constexpr NameIndex kIndex(kOpcodes);
 
 }  // namespace
 
 OpcodeFacts opcode_facts(std::string_view name) {
-  for (std::size_t slot = hash(name); kIndex.slots[slot] != kNone; slot = (slot + 1) & (kSlots - 1)) {
-    const Entry& e = kOpcodes[kIndex.slots[slot]];
-    if (e.name == name) return {e.stores, e.branches, true};
-  }
-  return {};
+  const Entry* e = kIndex.find(name);
+  if (e == nullptr) return {};
+  return {e->stores, e->branches, true};
 }
 
 }  // namespace quillmoth::listing

@@ -8,7 +8,7 @@ using Type = ByteOperand::Type;
 
 // Reads the operands of the given types from `at` on; false when the bytes
 // end first.
-bool read_operands(const std::vector<uint8_t>& bytes, std::size_t at,
+bool read_operands(std::span<const uint8_t> bytes, std::size_t at,
                    const std::vector<Type>& types, std::vector<ByteOperand>& out) {
   for (Type t : types) {
     if (t == Type::kLarge) {
@@ -39,7 +39,7 @@ void add_types(uint8_t type_byte, std::vector<Type>& types, bool& ended) {
 
 }  // namespace
 
-std::optional<std::vector<ByteOperand>> operands_in_bytes(const std::vector<uint8_t>& bytes) {
+std::optional<std::vector<ByteOperand>> operands_in_bytes(std::span<const uint8_t> bytes) {
   if (bytes.empty()) return std::nullopt;
   const uint8_t first = bytes[0];
   std::vector<Type> types;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace quillmoth::listing {
@@ -19,6 +20,6 @@ struct ByteOperand {
 /// The operands that the bytes of one instruction encode, in order, from its
 /// form (long, short, variable, extended: the operand types follow the
 /// opcode byte). Nothing when the bytes end before the operands do.
-std::optional<std::vector<ByteOperand>> operands_in_bytes(const std::vector<uint8_t>& bytes);
+std::optional<std::vector<ByteOperand>> operands_in_bytes(std::span<const uint8_t> bytes);
 
 }  // namespace quillmoth::listing

@@ -144,7 +144,7 @@ Instruction unreadable_line(std::string_view line, std::size_t number) {
   Instruction in;
   if (auto head = line_head(line)) in.address = head->address;
   in.unreadable = true;
-  in.raw = std::string(line);
+  in.raw = line;
   in.line = number;
   return in;
 }
@@ -183,18 +183,17 @@ Instruction Reader::instruction_line(std::string_view line, const LineHead& head
   const std::size_t number = line_number_;
   consume();
   std::string_view wrapped;
-  std::string raw(line);
+  std::string_view raw = line;
   std::string_view next;
   // txd wraps a line of many bytes: the opcode word and what follows stand
   // on the next line, after many blanks.
   if (may_hold_bytes_only(head.rest) && peek(next) && is_wrapped_opcode_line(next)) {
     wrapped = next;
-    raw += '\n';
-    raw += next;
+    raw = std::string_view(line.data(), static_cast<std::size_t>(next.data() + next.size() - line.data()));
     consume();
   }
   Instruction in = read_instruction(head.address, head.rest, wrapped);
-  in.raw = std::move(raw);
+  in.raw = raw;
   in.line = number;
   if (routine.orphan && routine.code.empty()) routine.address = in.address;
   return in;

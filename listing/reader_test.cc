@@ -176,8 +176,8 @@ TEST(ReaderTest, CarriageReturnsBeforeLineEndsChangeNothing) {
     ASSERT_EQ(b.code.size(), a.code.size());
     for (std::size_t j = 0; j < a.code.size(); ++j) {
       Instruction x = a.code[j], y = b.code[j];
-      x.raw.clear();
-      y.raw.clear();
+      x.raw = {};
+      y.raw = {};
       EXPECT_EQ(y, x) << a.code[j].raw;
     }
   }
@@ -262,7 +262,8 @@ TEST(ReaderTest, HostileTextEndsAndKeepsEveryLine) {
       if (const Routine* r = std::get_if<Routine>(&p)) lines += r->code.size();
     EXPECT_LE(lines, 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'))) << text.substr(0, 40);
   }
-  Listing l = read_listing("Routine 4f50, 3 locals\n\n " + huge + ":  b0  rtrue \n");
+  const std::string long_address = "Routine 4f50, 3 locals\n\n " + huge + ":  b0  rtrue \n";
+  Listing l = read_listing(long_address);
   ASSERT_EQ(l.pieces.size(), 1u);
   ASSERT_EQ(routine(l, 0).code.size(), 1u);
   EXPECT_TRUE(routine(l, 0).code[0].unreadable);

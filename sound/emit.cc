@@ -120,26 +120,27 @@ struct Emitter {
   // An if, or (after "else ") the rest of an else-if chain; `after` closes
   // the statements the chain ends.
   void if_statement(int depth, const Stmt& s, const Addresses* before, const Addresses& after) {
+    const structure::Block& b = *s.block;
     out += "if (";
-    expr::print_to(out, *s.condition);
+    expr::print_to(out, *b.condition);
     out += ')';
-    Addresses closing = s.closing;
+    Addresses closing = b.closing;
     closing.insert(closing.end(), after.begin(), after.end());
-    if (s.other.empty()) {
-      closing.insert(closing.end(), s.middle.begin(), s.middle.end());
-      part(depth, before, &s.addresses, s.body, &closing, true);
+    if (b.other.empty()) {
+      closing.insert(closing.end(), b.middle.begin(), b.middle.end());
+      part(depth, before, &s.addresses, b.body, &closing, true);
       return;
     }
-    part(depth, before, &s.addresses, s.body, nullptr, false);
+    part(depth, before, &s.addresses, b.body, nullptr, false);
     open(depth);
     out += "else";
-    if (s.other.size() == 1 && s.other[0].kind == Stmt::Kind::kIf) {
+    if (b.other.size() == 1 && b.other[0].kind == Stmt::Kind::kIf) {
       // else if: the chain's last line closes this statement too.
       out += ' ';
-      if_statement(depth, s.other[0], &s.middle, closing);
+      if_statement(depth, b.other[0], &b.middle, closing);
       return;
     }
-    part(depth, &s.middle, nullptr, s.other, &closing, true);
+    part(depth, &b.middle, nullptr, b.other, &closing, true);
   }
 
   // The parts of a for loop's start or update, separated by commas.
@@ -153,7 +154,7 @@ struct Emitter {
   void loop_body(int depth, const Stmt& s) {
     out += " {";
     close({&s.addresses});
-    block(depth + 1, s.body);
+    block(depth + 1, s.block->body);
     open(depth);
     out += '}';
   }
@@ -186,47 +187,47 @@ struct Emitter {
         return;
       case Stmt::Kind::kWhile:
         out += "while (";
-        if (s.condition) {
-          expr::print_to(out, *s.condition);
+        if (s.block->condition) {
+          expr::print_to(out, *s.block->condition);
         } else {
           out += "true";
         }
         out += ')';
         loop_body(depth, s);
-        close({&s.closing});
+        close({&s.block->closing});
         return;
       case Stmt::Kind::kDoUntil:
         out += "do";
         loop_body(depth, s);
         out += " until (";
-        expr::print_to(out, *s.condition);
+        expr::print_to(out, *s.block->condition);
         out += ");";
-        close({&s.closing});
+        close({&s.block->closing});
         return;
       case Stmt::Kind::kFor:
         out += "for (";
-        list(s.init);
-        if (!s.init.empty()) out += ' ';
+        list(s.block->init);
+        if (!s.block->init.empty()) out += ' ';
         out += ": ";
-        if (s.condition) {
-          expr::print_to(out, *s.condition);
+        if (s.block->condition) {
+          expr::print_to(out, *s.block->condition);
           out += ' ';
         }
         out += ':';
-        if (!s.step.empty()) out += ' ';
-        list(s.step);
+        if (!s.block->step.empty()) out += ' ';
+        list(s.block->step);
         out += ')';
         loop_body(depth, s);
-        close({&s.closing});
+        close({&s.block->closing});
         return;
       case Stmt::Kind::kObjectLoop:
         out += "objectloop (";
-        expr::print_to(out, s.init.at(0));
+        expr::print_to(out, s.block->init.at(0));
         out += " in ";
-        expr::print_to(out, s.step.at(0));
+        expr::print_to(out, s.block->step.at(0));
         out += ')';
         loop_body(depth, s);
-        close({&s.closing});
+        close({&s.block->closing});
         return;
     }
   }

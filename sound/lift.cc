@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "sound/literals.h"
@@ -535,15 +536,16 @@ void Lifter::run() {
   }
 }
 
-void count_pops(const Expr& e, int first, std::vector<int>& seen) {
+void count_pops(const Expr& e, int first, std::span<int> seen) {
   if (e.op == Op::kStack && e.slot >= first && e.slot - first < static_cast<int>(seen.size())) ++seen[e.slot - first];
   for (const Expr& k : e.kids) count_pops(k, first, seen);
 }
 
 // Whether each value the instruction takes from the stack stands once in its
-// Inform form.
+// Inform form. It takes one for each of its operands at most (kMost).
 bool takes_all(const Lifted& l) {
-  std::vector<int> seen(l.pops, 0);
+  std::array<int, Lifter::kMost> counts{};
+  const std::span<int> seen(counts.data(), static_cast<std::size_t>(std::min<int>(l.pops, Lifter::kMost)));
   if (l.value) count_pops(*l.value, l.first_pop, seen);
   if (l.condition) count_pops(*l.condition, l.first_pop, seen);
   for (const Expr& a : l.statement.args) count_pops(a, l.first_pop, seen);

@@ -77,7 +77,7 @@ ListingUse decoded_use(std::string_view text) {
     }
     for (const listing::Instruction& in : routine->code) {
       if (in.unreadable) continue;
-      std::vector<listing::Operand> variables = in.operands;
+      std::vector<listing::Operand> variables(in.operands.begin(), in.operands.end());
       if (in.store) variables.push_back(*in.store);
       for (const listing::Operand& o : variables) {
         std::string_view w = o.text;
@@ -88,7 +88,7 @@ ListingUse decoded_use(std::string_view text) {
       if (in.operands.size() < 2) continue;
       const listing::Operand& second = in.operands[1];
       if (second.kind != listing::OperandKind::kSmall && second.kind != listing::OperandKind::kLarge) continue;
-      const std::string& op = in.opcode;
+      const std::string_view op = in.opcode;
       if (op == "test_attr" || op == "set_attr" || op == "clear_attr") use.attributes.insert(second.value);
       if (op == "get_prop" || op == "get_prop_addr" || op == "put_prop" || op == "get_next_prop")
         use.properties.insert(second.value);

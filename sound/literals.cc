@@ -1,24 +1,33 @@
 #include "sound/literals.h"
 
-#include <iterator>
 
 namespace quillmoth::sound {
 
-std::string hex_digits(uint32_t value) {
-  char buffer[8];
-  int n = 0;
+namespace {
+
+// The digits of `value` in `base`, after `prefix`, written from the end of a
+// buffer that holds them all.
+std::string digits(uint32_t value, uint32_t base, std::string_view prefix) {
+  char buffer[16];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
   do {
-    buffer[n++] = "0123456789abcdef"[value & 0xf];
-    value >>= 4;
-  } while (value != 0 && n < 8);
-  return std::string(std::rbegin(buffer) + (8 - n), std::rend(buffer));
+    *--p = "0123456789abcdef"[value % base];
+    value /= base;
+  } while (value != 0);
+  for (std::size_t k = prefix.size(); k-- > 0;) *--p = prefix[k];
+  return std::string(p, end);
 }
+
+}  // namespace
+
+std::string hex_digits(uint32_t value) { return digits(value, 16, ""); }
 
 std::string number(uint32_t value, bool decimal, bool signed_value) {
   value &= 0xffff;
-  if (!decimal) return hex_digits(value).insert(0, 1, '$');
-  if (signed_value && value >= 0x8000) return std::to_string(static_cast<long>(value) - 65536L);
-  return std::to_string(value);
+  if (!decimal) return digits(value, 16, "$");
+  if (signed_value && value >= 0x8000) return digits(65536 - value, 10, "-");
+  return digits(value, 10, "");
 }
 
 std::string string_literal(std::string_view text) {

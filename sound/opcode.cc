@@ -1,7 +1,6 @@
 #include "sound/opcode.h"
 
-#include <algorithm>
-#include <iterator>
+#include "text/name_index.h"
 
 namespace quillmoth::sound {
 namespace {
@@ -16,7 +15,6 @@ using O = Opcode;
 constexpr Reach kN = Reach::kNothing, kOb = Reach::kObjects, kM = Reach::kMemory,
                 kOO = Reach::kObjectsOutput, kE = Reach::kEverything;
 
-// Sorted by name for the binary search.
 constexpr Entry kTable[] = {
     {"add", O::kAdd, kN},
     {"and", O::kAnd, kN},
@@ -109,13 +107,14 @@ constexpr Entry kTable[] = {
     {"verify", O::kVerify, kM},
 };
 
+constexpr NameIndex kIndex(kTable);
+
 }  // namespace
 
 OpcodeInfo opcode_info(std::string_view name) {
-  auto it = std::lower_bound(std::begin(kTable), std::end(kTable), name,
-                             [](const Entry& e, std::string_view n) { return e.name < n; });
-  if (it == std::end(kTable) || it->name != name) return {};
-  return {it->opcode, it->reach};
+  const Entry* e = kIndex.find(name);
+  if (e == nullptr) return {};
+  return {e->opcode, e->reach};
 }
 
 }  // namespace quillmoth::sound

@@ -64,12 +64,16 @@ expr::Expr operand(const listing::Operand& o, Role role, const Names& names,
     case OperandKind::kLarge:
       return leaf(constant(o.value, o.kind == OperandKind::kLarge, role, names, options));
     case OperandKind::kAddress:
-      if (role == Role::kRoutine) return leaf(names.routine(o.value).value_or("rn_" + o.text));
+      if (role == Role::kRoutine) {
+        auto it = names.routines.find(o.value);
+        if (it != names.routines.end()) return leaf(it->second);
+        return leaf("rn_" + std::string(o.text));
+      }
       return leaf(number(o.value, options.decimal));
     case OperandKind::kString: {
       auto it = names.strings.find(o.value);
       if (it != names.strings.end()) return leaf(string_literal(it->second));
-      return leaf(o.text);
+      return leaf(std::string(o.text));
     }
     case OperandKind::kQuoted: {
       if (role == Role::kObject) {
@@ -91,9 +95,9 @@ expr::Expr operand(const listing::Operand& o, Role role, const Names& names,
     }
     case OperandKind::kOther:
       if (o.value_known) return leaf(number(o.value, options.decimal));
-      return leaf(o.text);
+      return leaf(std::string(o.text));
   }
-  return leaf(o.text);
+  return leaf(std::string(o.text));
 }
 
 expr::Expr assigned_variable(const listing::Operand& o, const Names& names,

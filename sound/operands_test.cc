@@ -10,8 +10,8 @@ namespace {
 using listing::Operand;
 using listing::OperandKind;
 
-Operand op(OperandKind kind, uint32_t value, std::string text = "", bool known = true) {
-  return Operand{kind, value, known, std::move(text)};
+Operand op(OperandKind kind, uint32_t value, std::string_view text = "", bool known = true) {
+  return Operand{kind, value, known, text};
 }
 
 Names story() {

@@ -22,8 +22,10 @@ void find_labels(const std::vector<structure::Stmt>& stmts, std::set<uint32_t>& 
   for (const structure::Stmt& s : stmts) {
     if (s.kind == structure::Stmt::Kind::kLabel) defined.insert(s.label);
     if (s.kind == structure::Stmt::Kind::kJump) jumped_to.insert(s.label);
-    find_labels(s.body, defined, jumped_to);
-    find_labels(s.other, defined, jumped_to);
+    if (s.block) {
+      find_labels(s.block->body, defined, jumped_to);
+      find_labels(s.block->other, defined, jumped_to);
+    }
   }
 }
 

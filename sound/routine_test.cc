@@ -51,7 +51,8 @@ Names story() {
 }
 
 std::string translate(std::string_view lines, SoundOptions options = {}) {
-  listing::Listing l = listing::read_listing(txd(lines));
+  const std::string text = txd(lines);  // the listing outlives the routines read from it
+  listing::Listing l = listing::read_listing(text);
   for (const auto& piece : l.pieces) {
     if (const auto* r = std::get_if<listing::Routine>(&piece)) return translate_routine(*r, story(), options);
   }
@@ -462,6 +463,26 @@ TEST(RoutineTest, AddressesDecimalAndIndentation) {
   check(std::begin(cases), std::end(cases), o);
 }
 
+// A wrapped line that cannot be read is one comment with both its lines,
+// whatever line ends the listing has.
+TEST(RoutineTest, AWrappedLineThatCannotBeReadWithEitherLineEnd) {
+  const std::string lf =
+      "Routine 4f00, 0 locals\n\n"
+      " 4f01:  e0 3f 0a a2 ff\n"
+      "                               call_vs         \"never closed\n"
+      " 4f06:  b0                      rtrue\n";
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const char* expected =
+      "! Unreadable:  4f01:  e0 3f 0a a2 ff                                call_vs         \"never closed\n"
+      "rtrue;\n";
+  const std::string texts[] = {lf, crlf};
+  for (const std::string& text : texts) {
+    const listing::Listing l = listing::read_listing(text);
+    EXPECT_EQ(translate_routine(std::get<listing::Routine>(l.pieces.at(0)), story(), {}), expected);
+  }
+}
+
 // Listings made to nest, chain and fold without end: each instruction's
 // address once in the comments, every block closed, no statement nested or
 // expression grown without bound (the steps that walk them recurse).
@@ -496,7 +517,8 @@ TEST(RoutineTest, ShapesWithoutEnd) {
   for (const std::string* lines : {&nested, &chained, &folded}) {
     std::string out = translate(lines->substr(0, lines->size() - 1), o);
     std::map<uint32_t, int> seen = testing::statement_addresses(out);
-    listing::Listing l = listing::read_listing(txd(lines->substr(0, lines->size() - 1)));
+    const std::string text = txd(lines->substr(0, lines->size() - 1));
+    listing::Listing l = listing::read_listing(text);
     const auto& r = std::get<listing::Routine>(l.pieces.at(0));
     std::map<uint32_t, int> expected;
     for (const auto& in : r.code) ++expected[in.address];

@@ -17,7 +17,6 @@ using structure::Stmt;
 
 Stmt simple(Simple s, std::vector<uint32_t> addresses) {
   Stmt st;
-  st.kind = Stmt::Kind::kSimple;
   st.simple = std::move(s);
   st.addresses = std::move(addresses);
   return st;
@@ -31,6 +30,17 @@ Stmt comment(std::string text) {
 }
 
 std::string hex(uint32_t a) { return hex_digits(a); }
+
+// The listing line(s) an instruction came from, without the carriage return
+// of a line end "\r\n" between a wrapped instruction's two lines (the reader
+// reads each line without it).
+std::string raw_lines(const listing::Instruction* in) {
+  if (in == nullptr) return {};
+  std::string raw(in->raw);
+  const std::size_t end = raw.find('\n');
+  if (end != std::string::npos && end > 0 && raw[end - 1] == '\r') raw.erase(end - 1, 1);
+  return raw;
+}
 
 // Each instruction's expressions are written once, so they are moved out of
 // the code as they are used.
@@ -46,22 +56,26 @@ struct Builder {
 
   bool folded_maker(int m) const { return m >= 0 && m < maker_count() && plan.folded[m]; }
 
-  // `e` with every value taken from the stack in place: the expression that
-  // made it when folded, else the stack itself.
-  Expr substitute(Expr e, std::vector<uint32_t>& addresses) {
+  // Puts in place in `e` every value taken from the stack: the expression
+  // that made it when folded, else the stack itself.
+  void substitute(Expr& e, std::vector<uint32_t>& addresses) {
     if (e.op == Op::kStack) {
       int p = e.slot;
       int m = p >= 0 && p < static_cast<int>(plan.source.size()) ? plan.source[p] : -1;
-      if (folded_maker(m)) return value_of(m, addresses);
-      return e;
+      if (folded_maker(m)) e = value_of(m, addresses);
+      return;
     }
-    for (Expr& k : e.kids) k = substitute(std::move(k), addresses);
+    for (Expr& k : e.kids) substitute(k, addresses);
     // get_prop_len of a property address: o.#p.
     if (e.op == Op::kPropertyLength && e.kids.size() == 1 && e.kids[0].op == Op::kPropertyAddress) {
       Expr address = std::move(e.kids[0]);
       address.op = Op::kPropertyLength;
-      return address;
+      e = std::move(address);
     }
+  }
+
+  Expr substituted(Expr e, std::vector<uint32_t>& addresses) {
+    substitute(e, addresses);
     return e;
   }
 
@@ -77,7 +91,7 @@ struct Builder {
         return expr::node(op, std::move(*code[m].value));
       }
       addresses.push_back(code[m].address);
-      return substitute(std::move(*code[m].value), addresses);
+      return substituted(std::move(*code[m].value), addresses);
     }
     const Node& n = nodes[m - code.size()];
     Expr c = condition_of(n.condition, addresses);
@@ -89,7 +103,7 @@ struct Builder {
   Expr taken(int i, std::vector<uint32_t>& addresses) {
     Lifted& l = code[i];
     addresses.push_back(l.address);
-    Expr c = substitute(std::move(*l.condition), addresses);
+    Expr c = substituted(std::move(*l.condition), addresses);
     return l.branch.when_true ? c : expr::negate(std::move(c));
   }
 
@@ -115,7 +129,7 @@ struct Builder {
     s.format = "@" + a.opcode;
     for (const Expr& o : a.operands) {
       s.format += " %";
-      s.args.push_back(substitute(o, addresses));
+      s.args.push_back(substituted(o, addresses));
     }
     if (a.store) {
       s.format += " -> %";
@@ -162,7 +176,7 @@ struct Builder {
     }
     std::vector<uint32_t> addresses{l.address};
     if (l.kind == Lifted::Kind::kUnreadable) {
-      Stmt c = comment(std::string("Unreadable: ") + (l.source ? l.source->raw : std::string()));
+      Stmt c = comment("Unreadable: " + raw_lines(l.source));
       c.addresses = {l.address};
       out.push_back(std::move(c));
       return;
@@ -175,7 +189,7 @@ struct Builder {
     }
     switch (l.kind) {
       case Lifted::Kind::kValue: {
-        Expr v = substitute(std::move(*l.value), addresses);
+        Expr v = substituted(std::move(*l.value), addresses);
         Expr target = l.variable ? std::move(*l.variable) : Expr{Op::kStack, "", {}, 0};
         Simple assign{"%;", expr::kids_of(expr::node(Op::kAssign, std::move(target), std::move(v)))};
         out.push_back(simple(std::move(assign), std::move(addresses)));
@@ -184,20 +198,19 @@ struct Builder {
       case Lifted::Kind::kStatement:
       case Lifted::Kind::kEnd: {
         Simple s = std::move(l.statement);
-        for (Expr& a : s.args) a = substitute(std::move(a), addresses);
+        for (Expr& a : s.args) substitute(a, addresses);
         out.push_back(simple(std::move(s), std::move(addresses)));
         return;
       }
       case Lifted::Kind::kTest: {
         // A branch to rtrue or rfalse: a conditional return.
         std::vector<uint32_t> none;
-        Stmt st;
-        st.kind = Stmt::Kind::kIf;
+        Stmt st = Stmt::of(Stmt::Kind::kIf);
         addresses.clear();
-        st.condition = taken(i, addresses);
+        st.block->condition = taken(i, addresses);
         st.addresses = std::move(addresses);
         bool yes = l.branch.kind == listing::Branch::Kind::kReturnTrue;
-        st.body.push_back(simple(Simple{yes ? "rtrue;" : "rfalse;", {}}, none));
+        st.block->body.push_back(simple(Simple{yes ? "rtrue;" : "rfalse;", {}}, none));
         out.push_back(std::move(st));
         return;
       }
@@ -233,15 +246,14 @@ struct Builder {
     int maker = static_cast<int>(code.size()) + b;
     if (n.pushes_condition && !folded_maker(maker)) {
       // The condition's value kept on the stack.
-      Stmt st;
-      st.kind = Stmt::Kind::kIf;
+      Stmt st = Stmt::of(Stmt::Kind::kIf);
       Expr c = condition_of(n.condition, st.addresses);
       for (int a : n.absorbed) st.addresses.push_back(code[a].address);
-      st.condition = std::move(c);
+      st.block->condition = std::move(c);
       std::vector<uint32_t> none;
       std::string one = "@push " + number(1, options.decimal) + ";", zero = "@push " + number(0, options.decimal) + ";";
-      st.body.push_back(simple(Simple{n.negated ? zero : one, {}}, none));
-      st.other.push_back(simple(Simple{n.negated ? one : zero, {}}, none));
+      st.block->body.push_back(simple(Simple{n.negated ? zero : one, {}}, none));
+      st.block->other.push_back(simple(Simple{n.negated ? one : zero, {}}, none));
       out.stmts.push_back(std::move(st));
     }
     return out;

@@ -25,12 +25,14 @@ bool foldable_print(const Stmt& s) {
   return s.simple.format == "print (string) %;" && s.simple.args[0].text.size() > kLongestInline + 2;
 }
 
-bool plain_if(const Stmt& s) { return s.kind == Stmt::Kind::kIf && s.other.empty() && s.middle.empty(); }
+bool plain_if(const Stmt& s) {
+  return s.kind == Stmt::Kind::kIf && s.block->other.empty() && s.block->middle.empty();
+}
 
 // An if that only returns: its return statement.
 const Stmt* only_return(const Stmt& s) {
-  if (!plain_if(s) || s.body.size() != 1) return nullptr;
-  const Stmt& r = s.body[0];
+  if (!plain_if(s) || s.block->body.size() != 1) return nullptr;
+  const Stmt& r = s.block->body[0];
   return simple(r, "rtrue;") || simple(r, "rfalse;") ? &r : nullptr;
 }
 
@@ -85,8 +87,8 @@ bool property_length(const Stmt& s, const Stmt* next) {
   if (e.op != Op::kAssign || e.kids.size() != 2 || e.kids[0].op != Op::kLeaf) return false;
   if (e.kids[1].op != Op::kPropertyAddress) return false;
   const Expr& t = e.kids[0];
-  if (!plain_if(*next) || next->body.size() != 1 || !same_leaf(*next->condition, t)) return false;
-  const Stmt& len = next->body[0];
+  if (!plain_if(*next) || next->block->body.size() != 1 || !same_leaf(*next->block->condition, t)) return false;
+  const Stmt& len = next->block->body[0];
   return simple(len, "@get_prop_len % -> %;") && len.simple.args.size() == 2 && same_leaf(len.simple.args[0], t) &&
          same_leaf(len.simple.args[1], t);
 }
@@ -114,28 +116,27 @@ void simplify_list(std::vector<Stmt>& v) {
     if (property_length(s, k + 1 < v.size() ? &v[k + 1] : nullptr)) {
       s.simple.args[0].kids[1].op = Op::kPropertyLength;
       add(s.addresses, v[k + 1].addresses);
-      add(s.addresses, v[k + 1].body[0].addresses);
-      add(s.addresses, v[k + 1].closing);
+      add(s.addresses, v[k + 1].block->body[0].addresses);
+      add(s.addresses, v[k + 1].block->closing);
       keep(s);
       ++k;
       continue;
     }
     // objectloop (x in o)
     const Expr *x = nullptr, *o = nullptr;
-    if (first_child(s, &x, &o) && k + 1 < v.size() && plain_if(v[k + 1]) && v[k + 1].body.size() == 1 &&
-        nonzero(*v[k + 1].condition, *x)) {
-      Stmt& loop = v[k + 1].body[0];
-      if (loop.kind == Stmt::Kind::kDoUntil && next_sibling(*loop.condition, *x) && loop.middle.empty()) {
-        Stmt ol;
-        ol.kind = Stmt::Kind::kObjectLoop;
-        ol.init.push_back(*x);
-        ol.step.push_back(*o);
+    if (first_child(s, &x, &o) && k + 1 < v.size() && plain_if(v[k + 1]) && v[k + 1].block->body.size() == 1 &&
+        nonzero(*v[k + 1].block->condition, *x)) {
+      Stmt& loop = v[k + 1].block->body[0];
+      if (loop.kind == Stmt::Kind::kDoUntil && next_sibling(*loop.block->condition, *x) && loop.block->middle.empty()) {
+        Stmt ol = Stmt::of(Stmt::Kind::kObjectLoop);
+        ol.block->init.push_back(*x);
+        ol.block->step.push_back(*o);
         ol.addresses = std::move(s.addresses);
         add(ol.addresses, v[k + 1].addresses);
         add(ol.addresses, loop.addresses);
-        ol.body = std::move(loop.body);
-        ol.closing = std::move(loop.closing);
-        add(ol.closing, v[k + 1].closing);
+        ol.block->body = std::move(loop.block->body);
+        ol.block->closing = std::move(loop.block->closing);
+        add(ol.block->closing, v[k + 1].block->closing);
         keep(ol);
         ++k;
         continue;
@@ -146,14 +147,15 @@ void simplify_list(std::vector<Stmt>& v) {
       Stmt& prev = v[w - 1];
       const Stmt* mine = only_return(s);
       const Stmt* before = only_return(prev);
-      if (mine && before && mine->simple.format == before->simple.format && prev.closing.empty() &&
-          joinable(*prev.condition, *s.condition)) {
-        prev.condition = expr::or_else(std::move(*prev.condition), std::move(*s.condition));
-        add(prev.addresses, prev.body[0].addresses);
-        prev.body[0].addresses.clear();
+      if (mine && before && mine->simple.format == before->simple.format && prev.block->closing.empty() &&
+          joinable(*prev.block->condition, *s.block->condition)) {
+        Block& p = *prev.block;
+        p.condition = expr::or_else(std::move(*p.condition), std::move(*s.block->condition));
+        add(prev.addresses, p.body[0].addresses);
+        p.body[0].addresses.clear();
         add(prev.addresses, s.addresses);
-        add(prev.addresses, s.body[0].addresses);
-        prev.closing = std::move(s.closing);
+        add(prev.addresses, s.block->body[0].addresses);
+        p.closing = std::move(s.block->closing);
         continue;
       }
     }
@@ -163,26 +165,29 @@ void simplify_list(std::vector<Stmt>& v) {
 }
 
 void simplify_one(Stmt& s) {
-  simplify_in_place(s.body);
-  simplify_in_place(s.other);
+  if (!s.block) return;
+  Block& b = *s.block;
+  simplify_in_place(b.body);
+  simplify_in_place(b.other);
   // if (c) ; else X -> if (~~c) X
-  if (s.kind == Stmt::Kind::kIf && s.body.empty() && !s.other.empty()) {
-    s.condition = expr::negate(std::move(*s.condition));
-    s.body = std::move(s.other);
-    s.other.clear();
-    add(s.addresses, s.middle);
-    s.middle.clear();
+  if (s.kind == Stmt::Kind::kIf && b.body.empty() && !b.other.empty()) {
+    b.condition = expr::negate(std::move(*b.condition));
+    b.body = std::move(b.other);
+    b.other.clear();
+    add(s.addresses, b.middle);
+    b.middle.clear();
   }
   // if (a) { if (b) X } -> if (a && b) X
-  while (plain_if(s) && s.body.size() == 1 && plain_if(s.body[0]) &&
-         joinable(*s.condition, *s.body[0].condition)) {
-    Stmt inner = std::move(s.body[0]);
-    s.condition = expr::and_then(std::move(*s.condition), std::move(*inner.condition));
+  while (plain_if(s) && b.body.size() == 1 && plain_if(b.body[0]) &&
+         joinable(*b.condition, *b.body[0].block->condition)) {
+    Stmt inner = std::move(b.body[0]);
+    Block& in = *inner.block;
+    b.condition = expr::and_then(std::move(*b.condition), std::move(*in.condition));
     add(s.addresses, inner.addresses);
-    std::vector<uint32_t> closing = std::move(inner.closing);
-    add(closing, s.closing);
-    s.closing = std::move(closing);
-    s.body = std::move(inner.body);
+    std::vector<uint32_t> closing = std::move(in.closing);
+    add(closing, b.closing);
+    b.closing = std::move(closing);
+    b.body = std::move(in.body);
   }
 }
 

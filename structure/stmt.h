@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,22 @@
 #include "sound/lifted.h"
 
 namespace quillmoth::structure {
+
+struct Stmt;
+
+/// What a block statement holds besides its first line: its condition, the
+/// statements inside it and the addresses of its other lines.
+struct Block {
+  std::optional<expr::Expr> condition;
+  std::vector<expr::Expr> init;
+  std::vector<expr::Expr> step;
+  std::vector<Stmt> body;
+  std::vector<Stmt> other;
+  /// The instructions written on the line of its `else`, and on its last
+  /// line.
+  std::vector<uint32_t> middle;
+  std::vector<uint32_t> closing;
+};
 
 /// A statement of the translation: a simple one, or a block statement with
 /// the statements inside it.
@@ -26,22 +43,33 @@ struct Stmt {
     kLabel,  ///< the label of `label`
     kComment,  ///< `text`
   };
-  Kind kind = Kind::kSimple;
-  sound::Simple simple;
-  std::optional<expr::Expr> condition;
-  std::vector<expr::Expr> init;
-  std::vector<expr::Expr> step;
-  std::vector<Stmt> body;
-  std::vector<Stmt> other;
-  uint32_t label = 0;
-  std::string text;
-  /// The instructions written on the statement's first line, on the line
-  /// of its `else`, and on its last line.
-  std::vector<uint32_t> addresses;
-  std::vector<uint32_t> middle;
-  std::vector<uint32_t> closing;
+  /// A statement of `kind`; a block statement comes with its (empty) block.
+  static Stmt of(Kind kind) {
+    Stmt s;
+    s.kind = kind;
+    switch (kind) {
+      case Kind::kIf:
+      case Kind::kWhile:
+      case Kind::kDoUntil:
+      case Kind::kFor:
+      case Kind::kObjectLoop:
+        s.block = std::make_unique<Block>();
+        break;
+      default:
+        break;
+    }
+    return s;
+  }
 
-  bool operator==(const Stmt&) const = default;
+  Kind kind = Kind::kSimple;
+  uint32_t label = 0;
+  sound::Simple simple;
+  std::string text;
+  /// The instructions written on the statement's first line.
+  std::vector<uint32_t> addresses;
+  /// The parts of a block statement (if, the loops); nothing for the others,
+  /// which are most statements.
+  std::unique_ptr<Block> block;
 };
 
 }  // namespace quillmoth::structure

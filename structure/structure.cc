@@ -68,11 +68,7 @@ struct Region {
   std::vector<uint32_t> loose;
 };
 
-Stmt make(Stmt::Kind kind) {
-  Stmt s;
-  s.kind = kind;
-  return s;
-}
+Stmt make(Stmt::Kind kind) { return Stmt::of(kind); }
 
 void add(std::vector<uint32_t>& to, const std::vector<uint32_t>& from) { to.insert(to.end(), from.begin(), from.end()); }
 
@@ -81,11 +77,9 @@ struct Structurer {
   std::vector<sound::NodeStatements> ns;
   const std::vector<uint32_t>& addresses;
   int n;
-  std::vector<int> idom;
-  flow::DominatorTree tree;
   std::vector<int> minpred, maxpred;
   Sparse preds;
-  std::vector<int> loop_end;  // by node: the last node that jumps back to it, -1 if none
+  std::vector<int> loop_end;  // by node: the last node it dominates that jumps back to it, -1 if none
   std::vector<char> emitted;
   std::vector<char> silent;   // by node: no statements of its own
   std::vector<char> targeted;  // by node: a jump or branch goes there (it may need a label)
@@ -119,12 +113,10 @@ struct Structurer {
         ns(std::move(st)),
         addresses(ad),
         n(static_cast<int>(nd.size())),
-        idom(flow::dominators(flow::successor_lists(nd))),
-        tree(idom),
         minpred(mins_of(nd)),
         maxpred(maxs_of(nd)),
         preds(minpred, maxpred),
-        loop_end(nd.size(), -1),
+        loop_end(loop_ends(nd)),
         emitted(nd.size(), 0) {
     for (const auto& st : ns) silent.push_back(st.stmts.empty());
     targeted.assign(nd.size(), 0);
@@ -134,11 +126,29 @@ struct Structurer {
       if (x.exit == Node::Exit::kBranch && x.target >= 0) targeted[x.target] = 1;
       if (x.exit == Node::Exit::kFall && x.next >= 0 && x.next != b + 1) targeted[x.next] = 1;
     }
+  }
+
+  // By node: the last node that jumps back to it and that it dominates, -1
+  // if none. Only a routine with an edge back needs its dominators.
+  static std::vector<int> loop_ends(const std::vector<Node>& nodes) {
+    const int n = static_cast<int>(nodes.size());
+    std::vector<int> end(nodes.size(), -1);
+    auto any_back = [&]() {
+      for (int b = 0; b < n; ++b) {
+        for (int s : nodes[b].successors()) {
+          if (s <= b) return true;
+        }
+      }
+      return false;
+    };
+    if (!any_back()) return end;
+    const flow::DominatorTree tree(flow::dominators(flow::successor_lists(nodes)));
     for (int b = 0; b < n; ++b) {
       for (int s : nodes[b].successors()) {
-        if (s <= b && tree.dominates(s, b)) loop_end[s] = std::max(loop_end[s], b);
+        if (s <= b && tree.dominates(s, b)) end[s] = std::max(end[s], b);
       }
     }
+    return end;
   }
 
   // Follows nodes that say nothing and only go on, to where they lead.
@@ -212,7 +222,7 @@ struct Structurer {
         add(last.addresses, a);
         return;
       default:
-        add(last.closing, a);
+        add(last.block->closing, a);
         return;
     }
   }
@@ -295,7 +305,7 @@ struct Structurer {
 
   Stmt if_of(Expr cond, std::vector<uint32_t> a) {
     Stmt s = make(Stmt::Kind::kIf);
-    s.condition = std::move(cond);
+    s.block->condition = std::move(cond);
     s.addresses = std::move(a);
     return s;
   }
@@ -343,10 +353,10 @@ struct Structurer {
           Region then = region(i + 1, t, inner);
           Region other = region(t, e, inner);
           Stmt s = if_of(expr::negate(std::move(cond)), std::move(cond_addresses));
-          s.body = std::move(then.stmts);
-          s.middle = std::move(then.loose);
-          s.other = std::move(other.stmts);
-          s.closing = std::move(other.loose);
+          s.block->body = std::move(then.stmts);
+          s.block->middle = std::move(then.loose);
+          s.block->other = std::move(other.stmts);
+          s.block->closing = std::move(other.loose);
           r.stmts.push_back(std::move(s));
           return e;
         }
@@ -357,8 +367,8 @@ struct Structurer {
       ++inner.depth;
       Region then = region(i + 1, t, inner);
       Stmt s = if_of(expr::negate(std::move(cond)), std::move(cond_addresses));
-      s.body = std::move(then.stmts);
-      s.closing = std::move(then.loose);
+      s.block->body = std::move(then.stmts);
+      s.block->closing = std::move(then.loose);
       r.stmts.push_back(std::move(s));
       return t;
     }
@@ -366,7 +376,7 @@ struct Structurer {
     Stmt s = if_of(std::move(cond), std::move(cond_addresses));
     std::optional<Stmt> go = edge(t, f, ctx, nd.outside ? nd.outside_address : 0);
     if (!go && t < 0 && nd.outside) go = jump_to(-1, nd.outside_address);
-    if (go) s.body.push_back(std::move(*go));
+    if (go) s.block->body.push_back(std::move(*go));
     r.stmts.push_back(std::move(s));
     if (f >= 0) place(r, edge(f, natural, ctx), {});
     return i + 1;
@@ -428,7 +438,7 @@ struct Structurer {
 
   void set_starts(Stmt& loop_stmt, std::vector<Stmt> starts) {
     for (Stmt& init : starts) {
-      loop_stmt.init.push_back(std::move(init.simple.args[0]));
+      loop_stmt.block->init.push_back(std::move(init.simple.args[0]));
       add(loop_stmt.addresses, init.addresses);
     }
   }
@@ -468,10 +478,10 @@ struct Structurer {
     std::vector<uint32_t> over = ns[p].jump_addresses;
     open_node(r, p);
     Stmt loop_stmt = make(Stmt::Kind::kFor);
-    for (Stmt& st : ns[u].stmts) loop_stmt.step.push_back(std::move(st.simple.args[0]));
-    set_starts(loop_stmt, take_starts(r, p, loop_stmt.step));
+    for (Stmt& st : ns[u].stmts) loop_stmt.block->step.push_back(std::move(st.simple.args[0]));
+    set_starts(loop_stmt, take_starts(r, p, loop_stmt.block->step));
     add(loop_stmt.addresses, over);
-    loop_stmt.condition = std::move(cond);
+    loop_stmt.block->condition = std::move(cond);
     add(loop_stmt.addresses, ns[t].condition_addresses);
     for (Stmt& st : ns[u].stmts) add(loop_stmt.addresses, st.addresses);
     ns[u].stmts.clear();
@@ -483,8 +493,8 @@ struct Structurer {
     body.brk = e;
     Region inside = region(t + 1, e, body);
     push_label(inside, u);  // the update's, for jumps to it
-    loop_stmt.body = std::move(inside.stmts);
-    loop_stmt.closing = std::move(inside.loose);
+    loop_stmt.block->body = std::move(inside.stmts);
+    loop_stmt.block->closing = std::move(inside.loose);
     r.stmts.push_back(std::move(loop_stmt));
     return e;
   }
@@ -534,27 +544,27 @@ struct Structurer {
         if (for_loop) {
           loop_stmt = make(Stmt::Kind::kFor);
           set_starts(loop_stmt, std::move(starts));
-          loop_stmt.condition = std::move(cond);
+          loop_stmt.block->condition = std::move(cond);
           add(loop_stmt.addresses, cond_addresses);
           Stmt step_stmt = std::move(ns[j].stmts.back());
           ns[j].stmts.pop_back();
-          loop_stmt.step.push_back(std::move(step_stmt.simple.args[0]));
+          loop_stmt.block->step.push_back(std::move(step_stmt.simple.args[0]));
           add(loop_stmt.addresses, step_stmt.addresses);
           // continue goes to the update when nothing else is left before it.
           body.follow = h;
           body.cont = ns[j].stmts.empty() ? j : -1;
           Region inside = region(h + 1, j + 1, body);
-          loop_stmt.body = std::move(inside.stmts);
-          add(loop_stmt.closing, inside.loose);
+          loop_stmt.block->body = std::move(inside.stmts);
+          add(loop_stmt.block->closing, inside.loose);
         } else {
           loop_stmt = make(Stmt::Kind::kWhile);
-          loop_stmt.condition = std::move(cond);
+          loop_stmt.block->condition = std::move(cond);
           loop_stmt.addresses = std::move(cond_addresses);
           body.follow = h;
           body.cont = h;
           Region inside = region(h + 1, j + 1, body);
-          loop_stmt.body = std::move(inside.stmts);
-          add(loop_stmt.closing, inside.loose);
+          loop_stmt.block->body = std::move(inside.stmts);
+          add(loop_stmt.block->closing, inside.loose);
         }
       } else {
         // while (true), or for (init : : step) when an assignment comes
@@ -576,7 +586,7 @@ struct Structurer {
           set_starts(loop_stmt, std::move(starts));
           Stmt step_stmt = std::move(ns[j].stmts.back());
           ns[j].stmts.pop_back();
-          loop_stmt.step.push_back(std::move(step_stmt.simple.args[0]));
+          loop_stmt.block->step.push_back(std::move(step_stmt.simple.args[0]));
           add(loop_stmt.addresses, step_stmt.addresses);
           body.cont = ns[j].stmts.empty() ? j : -1;
         } else {
@@ -585,8 +595,8 @@ struct Structurer {
         }
         body.follow = h;
         Region inside = region(h, j + 1, body);
-        loop_stmt.body = std::move(inside.stmts);
-        add(loop_stmt.closing, inside.loose);
+        loop_stmt.block->body = std::move(inside.stmts);
+        add(loop_stmt.block->closing, inside.loose);
       }
     } else if (latch.exit == Node::Exit::kBranch && latch.target == h && latch.next == f && !ns[j].test) {
       // do ... until (c)
@@ -602,10 +612,10 @@ struct Structurer {
       } else {
         open_node(inside, j);
       }
-      loop_stmt.body = std::move(inside.stmts);
-      loop_stmt.condition = expr::negate(std::move(taken));
-      loop_stmt.closing = std::move(inside.loose);
-      add(loop_stmt.closing, cond_addresses);
+      loop_stmt.block->body = std::move(inside.stmts);
+      loop_stmt.block->condition = expr::negate(std::move(taken));
+      loop_stmt.block->closing = std::move(inside.loose);
+      add(loop_stmt.block->closing, cond_addresses);
     } else {
       return h;
     }
@@ -626,7 +636,7 @@ struct Structurer {
         add(s.addresses, a);
         return;
       default:
-        add(s.closing, a);
+        add(s.block->closing, a);
         return;
     }
   }
@@ -647,8 +657,8 @@ struct Structurer {
         }
         continue;
       }
-      if (!s.body.empty()) add(s.addresses, drop_unused_labels(s.body));
-      if (!s.other.empty()) add(s.middle, drop_unused_labels(s.other));
+      if (s.block && !s.block->body.empty()) add(s.addresses, drop_unused_labels(s.block->body));
+      if (s.block && !s.block->other.empty()) add(s.block->middle, drop_unused_labels(s.block->other));
       if (w != k) stmts[w] = std::move(s);
       ++w;
     }

@@ -29,7 +29,7 @@ TEST_P(ListingCorpusTest, EveryInstructionLineIsOneDecodedInstruction) {
     ++routines;
     for (const listing::Instruction& in : r->code) {
       read.push_back({in.line, in.address});
-      if (in.unreadable) unreadable.push_back(in.raw);
+      if (in.unreadable) unreadable.emplace_back(in.raw);
     }
   }
   const std::vector<testing::InstructionLine> expected = testing::instruction_lines(text);

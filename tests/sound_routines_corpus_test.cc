@@ -80,7 +80,7 @@ TEST_P(SoundRoutinesCorpusTest, EveryInstructionOnceEveryBraceClosed) {
       ++instructions;
       if (in.opcode == "jump") ++listed;
     }
-    if (seen != expected) miscounted.push_back(r->code.empty() ? "?" : testing::test_name(r->code[0].raw));
+    if (seen != expected) miscounted.push_back(r->code.empty() ? "?" : testing::test_name(std::string(r->code[0].raw)));
     if (brace_depth(out) != 0) unbalanced.push_back(std::to_string(r->address));
     left += jumps(out);
   }

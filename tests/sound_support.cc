@@ -9,7 +9,7 @@ namespace {
 using listing::Operand;
 using listing::OperandKind;
 
-bool branches(const std::string& op, bool stores) {
+bool branches(std::string_view op, bool stores) {
   static const char* const kBranching[] = {"je", "jl", "jg", "jz", "jin", "test", "test_attr", "inc_chk",
                                            "dec_chk", "get_child", "get_sibling", "check_arg_count",
                                            "scan_table", "verify", "piracy"};
@@ -29,14 +29,14 @@ bool hex(std::string_view w) {
 
 uint32_t hex_value(std::string_view w) { return static_cast<uint32_t>(std::stoul(std::string(w), nullptr, 16)); }
 
-Operand word_operand(const std::string& w) {
+Operand word_operand(std::string_view w) {
   Operand o;
   o.text = w;
   if (w == "sp") {
     o.kind = OperandKind::kStack;
   } else if (w.rfind("local", 0) == 0) {
     o.kind = OperandKind::kLocal;
-    o.value = static_cast<uint32_t>(std::stoul(w.substr(5)));
+    o.value = static_cast<uint32_t>(std::stoul(std::string(w.substr(5))));
     o.value_known = true;
   } else if (w.size() == 3 && w[0] == 'g' && hex(w.substr(1))) {
     o.kind = OperandKind::kGlobal;
@@ -48,7 +48,7 @@ Operand word_operand(const std::string& w) {
     o.value_known = true;
   } else if (w[0] == 's' && w.size() >= 4) {
     o.kind = OperandKind::kString;
-    o.value = static_cast<uint32_t>(std::stoul(w.substr(1)));
+    o.value = static_cast<uint32_t>(std::stoul(std::string(w.substr(1))));
     o.value_known = true;
   } else if (w[0] == '"') {
     o.kind = OperandKind::kQuoted;
@@ -65,8 +65,9 @@ Operand word_operand(const std::string& w) {
   return o;
 }
 
-std::vector<std::string> words(std::string_view line) {
-  std::vector<std::string> out;
+// The words of `line`, views of it.
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
   std::size_t i = 0;
   while (i < line.size()) {
     if (line[i] == ' ') {
@@ -89,9 +90,9 @@ std::vector<std::string> words(std::string_view line) {
 }
 
 listing::Instruction instruction(std::string_view line) {
-  std::vector<std::string> w = words(line);
+  std::vector<std::string_view> w = words(line);
   listing::Instruction in;
-  in.raw = std::string(line);
+  in.raw = line;
   if (w.size() < 2) {
     in.unreadable = true;
     return in;
@@ -104,7 +105,7 @@ listing::Instruction instruction(std::string_view line) {
     if (w[k] == "->") stores = true;
   }
   if (branches(in.opcode, stores) && end > 2) {
-    std::string b = w[--end];
+    std::string_view b = w[--end];
     in.branch.when_true = b[0] != '~';
     if (!in.branch.when_true) b = b.substr(1);
     if (b == "rtrue") {
@@ -146,7 +147,7 @@ listing::Routine routine_of(std::string_view lines, int locals) {
   for (std::size_t k = 0; k < r.code.size(); ++k) {
     uint32_t next = k + 1 < r.code.size() ? r.code[k + 1].address : r.code[k].address + 1;
     std::size_t n = next > r.code[k].address ? next - r.code[k].address : 1;
-    r.code[k].bytes.assign(n, 0);
+    for (std::size_t b = 0; b < n; ++b) r.code[k].bytes.push_back(0);
   }
   if (!r.code.empty()) r.address = r.code[0].address - 1;
   return r;
