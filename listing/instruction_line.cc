@@ -359,10 +359,14 @@ bool decode(Instruction& in, std::string_view rest, std::string_view wrapped) {
 }
 }  // namespace
 
-Instruction read_instruction(uint32_t address, std::string_view rest, std::string_view wrapped) {
-  Instruction in;
+void read_instruction(Instruction& in, uint32_t address, std::string_view rest, std::string_view wrapped) {
   in.address = address;
   in.unreadable = !decode(in, rest, wrapped);
+}
+
+Instruction read_instruction(uint32_t address, std::string_view rest, std::string_view wrapped) {
+  Instruction in;
+  read_instruction(in, address, rest, wrapped);
   return in;
 }
 

@@ -37,4 +37,8 @@ Operand classify_operand(std::string_view word);
 /// whatever was read; `raw` and `line` are the caller's to fill.
 Instruction read_instruction(uint32_t address, std::string_view rest, std::string_view wrapped = {});
 
+/// The same, decoded into `in`, a default-made Instruction (one in place in
+/// a routine's code, say, so that it is not copied there).
+void read_instruction(Instruction& in, uint32_t address, std::string_view rest, std::string_view wrapped = {});
+
 }  // namespace quillmoth::listing

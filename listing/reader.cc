@@ -179,7 +179,7 @@ bool may_hold_bytes_only(std::string_view rest) {
 }
 }  // namespace
 
-Instruction Reader::instruction_line(std::string_view line, const LineHead& head, Routine& routine) {
+void Reader::instruction_line(std::string_view line, const LineHead& head, Routine& routine) {
   const std::size_t number = line_number_;
   consume();
   std::string_view wrapped;
@@ -192,11 +192,11 @@ Instruction Reader::instruction_line(std::string_view line, const LineHead& head
     raw = std::string_view(line.data(), static_cast<std::size_t>(next.data() + next.size() - line.data()));
     consume();
   }
-  Instruction in = read_instruction(head.address, head.rest, wrapped);
+  if (routine.orphan && routine.code.empty()) routine.address = head.address;
+  Instruction& in = routine.code.emplace_back();
+  read_instruction(in, head.address, head.rest, wrapped);
   in.raw = raw;
   in.line = number;
-  if (routine.orphan && routine.code.empty()) routine.address = in.address;
-  return in;
 }
 
 std::optional<Piece> Reader::next() {
@@ -261,7 +261,7 @@ std::optional<Piece> Reader::next() {
           routine->orphan = true;
           routine->line = line_number_;
         }
-        routine->code.push_back(instruction_line(line, *head, *routine));
+        instruction_line(line, *head, *routine);
         break;
       case LineKind::kBlank:
         // An action routine with no grammar text has a line of blanks there.

@@ -34,7 +34,9 @@ class Reader {
   /// The line at the read position, without its line end; false at the end.
   bool peek(std::string_view& line);
   void consume();
-  Instruction instruction_line(std::string_view line, const LineHead& head, Routine& routine);
+  /// Reads the instruction at the read position (two lines when txd wrapped
+  /// it) onto the end of the routine's code.
+  void instruction_line(std::string_view line, const LineHead& head, Routine& routine);
 
   std::string_view text_;
   std::size_t pos_ = 0;
