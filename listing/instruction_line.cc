@@ -61,6 +61,9 @@ bool is_opcode_name(std::string_view w) {
 // The index of the first byte at or after `i` that is not a blank. txd pads
 // its columns with runs of blanks, passed over eight at a time.
 std::size_t after_blanks(const char* p, std::size_t n, std::size_t i) {
+  // Most runs are one blank long: between byte words and between operands.
+  if (i < n && !is_blank(p[i])) return i;
+  if (i + 1 < n && !is_blank(p[i + 1])) return i + 1;
   i += leading_blanks(p + i, n - i);
   while (i < n && is_blank(p[i])) ++i;
   return i;
@@ -126,10 +129,12 @@ bool is_quoted_word(std::string_view w) { return w.size() >= 2 && w.front() == '
 class Words {
  public:
   std::size_t size() const { return size_; }
-  std::string_view operator[](std::size_t i) const { return i < kFixed ? fixed_[i] : more_[i - kFixed]; }
+  std::string_view operator[](std::size_t i) const {
+    return i < kFixed ? std::string_view(fixed_[i].data, fixed_[i].size) : more_[i - kFixed];
+  }
   void push_back(std::string_view w) {
     if (size_ < kFixed)
-      fixed_[size_] = w;
+      fixed_[size_] = {w.data(), w.size()};
     else
       more_.push_back(w);
     ++size_;
@@ -144,7 +149,12 @@ class Words {
 
  private:
   static constexpr std::size_t kFixed = 16;
-  std::string_view fixed_[kFixed];
+  // Left unset until pushed (a line has a few words): made for every line.
+  struct Word {
+    const char* data;
+    std::size_t size;
+  };
+  Word fixed_[kFixed];
   std::vector<std::string_view> more_;
   std::size_t size_ = 0;
 };
@@ -228,11 +238,13 @@ void take_values_from_bytes(Instruction& in) {
 std::optional<LineHead> line_head(std::string_view line) {
   std::string_view s = skip_blanks(line);
   std::size_t digits = 0;
-  while (digits < s.size() && is_hex_digit(s[digits])) ++digits;
+  uint32_t address = 0;
+  for (int v; digits < s.size() && (v = hex_digit_value(s[digits])) >= 0; ++digits)
+    address = address * 16 + static_cast<uint32_t>(v);
   if (digits == 0 || digits > 8 || digits == s.size() || s[digits] != ':') return std::nullopt;
   std::string_view rest(s.data() + digits + 1, s.size() - digits - 1);
   if (!rest.empty() && !is_blank(rest[0])) return std::nullopt;
-  return LineHead{hex_value({s.data(), digits}), rest};
+  return LineHead{address, rest};
 }
 
 bool holds_bytes_only(std::string_view rest) {
