@@ -18,44 +18,62 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
-std::string_view trim_left(std::string_view s) {
-  std::size_t i = leading_blanks(s.data(), s.size());
+// The index of the first character of `s` at or after `i` that is no blank.
+// Most runs of blanks between the words of a line are one blank long; the
+// long ones that pad txd's columns are passed over eight at a time.
+std::size_t after_blanks(std::string_view s, std::size_t i) {
+  if (i < s.size() && !is_blank(s[i])) return i;
+  if (i + 1 < s.size() && !is_blank(s[i + 1])) return i + 1;
+  i += leading_blanks(s.data() + i, s.size() - i);
   while (i < s.size() && is_blank(s[i])) ++i;
-  return s.substr(i);
+  return i;
 }
 
-// The next blank-separated word of `s`, taken off it.
-std::string_view take_word(std::string_view& s) {
-  s = trim_left(s);
-  std::size_t end = 0;
-  while (end < s.size() && !is_blank(s[end])) ++end;
-  std::string_view w = s.substr(0, end);
-  s.remove_prefix(end);
-  return w;
-}
+std::string_view trim_left(std::string_view s) { return s.substr(after_blanks(s, 0)); }
 
-// Takes the byte words of txd's byte column off the start of `s`: words of
-// two hex digits, and the "..." after the bytes of a print.
-void skip_byte_words(std::string_view& s) {
-  for (;;) {
-    s = trim_left(s);
-    const std::size_t n = s.size();
-    std::size_t w = 0;
-    if (n >= 2 && is_hex(s[0]) && is_hex(s[1]))
-      w = 2;
-    else if (s.starts_with("..."))
-      w = 3;
-    if (w == 0 || (w < n && !is_blank(s[w]))) return;
-    s.remove_prefix(w);
+// The words of one line, blank-separated, in order.
+class Words {
+ public:
+  explicit Words(std::string_view s) : s_(s) {}
+  /// The next word, "" after the last.
+  std::string_view next() {
+    std::size_t i = after_blanks(s_, at_);
+    std::size_t end = i;
+    while (end < s_.size() && !is_blank(s_[end])) ++end;
+    at_ = end;
+    return s_.substr(i, end - i);
   }
-}
+  /// Whether the text after the word last given holds `c`.
+  bool rest_holds(char c) const { return s_.find(c, at_) != std::string_view::npos; }
+  /// Passes over txd's byte column: words of two hex digits, and the "..."
+  /// after the bytes of a print.
+  void skip_byte_words() {
+    for (;;) {
+      const std::size_t i = after_blanks(s_, at_);
+      const std::size_t n = s_.size() - i;
+      const char* w = s_.data() + i;
+      std::size_t size = 0;
+      if (n >= 2 && is_hex(w[0]) && is_hex(w[1]))
+        size = 2;
+      else if (n >= 3 && w[0] == '.' && w[1] == '.' && w[2] == '.')
+        size = 3;
+      at_ = i;
+      if (size == 0 || (size < n && !is_blank(w[size]))) return;
+      at_ += size;
+    }
+  }
+
+ private:
+  std::string_view s_;
+  std::size_t at_ = 0;
+};
 
 // "Routine 2a88, 2 locals" and "Main routine 2a80, 0 locals": the address.
 uint32_t header_address(std::string_view t) {
-  std::string_view s = t;
-  take_word(s);
-  if (t.starts_with("Main ")) take_word(s);
-  s = trim_left(s);
+  Words words(t);
+  words.next();
+  if (t.starts_with("Main ")) words.next();
+  std::string_view s = words.next();
   uint32_t v = 0;
   for (std::size_t i = 0; i < s.size() && i < 8 && is_hex(s[i]); ++i)
     v = v * 16 + static_cast<uint32_t>(s[i] <= '9' ? s[i] - '0' : s[i] - 'a' + 10);
@@ -85,28 +103,31 @@ bool may_hold_bytes_only(std::string_view text) {
 // The operands of an instruction line: `text` holds its byte words (when
 // not wrapped), opcode, operands, store target and branch word.
 void note(ListingUse& use, std::bitset<0x110>& globals, std::string_view text) {
-  skip_byte_words(text);
-  std::string_view w = take_word(text);
-  const std::string_view opcode = w;
+  Words words(text);
+  words.skip_byte_words();
+  const std::string_view opcode = words.next();
   if (opcode.empty() || opcode == "print" || opcode == "print_ret") return;
-  const bool attribute = opcode == "test_attr" || opcode == "set_attr" || opcode == "clear_attr";
-  const bool property =
-      opcode == "get_prop" || opcode == "get_prop_addr" || opcode == "put_prop" || opcode == "get_next_prop";
-  const bool call = opcode.starts_with("call");
+  // The opcodes named below begin with "call" or end in "_attr", "_prop" or "_prop_addr".
+  const char mark = opcode.size() >= 4 ? opcode[opcode.size() - 4] : 0;
+  const bool named = opcode[0] == 'c' || mark == 'a' || mark == 'p';
+  const bool attribute = named && (opcode == "test_attr" || opcode == "set_attr" || opcode == "clear_attr");
+  const bool property = named && (opcode == "get_prop" || opcode == "get_prop_addr" || opcode == "put_prop" ||
+                                  opcode == "get_next_prop");
+  const bool call = named && opcode.starts_with("call");
   // Without a "g" the words name no global: only the operands of the
   // opcodes above are left to read.
-  if (!attribute && !property && !call && text.find('g') == std::string_view::npos) return;
+  if (!attribute && !property && !call && !words.rest_holds('g')) return;
   int index = 0;
-  while (!(w = take_word(text)).empty()) {
+  for (std::string_view w; !(w = words.next()).empty();) {
     if (w.front() == '"') {
       // Quoted text may hold blanks: it runs to the word that ends it.
-      while (!(w.size() >= 2 && w.back() == '"') && !(w = take_word(text)).empty()) {
+      while (!(w.size() >= 2 && w.back() == '"') && !(w = words.next()).empty()) {
       }
       ++index;
       continue;
     }
     if (w == "or") {
-      take_word(text);  // `s3022 or "squat"` is one operand
+      words.next();  // `s3022 or "squat"` is one operand
       continue;
     }
     if (w == "->") continue;
@@ -140,10 +161,14 @@ ListingUse listing_use(std::string_view listing) {
   while (!code.empty()) {
     const std::string_view line = next_line();
     const std::string_view t = trim_left(line);
-    if (t.starts_with("[Start of data")) in_data = true;
-    if (t.starts_with("[End of data")) in_data = false;
-    if (in_data || t.empty() || t.front() == '[') continue;
-    if (t.starts_with("Routine ") || t.starts_with("Main routine ")) {
+    if (t.empty()) continue;
+    if (t.front() == '[') {
+      if (t.starts_with("[Start of data")) in_data = true;
+      if (t.starts_with("[End of data")) in_data = false;
+      continue;
+    }
+    if (in_data) continue;
+    if ((t.front() == 'R' && t.starts_with("Routine ")) || (t.front() == 'M' && t.starts_with("Main routine "))) {
       use.routines.push_back(header_address(t));
       if (t.starts_with("Main ") && !use.main_routine) use.main_routine = use.routines.back();
       continue;
