@@ -321,8 +321,12 @@ std::size_t code_part_end(std::string_view text) {
       break;
     }
   }
-  // String lines hold ": S" after their address.
-  for (std::size_t at = text.find(": S"); at < end; at = text.find(": S", at + 1)) {
+  // String lines hold ": S" after their address. Every instruction line has
+  // a colon after its address, but a capital S is rare in code: the search
+  // goes from one S to the next.
+  for (std::size_t s = text.find('S', 2); s != std::string_view::npos && s - 2 < end; s = text.find('S', s + 1)) {
+    if (text[s - 2] != ':' || text[s - 1] != ' ') continue;
+    const std::size_t at = s - 2;
     std::size_t start = at;
     while (start > 0 && is_hex_digit(text[start - 1])) --start;
     while (start > 0 && is_blank(text[start - 1])) --start;
