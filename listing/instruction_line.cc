@@ -100,6 +100,13 @@ std::string_view take_bytes(std::string_view rest, Bytes* bytes) {
   std::size_t i = 0;
   bool after_byte = false;
   for (;;) {
+    // The usual run: byte words one blank apart, taken a blank and a byte word at a time.
+    for (int high, low; i + 3 < n && p[i] == ' ' && p[i + 3] == ' ' && (high = hex_digit_value(p[i + 1])) >= 0 &&
+                        (low = hex_digit_value(p[i + 2])) >= 0;
+         i += 3) {
+      if (bytes && !bytes->push_back(static_cast<uint8_t>(high * 16 + low))) return {p + i + 1, n - i - 1};
+      after_byte = true;
+    }
     i = after_blanks(p, n, i);
     const bool ends_at_2 = i + 2 == n || (i + 2 < n && is_blank(p[i + 2]));
     const int high = ends_at_2 ? hex_digit_value(p[i]) : -1;
