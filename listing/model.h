@@ -68,6 +68,11 @@ struct Instruction {
   /// No instruction has more operands than call_vs2 and call_vn2.
   static constexpr std::size_t kMostOperands = 8;
 
+  /// Made with its own members' starting values only: a routine's code is
+  /// made an instruction at a time, and the room for bytes and operands that
+  /// an instruction does not use is left unset.
+  Instruction() {}
+
   uint32_t address = 0;
   /// The instruction bytes, txd's wrapped second byte line included.
   FixedVector<uint8_t, kMostBytes> bytes;
