@@ -235,7 +235,9 @@ std::optional<Piece> Reader::next() {
     switch (kind) {
       case LineKind::kRoutineHeader:
         routine = read_header(line, line_number_);
-        routine->code.reserve(16);
+        // Room for as many instructions as nine routines in ten of a story
+        // have, so that few grow their code again.
+        routine->code.reserve(64);
         grammar_ = Grammar::kHeading;
         consume();
         break;
