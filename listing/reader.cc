@@ -235,6 +235,8 @@ std::optional<Piece> Reader::next() {
     switch (kind) {
       case LineKind::kRoutineHeader:
         routine = read_header(line, line_number_);
+        routine->code = std::move(spare_);
+        routine->code.clear();
         // Room for as many instructions as nine routines in ten of a story
         // have, so that few grow their code again.
         routine->code.reserve(64);

@@ -27,6 +27,9 @@ class Reader {
   /// Once next() has given nothing: the text from the end of the code part
   /// on, where the string section stands.
   std::string_view rest() const { return text_.substr(pos_); }
+  /// Gives back the code of a routine that next() gave and that is no longer
+  /// needed: the next routine's code is kept in the room it had.
+  void reuse(std::vector<Instruction>&& code) { spare_ = std::move(code); }
 
  private:
   enum class Grammar { kNone, kHeading, kFirstLine, kMoreLines };
@@ -45,6 +48,7 @@ class Reader {
   std::size_t line_number_ = 1;  ///< number of the line at pos_
   bool ended_ = false;
   Grammar grammar_ = Grammar::kNone;
+  std::vector<Instruction> spare_;  ///< see reuse()
 };
 
 /// Where the code part of `text` ends: the offset of its first line that is

@@ -159,6 +159,30 @@ TEST(ReaderTest, TheCodePartEndsWhereTheReaderStops) {
   EXPECT_EQ(read_strings(text.substr(code_part_end(text))), read_listing(text).strings);
 }
 
+// The code of a routine given back to the reader holds nothing of it when
+// the reader has filled it again with the next routine's instructions.
+TEST(ReaderTest, CodeGivenBackHoldsOnlyTheNextRoutinesInstructions) {
+  const Listing whole = read_listing(kListing);
+  Reader reader(kListing);
+  std::size_t pieces = 0;
+  std::vector<uint32_t> addresses;  // of each routine's first instruction
+  while (auto piece = reader.next()) {
+    ASSERT_LT(pieces, whole.pieces.size());
+    if (auto* routine = std::get_if<Routine>(&*piece)) {
+      EXPECT_EQ(routine->code, std::get<Routine>(whole.pieces[pieces]).code);
+      addresses.push_back(routine->code.empty() ? 0 : routine->code[0].address);
+      if (addresses.size() == 2) {
+        ASSERT_EQ(routine->code.size(), 1u);
+        EXPECT_EQ(routine->code[0].opcode, "store");
+      }
+      reader.reuse(std::move(routine->code));
+    }
+    ++pieces;
+  }
+  EXPECT_EQ(pieces, whole.pieces.size());
+  EXPECT_EQ(addresses, (std::vector<uint32_t>{0x587, 0x617, 0xacbd, 0x10475, 0x25de, 0x58c1}));
+}
+
 TEST(ReaderTest, CarriageReturnsBeforeLineEndsChangeNothing) {
   std::string crlf;
   for (char c : std::string(kListing)) {

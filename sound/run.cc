@@ -56,6 +56,7 @@ void write_pieces(std::string_view text, const Names& names, const SoundOptions&
     out.write(grammar_comment(routine));
     out.write(translate_routine(routine, names, options));
     if (uint32_t a = last_address(routine)) last = a;
+    reader.reuse(std::move(std::get<listing::Routine>(*piece).code));
   }
   out.write(output_closing(after_routine));
 }
