@@ -49,6 +49,10 @@ class Words {
   /// after the bytes of a print.
   void skip_byte_words() {
     for (;;) {
+      // The usual run: byte words one blank apart, passed a blank and a word at a time.
+      while (at_ + 3 < s_.size() && s_[at_] == ' ' && s_[at_ + 3] == ' ' && is_hex(s_[at_ + 1]) &&
+             is_hex(s_[at_ + 2]))
+        at_ += 3;
       const std::size_t i = after_blanks(s_, at_);
       const std::size_t n = s_.size() - i;
       const char* w = s_.data() + i;
