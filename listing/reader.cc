@@ -151,6 +151,15 @@ Instruction unreadable_line(std::string_view line, std::size_t number) {
 
 }  // namespace
 
+std::vector<Instruction> Reader::spare_code() {
+  std::vector<Instruction> code = std::move(spare_);
+  code.clear();
+  // Room for as many instructions as nine routines in ten of a story have,
+  // so that few grow their code again.
+  code.reserve(64);
+  return code;
+}
+
 bool Reader::peek(std::string_view& line) {
   if (pos_ >= text_.size()) return false;
   if (end_of_ != pos_) {
@@ -235,11 +244,7 @@ std::optional<Piece> Reader::next() {
     switch (kind) {
       case LineKind::kRoutineHeader:
         routine = read_header(line, line_number_);
-        routine->code = std::move(spare_);
-        routine->code.clear();
-        // Room for as many instructions as nine routines in ten of a story
-        // have, so that few grow their code again.
-        routine->code.reserve(64);
+        routine->code = spare_code();
         grammar_ = Grammar::kHeading;
         consume();
         break;
@@ -248,6 +253,7 @@ std::optional<Piece> Reader::next() {
         break;
       case LineKind::kOrphan:
         routine = Routine{};
+        routine->code = spare_code();
         routine->orphan = true;
         routine->line = line_number_;
         consume();
@@ -262,6 +268,7 @@ std::optional<Piece> Reader::next() {
         // Code before any routine header is reached from none: an orphan.
         if (!routine) {
           routine = Routine{};
+          routine->code = spare_code();
           routine->orphan = true;
           routine->line = line_number_;
         }
@@ -381,7 +388,12 @@ bool holds_end_of_code(std::string_view text) {
 Listing read_listing(std::string_view text) {
   Listing listing;
   Reader reader(text);
-  while (auto piece = reader.next()) listing.pieces.push_back(std::move(*piece));
+  while (auto piece = reader.next()) {
+    // Every routine is kept: without the room made for a routine's code
+    // that it does not fill.
+    if (auto* routine = std::get_if<Routine>(&*piece)) routine->code.shrink_to_fit();
+    listing.pieces.push_back(std::move(*piece));
+  }
   listing.strings = read_strings(reader.rest());
   listing.has_end_of_code = holds_end_of_code(text);
   return listing;

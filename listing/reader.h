@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "listing/instruction_line.h"
 #include "listing/model.h"
@@ -37,6 +38,9 @@ class Reader {
   /// The line at the read position, without its line end; false at the end.
   bool peek(std::string_view& line);
   void consume();
+  /// Empty code for a new routine, in the room given back by reuse() when
+  /// there is some.
+  std::vector<Instruction> spare_code();
   /// Reads the instruction at the read position (two lines when txd wrapped
   /// it) onto the end of the routine's code.
   void instruction_line(std::string_view line, const LineHead& head, Routine& routine);
