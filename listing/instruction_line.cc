@@ -50,11 +50,20 @@ uint32_t decimal_number(std::string_view s) {
   return v;
 }
 
+// The characters of Inform's opcode names: lower-case letters, digits and "_".
+constexpr std::array<bool, 256> kOpcodeCharacter = [] {
+  std::array<bool, 256> t{};
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = true;
+  for (int c = '0'; c <= '9'; ++c) t[c] = true;
+  t['_'] = true;
+  return t;
+}();
+
 // Inform's opcode names: a lower-case letter, then letters, digits and "_".
 bool is_opcode_name(std::string_view w) {
   if (w.empty() || w[0] < 'a' || w[0] > 'z') return false;
   for (char c : w)
-    if (!((c >= 'a' && c <= 'z') || is_digit(c) || c == '_')) return false;
+    if (!kOpcodeCharacter[static_cast<unsigned char>(c)]) return false;
   return true;
 }
 
