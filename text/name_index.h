@@ -39,9 +39,17 @@ class NameIndex {
   static constexpr std::size_t kSlots = std::bit_ceil(kCount * 4);
   static_assert(kCount < kNone);
 
+  // From the length and four characters (the names that share a beginning,
+  // "call_vs" and "call_vn2", differ in their length or their last ones).
   static constexpr std::size_t hash(std::string_view w) {
-    uint32_t h = 2166136261u;
-    for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    if (w.empty()) return 0;
+    const auto at = [&](std::size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(w[i])); };
+    const std::size_t n = w.size();
+    uint32_t h = static_cast<uint32_t>(n) * 0x9e3779b1u;
+    h = (h ^ at(0)) * 0x01000193u;
+    h = (h ^ at(n / 2)) * 0x01000193u;
+    h = (h ^ at(n - 1)) * 0x01000193u;
+    h = (h ^ at(n >= 2 ? n - 2 : 0)) * 0x01000193u;
     return (h ^ (h >> 15)) & (kSlots - 1);
   }
 
