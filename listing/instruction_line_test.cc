@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace quillmoth::listing {
 namespace {
 
@@ -117,6 +119,30 @@ TEST(InstructionLineTest, RealLinesAreDecoded) {
     EXPECT_EQ(in.store, c.store);
     EXPECT_EQ(in.branch, c.branch);
     EXPECT_EQ(in.text, c.text);
+  }
+}
+
+// txd writes byte words one blank apart; other gaps between them are read
+// the same, and the room for bytes holds exactly the longest instruction's.
+TEST(InstructionLineTest, ByteWordsWhateverTheirGaps) {
+  const struct {
+    const char* line;
+    std::vector<uint8_t> bytes;
+    const char* opcode;
+  } cases[] = {
+      {" 4f51:  e0 3f 0a a2 ff          call_vs         2a88 -> gef", {0xe0, 0x3f, 0x0a, 0xa2, 0xff}, "call_vs"},
+      {" 4f51:  e0  3f\t0a \ta2 ff\tcall_vs 2a88 -> gef", {0xe0, 0x3f, 0x0a, 0xa2, 0xff}, "call_vs"},
+      {" 4f51:\te0 3f 0a a2 ff call_vs 2a88 -> gef", {0xe0, 0x3f, 0x0a, 0xa2, 0xff}, "call_vs"},
+      {" 4f51:  b2 ... print \"x\"", {0xb2}, "print"},
+      {" 4f51:  b0 rtrue", {0xb0}, "rtrue"},
+      {" 4f51:  01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10 11 12 13 14 15 16 17 18 rtrue",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}, "rtrue"},
+  };
+  for (const auto& c : cases) {
+    const Instruction in = read(c.line);
+    EXPECT_FALSE(in.unreadable) << c.line;
+    EXPECT_EQ(std::vector<uint8_t>(in.bytes.begin(), in.bytes.end()), c.bytes) << c.line;
+    EXPECT_EQ(in.opcode, c.opcode) << c.line;
   }
 }
 

@@ -183,6 +183,18 @@ TEST(ReaderTest, CodeGivenBackHoldsOnlyTheNextRoutinesInstructions) {
   EXPECT_EQ(addresses, (std::vector<uint32_t>{0x587, 0x617, 0xacbd, 0x10475, 0x25de, 0x58c1}));
 }
 
+TEST(ReaderTest, TheCodePartEndsAtTheFirstStringLine) {
+  const std::string code =
+      "Routine 4f50, 0 locals\n\n"
+      " 4f51:  b2 ...                  print           \"Say: S001 \"\n"
+      " 4f56:  b0                      rtrue           \n\n";
+  const std::string strings = " 4f88: S001 \"first\"\n 4f8c: S002 \"second\"\n";
+  EXPECT_EQ(code_part_end(code + strings), code.size());
+  EXPECT_EQ(code_part_end(strings), 0u);
+  EXPECT_EQ(code_part_end(code), code.size());
+  EXPECT_EQ(code_part_end("S: S"), 4u);
+}
+
 TEST(ReaderTest, CarriageReturnsBeforeLineEndsChangeNothing) {
   std::string crlf;
   for (char c : std::string(kListing)) {

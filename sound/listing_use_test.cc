@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <variant>
 
 #include "listing/reader.h"
@@ -55,6 +56,19 @@ TEST(ListingUseTest, GlobalsAttributesPropertiesAndRoutines) {
   EXPECT_EQ(use.properties, (std::set<uint32_t>{0x07, 0x12, 0x01, 0x1f, 0x09}));
   EXPECT_EQ(use.routines, (std::vector<uint32_t>{0x4f50, 0x4f78, 0x4f84}));
   EXPECT_EQ(use.main_routine, 0x4f78u);
+}
+
+// txd writes byte words one blank apart; other gaps between them, and
+// before and after the opcode, are read the same.
+TEST(ListingUseTest, ByteWordsWhateverTheirGaps) {
+  for (const char* line : {" 4f51:  4b 2a 03                set_attr        g1a #03\n",
+                           " 4f51:  4b\t2a  03 \tset_attr\tg1a  #03\n",
+                           " 4f51:\t4b 2a 03 set_attr g1a #03\r\n",
+                           " 4f51:  4b 2a 03 ... set_attr g1a #03\n"}) {
+    const ListingUse use = listing_use(std::string("Routine 4f50, 0 locals\n\n") + line);
+    EXPECT_EQ(use.globals, (std::set<uint32_t>{0x2a})) << line;
+    EXPECT_EQ(use.attributes, (std::set<uint32_t>{0x03})) << line;
+  }
 }
 
 TEST(ListingUseTest, AListingWithoutCode) {
