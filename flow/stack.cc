@@ -24,6 +24,9 @@ class Makers {
   }
   /// Adds the makers of `o`; whether any was new.
   bool merge(const Makers& o) {
+    // Most merges bring nothing new (a loop's second pass, the same push on
+    // both ways): answered without building the union.
+    if (std::includes(begin(), end(), o.begin(), o.end())) return false;
     std::vector<int> all(begin(), end());
     std::size_t before = all.size();
     all.insert(all.end(), o.begin(), o.end());
@@ -106,9 +109,9 @@ struct Follower {
     }
   }
 
-  // Runs node b from `s`, recording what every pop takes; gives the state at
-  // its end.
-  State run(int b, State s) {
+  // Runs node b from `s`, recording what every pop takes; leaves in `s` the
+  // state at its end.
+  void run(int b, State& s) {
     const Node& n = nodes[b];
     for (int i : n.code) {
       const Lifted& l = code[i];
@@ -135,7 +138,6 @@ struct Follower {
       if (l.pushes) s.slots.emplace_back(i);
     }
     if (n.pushes_condition) s.slots.emplace_back(node_maker(b));
-    return s;
   }
 
   // Merges `from` into `into`; whether `into` changed.
@@ -163,9 +165,12 @@ struct Follower {
     int count = static_cast<int>(nodes.size());
     if (count == 0) return;
     // Reverse postorder from the entry, then the nodes it does not reach.
-    std::vector<int> order;
+    std::vector<int>& order = run_order;
+    order.reserve(count);
     std::vector<char> seen(count, 0);
-    std::vector<std::pair<int, std::size_t>> stack{{0, 0}};
+    std::vector<std::pair<int, std::size_t>> stack;
+    stack.reserve(count);
+    stack.emplace_back(0, 0);
     seen[0] = 1;
     while (!stack.empty()) {
       auto& [b, k] = stack.back();
@@ -191,7 +196,6 @@ struct Follower {
         entry[b].unknown = true;  // code the routine's entry does not reach
       }
     }
-    run_order = order;
     // Without an edge back in this order every node is run from its final
     // state in the first pass: a second pass would change nothing.
     std::vector<int> place(count);
@@ -200,11 +204,14 @@ struct Follower {
     for (int b = 0; b < count && !back; ++b) {
       for (int s : nodes[b].successors()) back = back || place[s] <= place[b];
     }
+    // One state for every run, so that its storage is reused.
+    State out;
     for (int pass = 0; pass < 8; ++pass) {
       bool changed = false;
       for (int b : order) {
         if (!entry[b].set) continue;
-        State out = run(b, entry[b]);
+        out = entry[b];
+        run(b, out);
         for (int s : nodes[b].successors()) changed |= merge(entry[s], out);
       }
       if (!changed || !back) return;
@@ -215,7 +222,10 @@ struct Follower {
       entry[b].slots.clear();
       entry[b].unknown = true;
     }
-    for (int b : order) run(b, entry[b]);
+    for (int b : order) {
+      out = entry[b];
+      run(b, out);
+    }
   }
 
   std::vector<int> run_order;
@@ -283,7 +293,8 @@ struct Follower {
     if (bm == bu) return is_instruction(m) && position[m] < position[u];
     const Node& nm = nodes[bm];
     bool straight = nm.exit == Node::Exit::kFall || nm.exit == Node::Exit::kJump;
-    return straight && nm.next == bu && nodes[bu].preds == std::vector<int>{bm};
+    const std::vector<int>& preds = nodes[bu].preds;
+    return straight && nm.next == bu && preds.size() == 1 && preds[0] == bm;
   }
 
   // Whether computing `e` (the value of m, with what is folded into it) where
