@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <set>
 
 #include "expr/logic.h"
 #include "flow/dominators.h"
@@ -14,22 +13,27 @@ using expr::Expr;
 using flow::Node;
 
 // Range minimum and maximum over a fixed array, answered in constant time.
+// Level w holds the answers for the ranges of 2^w entries, at w * n.
 struct Sparse {
-  std::vector<std::vector<int>> lo, hi;
+  std::size_t n = 0;
+  std::vector<int> lo, hi;
 
-  explicit Sparse(const std::vector<int>& mins, const std::vector<int>& maxs) {
-    lo.push_back(mins);
-    hi.push_back(maxs);
-    std::size_t n = mins.size();
-    for (std::size_t w = 1; (std::size_t{1} << w) <= n; ++w) {
+  // Over the entries `mins` and `maxs` (as many of each).
+  Sparse(std::vector<int> mins, std::vector<int> maxs) : n(mins.size()), lo(std::move(mins)), hi(std::move(maxs)) {
+    std::size_t levels = 1;
+    while ((std::size_t{1} << levels) <= n) ++levels;
+    lo.resize(levels * n);
+    hi.resize(levels * n);
+    for (std::size_t w = 1; w < levels; ++w) {
       std::size_t half = std::size_t{1} << (w - 1);
-      std::vector<int> l(n - (half << 1) + 1), h(n - (half << 1) + 1);
-      for (std::size_t i = 0; i < l.size(); ++i) {
-        l[i] = std::min(lo[w - 1][i], lo[w - 1][i + half]);
-        h[i] = std::max(hi[w - 1][i], hi[w - 1][i + half]);
+      const int* lo_below = &lo[(w - 1) * n];
+      const int* hi_below = &hi[(w - 1) * n];
+      int* l = &lo[w * n];
+      int* h = &hi[w * n];
+      for (std::size_t i = 0; i + (half << 1) <= n; ++i) {
+        l[i] = std::min(lo_below[i], lo_below[i + half]);
+        h[i] = std::max(hi_below[i], hi_below[i + half]);
       }
-      lo.push_back(std::move(l));
-      hi.push_back(std::move(h));
     }
   }
 
@@ -42,7 +46,7 @@ struct Sparse {
     std::size_t len = static_cast<std::size_t>(b - a);
     std::size_t w = 0;
     while ((std::size_t{2} << w) <= len) ++w;
-    const auto& t = least ? lo[w] : hi[w];
+    const int* t = (least ? lo.data() : hi.data()) + w * n;
     int x = t[a], y = t[b - (std::size_t{1} << w)];
     return least ? std::min(x, y) : std::max(x, y);
   }
@@ -77,13 +81,14 @@ struct Structurer {
   std::vector<sound::NodeStatements> ns;
   const std::vector<uint32_t>& addresses;
   int n;
-  std::vector<int> minpred, maxpred;
   Sparse preds;
   std::vector<int> loop_end;  // by node: the last node it dominates that jumps back to it, -1 if none
   std::vector<char> emitted;
   std::vector<char> silent;   // by node: no statements of its own
   std::vector<char> targeted;  // by node: a jump or branch goes there (it may need a label)
-  std::set<uint32_t> wanted;  // labels that jumps go to
+  // Labels that jumps go to, as they are found; sorted and without repeats
+  // once the structure is made.
+  std::vector<uint32_t> wanted;
   // The node opened last, the region it was opened in and where its own
   // statements start there (after its label).
   struct Opened {
@@ -113,13 +118,12 @@ struct Structurer {
         ns(std::move(st)),
         addresses(ad),
         n(static_cast<int>(nd.size())),
-        minpred(mins_of(nd)),
-        maxpred(maxs_of(nd)),
-        preds(minpred, maxpred),
+        preds(mins_of(nd), maxs_of(nd)),
         loop_end(loop_ends(nd)),
-        emitted(nd.size(), 0) {
-    for (const auto& st : ns) silent.push_back(st.stmts.empty());
-    targeted.assign(nd.size(), 0);
+        emitted(nd.size(), 0),
+        silent(ns.size(), 0),
+        targeted(nd.size(), 0) {
+    for (std::size_t b = 0; b < ns.size(); ++b) silent[b] = ns[b].stmts.empty();
     for (int b = 0; b < n; ++b) {
       const Node& x = nodes[b];
       if (x.exit == Node::Exit::kJump && x.next >= 0) targeted[x.next] = 1;
@@ -178,7 +182,7 @@ struct Structurer {
     Stmt s = make(Stmt::Kind::kJump);
     if (to >= 0) {
       s.label = addresses[to];
-      wanted.insert(s.label);
+      wanted.push_back(s.label);
     } else {
       s.label = outside_address;
     }
@@ -244,8 +248,13 @@ struct Structurer {
     emitted[i] = 1;
     if (targeted[i]) push_label(r, i);
     opened = {&r, i, r.stmts.size()};
-    for (Stmt& s : ns[i].stmts) r.stmts.push_back(std::move(s));
-    ns[i].stmts.clear();
+    std::vector<Stmt>& own = ns[i].stmts;
+    if (r.stmts.empty()) {
+      r.stmts = std::move(own);
+    } else {
+      r.stmts.insert(r.stmts.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    }
+    own.clear();
   }
 
   // The label of node i, kept if a jump to it is written.
@@ -284,8 +293,7 @@ struct Structurer {
 
   int node(Region& r, int i, int hi, const Context& ctx) {
     const Node& nd = nodes[i];
-    // The emptiness of the node decides jumps through it; read it first.
-    std::vector<uint32_t> jumps = ns[i].jump_addresses;
+    const std::vector<uint32_t>& jumps = ns[i].jump_addresses;
     open_node(r, i);
     int natural = natural_after(i, hi, ctx);
     switch (nd.exit) {
@@ -318,14 +326,14 @@ struct Structurer {
     if (st.test) {
       // Only assembly can test: the branch goes to the target's label.
       Stmt test = std::move(*st.test);
-      test.addresses = st.condition_addresses;
-      if (t >= 0) wanted.insert(addresses[t]);
+      test.addresses = std::move(st.condition_addresses);
+      if (t >= 0) wanted.push_back(addresses[t]);
       r.stmts.push_back(std::move(test));
       place(r, edge(f, natural, ctx), {});
       return i + 1;
     }
     Expr cond = std::move(*st.condition);
-    std::vector<uint32_t> cond_addresses = st.condition_addresses;
+    std::vector<uint32_t> cond_addresses = std::move(st.condition_addresses);
     // Where the code after a region [.., x) goes: x, or where the enclosing
     // region goes when x is its end.
     auto join_at = [&](int x) { return x == hi ? ctx.follow : x; };
@@ -459,7 +467,7 @@ struct Structurer {
     int e = nt.target, j = e - 1;
     if (!(e < hi || (e == hi && same(hi, ctx.follow)))) return p;
     if (nodes[j].exit != Node::Exit::kJump || nodes[j].next != u) return p;
-    if (nt.preds != std::vector<int>{std::min(p, u), std::max(p, u)}) return p;
+    if (nt.preds.size() != 2 || nt.preds[0] != std::min(p, u) || nt.preds[1] != std::max(p, u)) return p;
     for (int q : nu.preds) {
       if (q <= t || q > j) return p;
     }
@@ -475,7 +483,7 @@ struct Structurer {
     }
     if (!tested) return p;
     Expr cond = expr::negate(std::move(*ns[t].condition));
-    std::vector<uint32_t> over = ns[p].jump_addresses;
+    const std::vector<uint32_t>& over = ns[p].jump_addresses;
     open_node(r, p);
     Stmt loop_stmt = make(Stmt::Kind::kFor);
     for (Stmt& st : ns[u].stmts) loop_stmt.block->step.push_back(std::move(st.simple.args[0]));
@@ -518,7 +526,7 @@ struct Structurer {
       if (only_tests(h) && head.next == h + 1 && head.target >= 0 && same(head.target, f) && j > h) {
         // while (c) or for (init : c : step)
         Expr cond = expr::negate(std::move(*ns[h].condition));
-        std::vector<uint32_t> cond_addresses = ns[h].condition_addresses;
+        std::vector<uint32_t> cond_addresses = std::move(ns[h].condition_addresses);
         const Expr* variable = nullptr;
         // The update: the last statement of the node that jumps back.
         const Expr* step = j > h && !ns[j].stmts.empty() ? assignment(ns[j].stmts.back(), &variable) : nullptr;
@@ -602,7 +610,7 @@ struct Structurer {
       // do ... until (c)
       loop_stmt = make(Stmt::Kind::kDoUntil);
       Expr taken = std::move(*ns[j].condition);
-      std::vector<uint32_t> cond_addresses = ns[j].condition_addresses;
+      std::vector<uint32_t> cond_addresses = std::move(ns[j].condition_addresses);
       bool bare = ns[j].stmts.empty();
       body.follow = j;
       body.cont = bare ? j : -1;
@@ -649,7 +657,7 @@ struct Structurer {
     std::size_t w = 0;
     for (std::size_t k = 0; k < stmts.size(); ++k) {
       Stmt& s = stmts[k];
-      if (s.kind == Stmt::Kind::kLabel && !wanted.count(s.label)) {
+      if (s.kind == Stmt::Kind::kLabel && !std::binary_search(wanted.begin(), wanted.end(), s.label)) {
         if (w == 0) {
           add(leading, s.addresses);
         } else {
@@ -683,6 +691,8 @@ std::vector<Stmt> structure(const std::vector<Node>& nodes, std::vector<sound::N
     c.addresses = r.loose;
     out.insert(out.begin(), std::move(c));
   }
+  std::sort(s.wanted.begin(), s.wanted.end());
+  s.wanted.erase(std::unique(s.wanted.begin(), s.wanted.end()), s.wanted.end());
   std::vector<uint32_t> leading = s.drop_unused_labels(out);
   if (!leading.empty()) {
     Stmt c = make(Stmt::Kind::kComment);
