@@ -60,7 +60,4 @@ struct Node {
 /// Recomputes every node's predecessors from the successors.
 void link(std::vector<Node>& nodes);
 
-/// The successor lists of the nodes, for the dominator computations.
-std::vector<std::vector<int>> successor_lists(const std::vector<Node>& nodes);
-
 }  // namespace quillmoth::flow

@@ -146,7 +146,7 @@ struct Structurer {
       return false;
     };
     if (!any_back()) return end;
-    const flow::DominatorTree tree(flow::dominators(flow::successor_lists(nodes)));
+    const flow::DominatorTree tree(flow::dominators(nodes));
     for (int b = 0; b < n; ++b) {
       for (int s : nodes[b].successors()) {
         if (s <= b && tree.dominates(s, b)) end[s] = std::max(end[s], b);
