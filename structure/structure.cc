@@ -12,27 +12,29 @@ namespace {
 using expr::Expr;
 using flow::Node;
 
+// The least and the greatest of some entries.
+struct Bounds {
+  int lo = INT_MAX;
+  int hi = INT_MIN;
+};
+
 // Range minimum and maximum over a fixed array, answered in constant time.
 // Level w holds the answers for the ranges of 2^w entries, at w * n.
 struct Sparse {
   std::size_t n = 0;
-  std::vector<int> lo, hi;
+  std::vector<Bounds> table;
 
-  // Over the entries `mins` and `maxs` (as many of each).
-  Sparse(std::vector<int> mins, std::vector<int> maxs) : n(mins.size()), lo(std::move(mins)), hi(std::move(maxs)) {
+  explicit Sparse(std::vector<Bounds> entries) : n(entries.size()), table(std::move(entries)) {
     std::size_t levels = 1;
     while ((std::size_t{1} << levels) <= n) ++levels;
-    lo.resize(levels * n);
-    hi.resize(levels * n);
+    table.resize(levels * n);
     for (std::size_t w = 1; w < levels; ++w) {
       std::size_t half = std::size_t{1} << (w - 1);
-      const int* lo_below = &lo[(w - 1) * n];
-      const int* hi_below = &hi[(w - 1) * n];
-      int* l = &lo[w * n];
-      int* h = &hi[w * n];
+      const Bounds* below = &table[(w - 1) * n];
+      Bounds* here = &table[w * n];
       for (std::size_t i = 0; i + (half << 1) <= n; ++i) {
-        l[i] = std::min(lo_below[i], lo_below[i + half]);
-        h[i] = std::max(hi_below[i], hi_below[i + half]);
+        here[i].lo = std::min(below[i].lo, below[i + half].lo);
+        here[i].hi = std::max(below[i].hi, below[i + half].hi);
       }
     }
   }
@@ -46,9 +48,10 @@ struct Sparse {
     std::size_t len = static_cast<std::size_t>(b - a);
     std::size_t w = 0;
     while ((std::size_t{2} << w) <= len) ++w;
-    const int* t = (least ? lo.data() : hi.data()) + w * n;
-    int x = t[a], y = t[b - (std::size_t{1} << w)];
-    return least ? std::min(x, y) : std::max(x, y);
+    const Bounds* t = table.data() + w * n;
+    const Bounds& x = t[a];
+    const Bounds& y = t[b - (std::size_t{1} << w)];
+    return least ? std::min(x.lo, y.lo) : std::max(x.hi, y.hi);
   }
 };
 
@@ -82,10 +85,14 @@ struct Structurer {
   const std::vector<uint32_t>& addresses;
   int n;
   Sparse preds;
-  std::vector<int> loop_end;  // by node: the last node it dominates that jumps back to it, -1 if none
-  std::vector<char> emitted;
-  std::vector<char> silent;   // by node: no statements of its own
-  std::vector<char> targeted;  // by node: a jump or branch goes there (it may need a label)
+  // What is known of each node.
+  struct Facts {
+    int loop_end = -1;  ///< the last node it dominates that jumps back to it, -1 if none
+    char emitted = 0;
+    char silent = 0;    ///< no statements of its own
+    char targeted = 0;  ///< a jump or branch goes there (it may need a label)
+  };
+  std::vector<Facts> facts;
   // Labels that jumps go to, as they are found; sorted and without repeats
   // once the structure is made.
   std::vector<uint32_t> wanted;
@@ -97,19 +104,16 @@ struct Structurer {
     std::size_t at = 0;
   } opened;
 
-  static std::vector<int> mins_of(const std::vector<Node>& nodes) {
-    std::vector<int> v(nodes.size(), INT_MAX);
+  // By node: its least and greatest predecessor.
+  static std::vector<Bounds> pred_bounds(const std::vector<Node>& nodes) {
+    std::vector<Bounds> v(nodes.size());
     for (std::size_t b = 0; b < nodes.size(); ++b) {
-      for (int p : nodes[b].preds) v[b] = std::min(v[b], p);
+      for (int p : nodes[b].preds) {
+        v[b].lo = std::min(v[b].lo, p);
+        v[b].hi = std::max(v[b].hi, p);
+      }
     }
-    if (!v.empty()) v[0] = -1;  // the routine's entry
-    return v;
-  }
-  static std::vector<int> maxs_of(const std::vector<Node>& nodes) {
-    std::vector<int> v(nodes.size(), INT_MIN);
-    for (std::size_t b = 0; b < nodes.size(); ++b) {
-      for (int p : nodes[b].preds) v[b] = std::max(v[b], p);
-    }
+    if (!v.empty()) v[0].lo = -1;  // the routine's entry
     return v;
   }
 
@@ -118,25 +122,25 @@ struct Structurer {
         ns(std::move(st)),
         addresses(ad),
         n(static_cast<int>(nd.size())),
-        preds(mins_of(nd), maxs_of(nd)),
-        loop_end(loop_ends(nd)),
-        emitted(nd.size(), 0),
-        silent(ns.size(), 0),
-        targeted(nd.size(), 0) {
-    for (std::size_t b = 0; b < ns.size(); ++b) silent[b] = ns[b].stmts.empty();
+        preds(pred_bounds(nd)),
+        facts(nd.size()) {
+    for (std::size_t b = 0; b < facts.size() && b < ns.size(); ++b) facts[b].silent = ns[b].stmts.empty();
+    std::vector<int> ends = loop_ends(nd);
+    for (std::size_t b = 0; b < ends.size(); ++b) facts[b].loop_end = ends[b];
     for (int b = 0; b < n; ++b) {
       const Node& x = nodes[b];
-      if (x.exit == Node::Exit::kJump && x.next >= 0) targeted[x.next] = 1;
-      if (x.exit == Node::Exit::kBranch && x.target >= 0) targeted[x.target] = 1;
-      if (x.exit == Node::Exit::kFall && x.next >= 0 && x.next != b + 1) targeted[x.next] = 1;
+      if (x.exit == Node::Exit::kJump && x.next >= 0) facts[x.next].targeted = 1;
+      if (x.exit == Node::Exit::kBranch && x.target >= 0) facts[x.target].targeted = 1;
+      if (x.exit == Node::Exit::kFall && x.next >= 0 && x.next != b + 1) facts[x.next].targeted = 1;
     }
   }
 
   // By node: the last node that jumps back to it and that it dominates, -1
-  // if none. Only a routine with an edge back needs its dominators.
+  // if none; nothing when no node jumps back. Only a routine with an edge
+  // back needs its dominators.
   static std::vector<int> loop_ends(const std::vector<Node>& nodes) {
     const int n = static_cast<int>(nodes.size());
-    std::vector<int> end(nodes.size(), -1);
+    std::vector<int> end;
     auto any_back = [&]() {
       for (int b = 0; b < n; ++b) {
         for (int s : nodes[b].successors()) {
@@ -146,6 +150,7 @@ struct Structurer {
       return false;
     };
     if (!any_back()) return end;
+    end.assign(nodes.size(), -1);
     const flow::DominatorTree tree(flow::dominators(nodes));
     for (int b = 0; b < n; ++b) {
       for (int s : nodes[b].successors()) {
@@ -159,7 +164,7 @@ struct Structurer {
   int resolve(int x) const {
     for (int guard = 0; guard < 64 && x >= 0 && x < n; ++guard) {
       const Node& nd = nodes[x];
-      if (!silent[x] || nd.pushes_condition || nd.outside) break;
+      if (!facts[x].silent || nd.pushes_condition || nd.outside) break;
       if (nd.exit != Node::Exit::kJump && nd.exit != Node::Exit::kFall) break;
       if (nd.next < 0) break;
       x = nd.next;
@@ -245,8 +250,8 @@ struct Structurer {
   }
 
   void open_node(Region& r, int i) {
-    emitted[i] = 1;
-    if (targeted[i]) push_label(r, i);
+    facts[i].emitted = 1;
+    if (facts[i].targeted) push_label(r, i);
     opened = {&r, i, r.stmts.size()};
     std::vector<Stmt>& own = ns[i].stmts;
     if (r.stmts.empty()) {
@@ -268,7 +273,7 @@ struct Structurer {
     Region r;
     int i = lo;
     while (i < hi) {
-      if (emitted[i]) {
+      if (facts[i].emitted) {
         ++i;
         continue;
       }
@@ -277,7 +282,7 @@ struct Structurer {
         i = after;
         continue;
       }
-      if (ctx.header != i && loop_end[i] >= i && loop_end[i] < hi && ctx.depth < kDeepest) {
+      if (ctx.header != i && facts[i].loop_end >= i && facts[i].loop_end < hi && ctx.depth < kDeepest) {
         int next = loop(r, i, hi, ctx);
         if (next > i) {
           i = next;
@@ -343,7 +348,7 @@ struct Structurer {
       int last = t - 1;
       // A lone jump to where break or continue goes is `if (c) break;`
       // (Inform's code for it), not an if with an else.
-      bool escape = last == i + 1 && silent[last] && nodes[last].exit == Node::Exit::kJump &&
+      bool escape = last == i + 1 && facts[last].silent && nodes[last].exit == Node::Exit::kJump &&
                     ((ctx.brk >= 0 && same(nodes[last].next, ctx.brk)) ||
                      (ctx.cont >= 0 && same(nodes[last].next, ctx.cont)));
       if (last > i && !escape && nodes[last].exit == Node::Exit::kJump && !nodes[last].outside) {
@@ -390,7 +395,7 @@ struct Structurer {
     return i + 1;
   }
 
-  bool only_tests(int h) const { return silent[h] && nodes[h].exit == Node::Exit::kBranch && !ns[h].test; }
+  bool only_tests(int h) const { return facts[h].silent && nodes[h].exit == Node::Exit::kBranch && !ns[h].test; }
 
   // An expression statement (`x++;`, `x = e;`) and the variable it assigns.
   static const Expr* assignment(const Stmt& s, const Expr** variable) {
@@ -493,7 +498,7 @@ struct Structurer {
     add(loop_stmt.addresses, ns[t].condition_addresses);
     for (Stmt& st : ns[u].stmts) add(loop_stmt.addresses, st.addresses);
     ns[u].stmts.clear();
-    emitted[u] = emitted[t] = 1;
+    facts[u].emitted = facts[t].emitted = 1;
     Context body;
     body.depth = ctx.depth + 1;
     body.follow = u;
@@ -510,7 +515,7 @@ struct Structurer {
   // A loop headed by h, its last node j; gives the node after it, or h when
   // the shape is none that the structure writes.
   int loop(Region& r, int h, int hi, const Context& ctx) {
-    int j = loop_end[h];
+    int j = facts[h].loop_end;
     // Nothing but the loop enters its body after the head.
     if (!(preds.min(h + 1, j + 1) >= h && preds.max(h + 1, j + 1) <= j)) return h;
     int f = j + 1;
