@@ -64,11 +64,8 @@ std::vector<Node> blocks(const std::vector<Lifted>& code) {
     std::size_t end = i + 1;
     while (end < code.size() && !leader[end]) ++end;
     Node& n = nodes.emplace_back();
-    n.code.resize(end - i);
-    for (std::size_t k = i; k < end; ++k) {
-      n.code[k - i] = static_cast<int>(k);
-      block_of[k] = static_cast<int>(nodes.size()) - 1;
-    }
+    n.code = std::views::iota(static_cast<int>(i), static_cast<int>(end));
+    for (std::size_t k = i; k < end; ++k) block_of[k] = static_cast<int>(nodes.size()) - 1;
     i = end;
   }
   for (std::size_t b = 0; b < nodes.size(); ++b) {
