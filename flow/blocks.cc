@@ -18,13 +18,23 @@ std::vector<Node> blocks(const std::vector<Lifted>& code) {
   std::vector<Node> nodes;
   if (code.empty()) return nodes;
 
-  // Instruction index by address; txd lists a routine in address order, but
-  // the look-up does not rely on it.
+  // Instruction index by address (the first instruction at it). txd lists a
+  // routine in address order and the code is searched as it is then; the
+  // look-up does not rely on it, though: out of order, a sorted table of the
+  // addresses is searched.
+  auto by_address = [](const Lifted& x, const Lifted& y) { return x.address < y.address; };
+  const bool in_order = std::is_sorted(code.begin(), code.end(), by_address);
   std::vector<std::pair<uint32_t, int>> at;
-  at.reserve(code.size());
-  for (std::size_t i = 0; i < code.size(); ++i) at.emplace_back(code[i].address, static_cast<int>(i));
-  if (!std::is_sorted(at.begin(), at.end())) std::sort(at.begin(), at.end());
+  if (!in_order) {
+    at.reserve(code.size());
+    for (std::size_t i = 0; i < code.size(); ++i) at.emplace_back(code[i].address, static_cast<int>(i));
+    std::sort(at.begin(), at.end());
+  }
   auto index_of = [&](uint32_t a) {
+    if (in_order) {
+      auto it = std::lower_bound(code.begin(), code.end(), a, [](const Lifted& l, uint32_t x) { return l.address < x; });
+      return it != code.end() && it->address == a ? static_cast<int>(it - code.begin()) : -1;
+    }
     auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(a, -1));
     return it != at.end() && it->first == a ? it->second : -1;
   };
@@ -54,11 +64,8 @@ std::vector<Node> blocks(const std::vector<Lifted>& code) {
     std::size_t end = i + 1;
     while (end < code.size() && !leader[end]) ++end;
     Node& n = nodes.emplace_back();
-    n.code.resize(end - i);
-    for (std::size_t k = i; k < end; ++k) {
-      n.code[k - i] = static_cast<int>(k);
-      block_of[k] = static_cast<int>(nodes.size()) - 1;
-    }
+    n.code = std::views::iota(static_cast<int>(i), static_cast<int>(end));
+    for (std::size_t k = i; k < end; ++k) block_of[k] = static_cast<int>(nodes.size()) - 1;
     i = end;
   }
   for (std::size_t b = 0; b < nodes.size(); ++b) {

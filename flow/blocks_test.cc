@@ -49,6 +49,11 @@ TEST(BlocksTest, Shapes) {
        "0-2 end <>\n"},
       {"branch out of the routine", "100: jz local0 200\n103: rtrue", "0-0 branch 1 -1 outside <>\n1-1 end < 0>\n"},
       {"code after a return", "100: rtrue\n101: rfalse", "0-0 end <>\n1-1 end <>\n"},
+      // The addresses are looked up whatever order the instructions come in.
+      {"jump back in the listing", "100: jump 104\n108: rtrue\n104: rfalse",
+       "0-0 jump 2 <>\n1-1 end <>\n2-2 end < 0>\n"},
+      {"branch back in the listing", "100: je local0 #05 ~10a\n10a: rtrue\n104: store local1 #01",
+       "0-0 branch 1 1 <>\n1-1 end < 0>\n2-2 fall -1 <>\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(describe(blocks(lifted(c.lines))), c.blocks) << c.name;
 }

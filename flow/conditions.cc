@@ -36,8 +36,8 @@ bool only_tests(const Node& n, const std::vector<Lifted>& code) {
 
 // Removes dead nodes, renumbering the rest.
 // `joined`: the dead nodes' instructions go to the live node before them (a
-// joined condition's nodes follow one another in listing order), so that
-// joining a long chain copies each instruction once.
+// joined condition's nodes follow one another in listing order, so that its
+// instructions stay consecutive).
 std::vector<Node> compact(std::vector<Node> nodes, const std::vector<char>& dead, bool joined = false) {
   if (std::find(dead.begin(), dead.end(), 1) == dead.end()) return nodes;
   std::vector<int> number(nodes.size(), -1);
@@ -49,7 +49,7 @@ std::vector<Node> compact(std::vector<Node> nodes, const std::vector<char>& dead
   std::size_t w = 0;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (dead[i]) {
-      if (joined && w > 0) nodes[w - 1].code.insert(nodes[w - 1].code.end(), nodes[i].code.begin(), nodes[i].code.end());
+      if (joined && w > 0) nodes[w - 1].code = std::views::iota(nodes[w - 1].code.front(), nodes[i].code.back() + 1);
       continue;
     }
     Node& n = nodes[i];
@@ -196,7 +196,7 @@ std::vector<Node> fold_condition_values(std::vector<Node> nodes, const std::vect
     if (meeting != expected) continue;
     n.pushes_condition = true;
     n.negated = fa == 0;  // the branch, taken when the condition holds, pushes 0
-    n.absorbed = na.code;
+    n.absorbed.assign(na.code.begin(), na.code.end());
     n.absorbed.insert(n.absorbed.end(), nb.code.begin(), nb.code.end());
     std::sort(n.absorbed.begin(), n.absorbed.end());
     n.exit = Node::Exit::kFall;

@@ -2,12 +2,18 @@
 
 #include <vector>
 
+#include "flow/graph.h"
+
 namespace quillmoth::flow {
 
 /// Immediate dominators of a graph given by its successor lists, entered at
 /// node 0 (Lengauer and Tarjan's algorithm): `idom[0]` is 0, `idom[n]` is -1
 /// for a node the entry does not reach.
 std::vector<int> dominators(const std::vector<std::vector<int>>& successors);
+
+/// The immediate dominators of a flow graph's nodes (node 0 the entry),
+/// numbered as above.
+std::vector<int> dominators(const std::vector<Node>& nodes);
 
 /// Immediate post-dominators: the dominators of the reversed graph entered
 /// at a virtual exit, numbered `successors.size()`, that every node without

@@ -34,14 +34,4 @@ void link(std::vector<Node>& nodes) {
   }
 }
 
-std::vector<std::vector<int>> successor_lists(const std::vector<Node>& nodes) {
-  std::vector<std::vector<int>> out;
-  out.reserve(nodes.size());
-  for (const Node& n : nodes) {
-    Node::Successors s = n.successors();
-    out.emplace_back(s.begin(), s.end());
-  }
-  return out;
-}
-
 }  // namespace quillmoth::flow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ranges>
 #include <vector>
 
 namespace quillmoth::flow {
@@ -27,8 +28,10 @@ struct Node {
     kBranch,  ///< goes to `target` when `condition` holds, else to `next`
     kEnd,     ///< its last instruction leaves the routine
   };
-  /// Indices of its instructions, in the order they run.
-  std::vector<int> code;
+  /// Indices of its instructions, in the order they run: consecutive ones,
+  /// in listing order (a block's, or those of the blocks that make up one
+  /// condition, which follow one another).
+  std::ranges::iota_view<int, int> code;
   Exit exit = Exit::kFall;
   int next = -1;
   int target = -1;
@@ -59,8 +62,5 @@ struct Node {
 
 /// Recomputes every node's predecessors from the successors.
 void link(std::vector<Node>& nodes);
-
-/// The successor lists of the nodes, for the dominator computations.
-std::vector<std::vector<int>> successor_lists(const std::vector<Node>& nodes);
 
 }  // namespace quillmoth::flow

@@ -24,6 +24,9 @@ class Makers {
   }
   /// Adds the makers of `o`; whether any was new.
   bool merge(const Makers& o) {
+    // Most merges bring nothing new (a loop's second pass, the same push on
+    // both ways): answered without building the union.
+    if (std::includes(begin(), end(), o.begin(), o.end())) return false;
     std::vector<int> all(begin(), end());
     std::size_t before = all.size();
     all.insert(all.end(), o.begin(), o.end());
@@ -64,37 +67,49 @@ struct Follower {
   int makers;  // code.size() + nodes.size()
   int pop_count = 0;
 
-  std::vector<Makers> sources;  // by pop: makers
-  std::vector<char> real;                 // by pop: taken from the stack itself
-  std::vector<char> underflow;
-  std::vector<char> kept;       // by maker: stays on the stack
+  // What is known of each value taken from the stack.
+  struct Pop {
+    Makers sources;  ///< its possible makers
+    int owner = -1;  ///< the instruction that takes it
+    char real = 0;   ///< taken from the stack itself
+  };
+  // What is known of each maker of a value.
+  struct Maker {
+    char kept = 0;   ///< stays on the stack
+    int uses = 0;    ///< pops that take it
+    int user = -1;   ///< the instruction that takes it (one use)
+    int height = 1;  ///< the depth of its expression with what is folded into it
+    Effects full;    ///< its effects with those of the values folded into it
+  };
+  // Where each instruction is.
+  struct Where {
+    int node = -1;      ///< its node
+    int position = -1;  ///< its index in its node's code
+    char absorbed = 0;  ///< part of a node's condition value
+  };
+  std::vector<Pop> pop;
+  std::vector<Maker> maker;
+  std::vector<Where> where;
+  std::vector<char> underflow;  // by pop
   std::vector<char> assembly;   // by instruction
-  std::vector<int> owner;       // by pop: the instruction that takes it
-  std::vector<int> node_of;     // by instruction
-  std::vector<int> position;    // by instruction: index in its node's code
-  std::vector<char> absorbed;   // by instruction: part of a node's condition value
 
   Follower(const std::vector<Lifted>& c, const std::vector<Node>& n)
       : code(c), nodes(n), makers(static_cast<int>(c.size() + n.size())) {
     for (const Lifted& l : code) pop_count = std::max(pop_count, l.first_pop + l.pops);
-    sources.assign(pop_count, {});
-    real.assign(pop_count, 0);
+    pop.resize(pop_count);
     underflow.assign(pop_count, 0);
-    owner.assign(pop_count, -1);
-    kept.assign(makers, 0);
+    maker.resize(makers);
     assembly.assign(code.size(), 0);
-    node_of.assign(code.size(), -1);
-    position.assign(code.size(), -1);
-    absorbed.assign(code.size(), 0);
+    where.resize(code.size());
     for (std::size_t i = 0; i < code.size(); ++i) {
-      for (int k = 0; k < code[i].pops; ++k) owner[code[i].first_pop + k] = static_cast<int>(i);
+      for (int k = 0; k < code[i].pops; ++k) pop[code[i].first_pop + k].owner = static_cast<int>(i);
     }
     for (std::size_t b = 0; b < nodes.size(); ++b) {
       for (std::size_t k = 0; k < nodes[b].code.size(); ++k) {
-        node_of[nodes[b].code[k]] = static_cast<int>(b);
-        position[nodes[b].code[k]] = static_cast<int>(k);
+        where[nodes[b].code[k]].node = static_cast<int>(b);
+        where[nodes[b].code[k]].position = static_cast<int>(k);
       }
-      for (int a : nodes[b].absorbed) absorbed[a] = 1;
+      for (int a : nodes[b].absorbed) where[a].absorbed = 1;
     }
   }
 
@@ -102,13 +117,13 @@ struct Follower {
 
   void keep_all(const State& s) {
     for (const auto& slot : s.slots) {
-      for (int m : slot) kept[m] = 1;
+      for (int m : slot) maker[m].kept = 1;
     }
   }
 
-  // Runs node b from `s`, recording what every pop takes; gives the state at
-  // its end.
-  State run(int b, State s) {
+  // Runs node b from `s`, recording what every pop takes; leaves in `s` the
+  // state at its end.
+  void run(int b, State& s) {
     const Node& n = nodes[b];
     for (int i : n.code) {
       const Lifted& l = code[i];
@@ -122,20 +137,19 @@ struct Follower {
       for (int k = 0; k < l.pops; ++k) {
         int p = l.first_pop + k;
         if (!s.slots.empty()) {
-          sources[p] = std::move(s.slots.back());
+          pop[p].sources = std::move(s.slots.back());
           s.slots.pop_back();
-          real[p] = 0;
+          pop[p].real = 0;
           underflow[p] = 0;
         } else {
-          sources[p].clear();
-          real[p] = 1;
+          pop[p].sources.clear();
+          pop[p].real = 1;
           underflow[p] = !s.unknown;
         }
       }
       if (l.pushes) s.slots.emplace_back(i);
     }
     if (n.pushes_condition) s.slots.emplace_back(node_maker(b));
-    return s;
   }
 
   // Merges `from` into `into`; whether `into` changed.
@@ -163,9 +177,12 @@ struct Follower {
     int count = static_cast<int>(nodes.size());
     if (count == 0) return;
     // Reverse postorder from the entry, then the nodes it does not reach.
-    std::vector<int> order;
+    std::vector<int>& order = run_order;
+    order.reserve(count);
     std::vector<char> seen(count, 0);
-    std::vector<std::pair<int, std::size_t>> stack{{0, 0}};
+    std::vector<std::pair<int, std::size_t>> stack;
+    stack.reserve(count);
+    stack.emplace_back(0, 0);
     seen[0] = 1;
     while (!stack.empty()) {
       auto& [b, k] = stack.back();
@@ -191,7 +208,6 @@ struct Follower {
         entry[b].unknown = true;  // code the routine's entry does not reach
       }
     }
-    run_order = order;
     // Without an edge back in this order every node is run from its final
     // state in the first pass: a second pass would change nothing.
     std::vector<int> place(count);
@@ -200,11 +216,14 @@ struct Follower {
     for (int b = 0; b < count && !back; ++b) {
       for (int s : nodes[b].successors()) back = back || place[s] <= place[b];
     }
+    // One state for every run, so that its storage is reused.
+    State out;
     for (int pass = 0; pass < 8; ++pass) {
       bool changed = false;
       for (int b : order) {
         if (!entry[b].set) continue;
-        State out = run(b, entry[b]);
+        out = entry[b];
+        run(b, out);
         for (int s : nodes[b].successors()) changed |= merge(entry[s], out);
       }
       if (!changed || !back) return;
@@ -215,29 +234,28 @@ struct Follower {
       entry[b].slots.clear();
       entry[b].unknown = true;
     }
-    for (int b : order) run(b, entry[b]);
+    for (int b : order) {
+      out = entry[b];
+      run(b, out);
+    }
   }
 
   std::vector<int> run_order;
 
   // --- folding ---
 
-  std::vector<int> uses;        // by maker: pops that take it
-  std::vector<int> user;        // by maker: the instruction that takes it (one use)
-  std::vector<Effects> full;    // by maker: its effects with those of the values folded into it
-  std::vector<int> height;      // by maker: the depth of its expression with what is folded into it
   std::vector<int> step;        // by instruction: the increment joined into a push's value
   std::vector<char> joined;     // by instruction: an increment joined into a push's value
 
   bool is_instruction(int m) const { return m < static_cast<int>(code.size()); }
 
-  bool folded(int m) const { return !kept[m]; }
+  bool folded(int m) const { return !maker[m].kept; }
 
   // The instruction whose statement a maker's value ends up in.
   int root(int m) const {
     int guard = 0;
-    while (m >= 0 && folded(m) && user[m] >= 0 && guard++ < makers) {
-      int u = user[m];
+    while (m >= 0 && folded(m) && maker[m].user >= 0 && guard++ < makers) {
+      int u = maker[m].user;
       if (!code[u].pushes) return u;
       m = u;
     }
@@ -257,33 +275,34 @@ struct Follower {
   // went through.
   template <typename Each>
   bool between(int m, int u, Each each) const {
-    int bu = node_of[u];
+    int bu = where[u].node;
     if (is_instruction(m)) {
-      int bm = node_of[m];
+      int bm = where[m].node;
       const Node& nm = nodes[bm];
-      int from = position[m] + 1;
-      int to = bm == bu ? position[u] : static_cast<int>(nm.code.size());
+      int from = where[m].position + 1;
+      int to = bm == bu ? where[u].position : static_cast<int>(nm.code.size());
       for (int k = from; k < to; ++k) {
         if (!each(nm.code[k])) return false;
       }
       if (bm == bu) return true;
     }
-    for (int k = 0; k < position[u]; ++k) {
+    for (int k = 0; k < where[u].position; ++k) {
       if (!each(nodes[bu].code[k])) return false;
     }
     return true;
   }
 
-  int maker_node(int m) const { return is_instruction(m) ? node_of[m] : m - static_cast<int>(code.size()); }
+  int maker_node(int m) const { return is_instruction(m) ? where[m].node : m - static_cast<int>(code.size()); }
 
   // Whether m's value may be computed where u takes it.
   bool placeable(int m, int u) const {
-    int bm = maker_node(m), bu = node_of[u];
+    int bm = maker_node(m), bu = where[u].node;
     if (bm < 0 || bu < 0) return false;
-    if (bm == bu) return is_instruction(m) && position[m] < position[u];
+    if (bm == bu) return is_instruction(m) && where[m].position < where[u].position;
     const Node& nm = nodes[bm];
     bool straight = nm.exit == Node::Exit::kFall || nm.exit == Node::Exit::kJump;
-    return straight && nm.next == bu && nodes[bu].preds == std::vector<int>{bm};
+    const std::vector<int>& preds = nodes[bu].preds;
+    return straight && nm.next == bu && preds.size() == 1 && preds[0] == bm;
   }
 
   // Whether computing `e` (the value of m, with what is folded into it) where
@@ -298,10 +317,10 @@ struct Follower {
 
   bool movable(int m, int u) const {
     if (is_instruction(m) && step[m] >= 0) {
-      Effects e = full[m];
+      Effects e = maker[m].full;
       return movable(m, u, e, step[m]);
     }
-    return movable(m, u, full[m]);
+    return movable(m, u, maker[m].full);
   }
 
   // The inc or dec of the variable that push m pushes, at position `at` of
@@ -309,7 +328,7 @@ struct Follower {
   int increment_at(int m, int at) const {
     const Lifted& push = code[m];
     if (push.opcode != sound::Opcode::kPush || !push.value || push.value->op != expr::Op::kLeaf) return -1;
-    const Node& n = nodes[node_of[m]];
+    const Node& n = nodes[where[m].node];
     if (at < 0 || at >= static_cast<int>(n.code.size())) return -1;
     int k = n.code[at];
     const Lifted& l = code[k];
@@ -325,7 +344,7 @@ struct Follower {
   void join_step(int m, int k) {
     step[m] = k;
     joined[k] = 1;
-    full[m] |= code[k].effects;
+    maker[m].full |= code[k].effects;
   }
 
   // Whether a maker's value, written out, is a single name or number.
@@ -336,76 +355,72 @@ struct Follower {
   }
 
   void decide() {
-    uses.assign(makers, 0);
-    user.assign(makers, -1);
     step.assign(code.size(), -1);
     joined.assign(code.size(), 0);
-    height.assign(makers, 1);
-    full.assign(makers, Effects{});
     for (int p = 0; p < pop_count; ++p) {
-      if (owner[p] < 0) continue;
-      if (sources[p].size() > 1) {
-        for (int m : sources[p]) kept[m] = 1;
+      if (pop[p].owner < 0) continue;
+      if (pop[p].sources.size() > 1) {
+        for (int m : pop[p].sources) maker[m].kept = 1;
       }
-      for (int m : sources[p]) {
-        ++uses[m];
-        user[m] = owner[p];
+      for (int m : pop[p].sources) {
+        ++maker[m].uses;
+        maker[m].user = pop[p].owner;
       }
     }
     for (int m = 0; m < makers; ++m) {
-      if (uses[m] != 1) kept[m] = 1;
-      if (is_instruction(m) && !(code[m].kind == Lifted::Kind::kValue && code[m].value)) kept[m] = 1;
-      if (!is_instruction(m) && !nodes[m - code.size()].pushes_condition) kept[m] = 1;
+      if (maker[m].uses != 1) maker[m].kept = 1;
+      if (is_instruction(m) && !(code[m].kind == Lifted::Kind::kValue && code[m].value)) maker[m].kept = 1;
+      if (!is_instruction(m) && !nodes[m - code.size()].pushes_condition) maker[m].kept = 1;
       if (is_instruction(m) && !code[m].has_form()) assembly[m] = 1;
       if (is_instruction(m) && code[m].in_place) assembly[m] = 1;
     }
     for (std::size_t i = 0; i < code.size(); ++i) {
       if (!code[i].length_of_address) continue;
       int p = code[i].first_pop;
-      bool from_address = sources[p].size() == 1 && is_instruction(sources[p][0]) &&
-                          code[sources[p][0]].opcode == sound::Opcode::kGetPropAddr;
+      bool from_address = pop[p].sources.size() == 1 && is_instruction(pop[p].sources[0]) &&
+                          code[pop[p].sources[0]].opcode == sound::Opcode::kGetPropAddr;
       if (!from_address) assembly[i] = 1;
     }
     // Folding, in the order the instructions run.
     for (int b : run_order) {
       for (int u : nodes[b].code) {
         const Lifted& l = code[u];
-        full[u] = l.effects;
-        height[u] = 1;
+        maker[u].full = l.effects;
+        maker[u].height = 1;
         for (int k = 0; k < l.pops; ++k) {
           int p = l.first_pop + k;
-          if (sources[p].size() != 1) continue;
-          int m = sources[p][0];
-          if (kept[m]) continue;
-          if (!placeable(m, u) || height[m] >= kTallest) {
-            kept[m] = 1;
+          if (pop[p].sources.size() != 1) continue;
+          int m = pop[p].sources[0];
+          if (maker[m].kept) continue;
+          if (!placeable(m, u) || maker[m].height >= kTallest) {
+            maker[m].kept = 1;
           } else {
-            if (!is_instruction(m)) full[m] = effects_of(m);
-            int after = is_instruction(m) ? increment_at(m, position[m] + 1) : -1;
-            int before = is_instruction(m) ? increment_at(m, position[m] - 1) : -1;
+            if (!is_instruction(m)) maker[m].full = effects_of(m);
+            int after = is_instruction(m) ? increment_at(m, where[m].position + 1) : -1;
+            int before = is_instruction(m) ? increment_at(m, where[m].position - 1) : -1;
             if (movable(m, u)) {
               // ++x: the increment before the push goes along when it can.
               if (before >= 0) {
-                Effects e = full[m];
+                Effects e = maker[m].full;
                 e |= code[before].effects;
                 if (movable(m, u, e)) join_step(m, before);
               }
             } else if (after >= 0) {
               // x++: the push and the increment after it, together.
-              Effects e = full[m];
+              Effects e = maker[m].full;
               e |= code[after].effects;
               if (movable(m, u, e, after)) {
                 join_step(m, after);
               } else {
-                kept[m] = 1;
+                maker[m].kept = 1;
               }
             } else {
-              kept[m] = 1;
+              maker[m].kept = 1;
             }
           }
-          if (!kept[m]) {
-            full[u] |= full[m];
-            height[u] = std::max(height[u], height[m] + 1);
+          if (!maker[m].kept) {
+            maker[u].full |= maker[m].full;
+            maker[u].height = std::max(maker[u].height, maker[m].height + 1);
           }
         }
       }
@@ -413,10 +428,10 @@ struct Follower {
         int m = node_maker(b);
         Effects e;
         for (int i : nodes[b].code) {
-          e |= full[i];
-          height[m] = std::max(height[m], height[i] + 1);
+          e |= maker[i].full;
+          maker[m].height = std::max(maker[m].height, maker[i].height + 1);
         }
-        full[m] = e;
+        maker[m].full = e;
       }
     }
   }
@@ -427,19 +442,19 @@ struct Follower {
     // The pops that take each maker's value.
     std::vector<int> first(makers + 1, 0), taking;
     for (int p = 0; p < pop_count; ++p) {
-      for (int m : sources[p]) ++first[m + 1];
+      for (int m : pop[p].sources) ++first[m + 1];
     }
     for (int m = 0; m < makers; ++m) first[m + 1] += first[m];
     taking.resize(first[makers]);
     std::vector<int> fill(first.begin(), first.end() - 1);
     for (int p = 0; p < pop_count; ++p) {
-      for (int m : sources[p]) taking[fill[m]++] = p;
+      for (int m : pop[p].sources) taking[fill[m]++] = p;
     }
 
     std::vector<int> kept_work, assembly_work;
     auto keep = [&](int m) {
-      if (!kept[m]) {
-        kept[m] = 1;
+      if (!maker[m].kept) {
+        maker[m].kept = 1;
         kept_work.push_back(m);
       }
     };
@@ -450,13 +465,13 @@ struct Follower {
       }
     };
     for (int m = 0; m < makers; ++m) {
-      if (kept[m]) kept_work.push_back(m);
+      if (maker[m].kept) kept_work.push_back(m);
     }
     for (std::size_t i = 0; i < code.size(); ++i) {
       if (assembly[i]) assembly_work.push_back(static_cast<int>(i));
     }
     for (int p = 0; p < pop_count; ++p) {
-      if (owner[p] >= 0 && (real[p] || sources[p].size() != 1)) to_assembly(owner[p]);
+      if (pop[p].owner >= 0 && (pop[p].real || pop[p].sources.size() != 1)) to_assembly(pop[p].owner);
     }
     // A value kept on the stack: its maker pushes it in assembly and its
     // users take it in assembly. An instruction in assembly: its value is on
@@ -466,9 +481,9 @@ struct Follower {
         if (!kept_work.empty()) {
           int m = kept_work.back();
           kept_work.pop_back();
-          if (is_instruction(m) && code[m].pushes && !absorbed[m]) to_assembly(m);
+          if (is_instruction(m) && code[m].pushes && !where[m].absorbed) to_assembly(m);
           for (int k = first[m]; k < first[m + 1]; ++k) {
-            if (owner[taking[k]] >= 0) to_assembly(owner[taking[k]]);
+            if (pop[taking[k]].owner >= 0) to_assembly(pop[taking[k]].owner);
           }
           continue;
         }
@@ -477,7 +492,7 @@ struct Follower {
         if (code[i].pushes) keep(i);
         for (int k = 0; k < code[i].pops; ++k) {
           int p = code[i].first_pop + k;
-          if (sources[p].size() == 1 && !kept[sources[p][0]] && !plain(sources[p][0])) keep(sources[p][0]);
+          if (pop[p].sources.size() == 1 && !maker[pop[p].sources[0]].kept && !plain(pop[p].sources[0])) keep(pop[p].sources[0]);
         }
       }
     };
@@ -486,8 +501,8 @@ struct Follower {
     while (true) {
       bool any = false;
       for (int m = 0; m < makers; ++m) {
-        if (kept[m] || user[m] < 0) continue;
-        if (!movable(m, user[m])) {
+        if (maker[m].kept || maker[m].user < 0) continue;
+        if (!movable(m, maker[m].user)) {
           keep(m);
           any = true;
         }
@@ -508,13 +523,13 @@ StackPlan follow_stack(const std::vector<Lifted>& code, const std::vector<Node>&
   StackPlan plan;
   plan.source.assign(f.pop_count, -1);
   for (int p = 0; p < f.pop_count; ++p) {
-    if (!f.real[p] && f.sources[p].size() == 1) plan.source[p] = f.sources[p][0];
+    if (!f.pop[p].real && f.pop[p].sources.size() == 1) plan.source[p] = f.pop[p].sources[0];
   }
   plan.folded.assign(f.makers, 0);
-  for (int m = 0; m < f.makers; ++m) plan.folded[m] = !f.kept[m];
+  for (int m = 0; m < f.makers; ++m) plan.folded[m] = !f.maker[m].kept;
   // A push left on the stack is written as it is, its increment too.
   for (std::size_t m = 0; m < f.step.size(); ++m) {
-    if (f.step[m] >= 0 && f.kept[m]) {
+    if (f.step[m] >= 0 && f.maker[m].kept) {
       f.joined[f.step[m]] = 0;
       f.step[m] = -1;
     }

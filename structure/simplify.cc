@@ -1,5 +1,7 @@
 #include "structure/simplify.h"
 
+#include <string_view>
+
 #include "expr/logic.h"
 
 namespace quillmoth::structure {
@@ -10,7 +12,10 @@ using expr::Op;
 
 void add(std::vector<uint32_t>& to, const std::vector<uint32_t>& from) { to.insert(to.end(), from.begin(), from.end()); }
 
-bool simple(const Stmt& s, const char* format) { return s.kind == Stmt::Kind::kSimple && s.simple.format == format; }
+// Formats are compared as views: the lengths first, most often different.
+bool simple(const Stmt& s, std::string_view format) {
+  return s.kind == Stmt::Kind::kSimple && std::string_view(s.simple.format) == format;
+}
 
 bool literal(const Expr& e) { return e.op == Op::kLeaf && !e.text.empty() && e.text[0] == '"'; }
 
@@ -21,8 +26,8 @@ bool literal(const Expr& e) { return e.op == Op::kLeaf && !e.text.empty() && e.t
 bool foldable_print(const Stmt& s) {
   if (s.kind != Stmt::Kind::kSimple || s.simple.args.size() != 1 || !literal(s.simple.args[0])) return false;
   constexpr std::size_t kLongestInline = 32;
-  if (s.simple.format == "print %;") return true;
-  return s.simple.format == "print (string) %;" && s.simple.args[0].text.size() > kLongestInline + 2;
+  if (simple(s, "print %;")) return true;
+  return simple(s, "print (string) %;") && s.simple.args[0].text.size() > kLongestInline + 2;
 }
 
 bool plain_if(const Stmt& s) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <set>
 
 #include "expr/logic.h"
 #include "flow/dominators.h"
@@ -13,23 +12,30 @@ namespace {
 using expr::Expr;
 using flow::Node;
 
-// Range minimum and maximum over a fixed array, answered in constant time.
-struct Sparse {
-  std::vector<std::vector<int>> lo, hi;
+// The least and the greatest of some entries.
+struct Bounds {
+  int lo = INT_MAX;
+  int hi = INT_MIN;
+};
 
-  explicit Sparse(const std::vector<int>& mins, const std::vector<int>& maxs) {
-    lo.push_back(mins);
-    hi.push_back(maxs);
-    std::size_t n = mins.size();
-    for (std::size_t w = 1; (std::size_t{1} << w) <= n; ++w) {
+// Range minimum and maximum over a fixed array, answered in constant time.
+// Level w holds the answers for the ranges of 2^w entries, at w * n.
+struct Sparse {
+  std::size_t n = 0;
+  std::vector<Bounds> table;
+
+  explicit Sparse(std::vector<Bounds> entries) : n(entries.size()), table(std::move(entries)) {
+    std::size_t levels = 1;
+    while ((std::size_t{1} << levels) <= n) ++levels;
+    table.resize(levels * n);
+    for (std::size_t w = 1; w < levels; ++w) {
       std::size_t half = std::size_t{1} << (w - 1);
-      std::vector<int> l(n - (half << 1) + 1), h(n - (half << 1) + 1);
-      for (std::size_t i = 0; i < l.size(); ++i) {
-        l[i] = std::min(lo[w - 1][i], lo[w - 1][i + half]);
-        h[i] = std::max(hi[w - 1][i], hi[w - 1][i + half]);
+      const Bounds* below = &table[(w - 1) * n];
+      Bounds* here = &table[w * n];
+      for (std::size_t i = 0; i + (half << 1) <= n; ++i) {
+        here[i].lo = std::min(below[i].lo, below[i + half].lo);
+        here[i].hi = std::max(below[i].hi, below[i + half].hi);
       }
-      lo.push_back(std::move(l));
-      hi.push_back(std::move(h));
     }
   }
 
@@ -42,9 +48,10 @@ struct Sparse {
     std::size_t len = static_cast<std::size_t>(b - a);
     std::size_t w = 0;
     while ((std::size_t{2} << w) <= len) ++w;
-    const auto& t = least ? lo[w] : hi[w];
-    int x = t[a], y = t[b - (std::size_t{1} << w)];
-    return least ? std::min(x, y) : std::max(x, y);
+    const Bounds* t = table.data() + w * n;
+    const Bounds& x = t[a];
+    const Bounds& y = t[b - (std::size_t{1} << w)];
+    return least ? std::min(x.lo, y.lo) : std::max(x.hi, y.hi);
   }
 };
 
@@ -77,13 +84,18 @@ struct Structurer {
   std::vector<sound::NodeStatements> ns;
   const std::vector<uint32_t>& addresses;
   int n;
-  std::vector<int> minpred, maxpred;
   Sparse preds;
-  std::vector<int> loop_end;  // by node: the last node it dominates that jumps back to it, -1 if none
-  std::vector<char> emitted;
-  std::vector<char> silent;   // by node: no statements of its own
-  std::vector<char> targeted;  // by node: a jump or branch goes there (it may need a label)
-  std::set<uint32_t> wanted;  // labels that jumps go to
+  // What is known of each node.
+  struct Facts {
+    int loop_end = -1;  ///< the last node it dominates that jumps back to it, -1 if none
+    char emitted = 0;
+    char silent = 0;    ///< no statements of its own
+    char targeted = 0;  ///< a jump or branch goes there (it may need a label)
+  };
+  std::vector<Facts> facts;
+  // Labels that jumps go to, as they are found; sorted and without repeats
+  // once the structure is made.
+  std::vector<uint32_t> wanted;
   // The node opened last, the region it was opened in and where its own
   // statements start there (after its label).
   struct Opened {
@@ -92,19 +104,16 @@ struct Structurer {
     std::size_t at = 0;
   } opened;
 
-  static std::vector<int> mins_of(const std::vector<Node>& nodes) {
-    std::vector<int> v(nodes.size(), INT_MAX);
+  // By node: its least and greatest predecessor.
+  static std::vector<Bounds> pred_bounds(const std::vector<Node>& nodes) {
+    std::vector<Bounds> v(nodes.size());
     for (std::size_t b = 0; b < nodes.size(); ++b) {
-      for (int p : nodes[b].preds) v[b] = std::min(v[b], p);
+      for (int p : nodes[b].preds) {
+        v[b].lo = std::min(v[b].lo, p);
+        v[b].hi = std::max(v[b].hi, p);
+      }
     }
-    if (!v.empty()) v[0] = -1;  // the routine's entry
-    return v;
-  }
-  static std::vector<int> maxs_of(const std::vector<Node>& nodes) {
-    std::vector<int> v(nodes.size(), INT_MIN);
-    for (std::size_t b = 0; b < nodes.size(); ++b) {
-      for (int p : nodes[b].preds) v[b] = std::max(v[b], p);
-    }
+    if (!v.empty()) v[0].lo = -1;  // the routine's entry
     return v;
   }
 
@@ -113,26 +122,25 @@ struct Structurer {
         ns(std::move(st)),
         addresses(ad),
         n(static_cast<int>(nd.size())),
-        minpred(mins_of(nd)),
-        maxpred(maxs_of(nd)),
-        preds(minpred, maxpred),
-        loop_end(loop_ends(nd)),
-        emitted(nd.size(), 0) {
-    for (const auto& st : ns) silent.push_back(st.stmts.empty());
-    targeted.assign(nd.size(), 0);
+        preds(pred_bounds(nd)),
+        facts(nd.size()) {
+    for (std::size_t b = 0; b < facts.size() && b < ns.size(); ++b) facts[b].silent = ns[b].stmts.empty();
+    std::vector<int> ends = loop_ends(nd);
+    for (std::size_t b = 0; b < ends.size(); ++b) facts[b].loop_end = ends[b];
     for (int b = 0; b < n; ++b) {
       const Node& x = nodes[b];
-      if (x.exit == Node::Exit::kJump && x.next >= 0) targeted[x.next] = 1;
-      if (x.exit == Node::Exit::kBranch && x.target >= 0) targeted[x.target] = 1;
-      if (x.exit == Node::Exit::kFall && x.next >= 0 && x.next != b + 1) targeted[x.next] = 1;
+      if (x.exit == Node::Exit::kJump && x.next >= 0) facts[x.next].targeted = 1;
+      if (x.exit == Node::Exit::kBranch && x.target >= 0) facts[x.target].targeted = 1;
+      if (x.exit == Node::Exit::kFall && x.next >= 0 && x.next != b + 1) facts[x.next].targeted = 1;
     }
   }
 
   // By node: the last node that jumps back to it and that it dominates, -1
-  // if none. Only a routine with an edge back needs its dominators.
+  // if none; nothing when no node jumps back. Only a routine with an edge
+  // back needs its dominators.
   static std::vector<int> loop_ends(const std::vector<Node>& nodes) {
     const int n = static_cast<int>(nodes.size());
-    std::vector<int> end(nodes.size(), -1);
+    std::vector<int> end;
     auto any_back = [&]() {
       for (int b = 0; b < n; ++b) {
         for (int s : nodes[b].successors()) {
@@ -142,7 +150,8 @@ struct Structurer {
       return false;
     };
     if (!any_back()) return end;
-    const flow::DominatorTree tree(flow::dominators(flow::successor_lists(nodes)));
+    end.assign(nodes.size(), -1);
+    const flow::DominatorTree tree(flow::dominators(nodes));
     for (int b = 0; b < n; ++b) {
       for (int s : nodes[b].successors()) {
         if (s <= b && tree.dominates(s, b)) end[s] = std::max(end[s], b);
@@ -155,7 +164,7 @@ struct Structurer {
   int resolve(int x) const {
     for (int guard = 0; guard < 64 && x >= 0 && x < n; ++guard) {
       const Node& nd = nodes[x];
-      if (!silent[x] || nd.pushes_condition || nd.outside) break;
+      if (!facts[x].silent || nd.pushes_condition || nd.outside) break;
       if (nd.exit != Node::Exit::kJump && nd.exit != Node::Exit::kFall) break;
       if (nd.next < 0) break;
       x = nd.next;
@@ -178,7 +187,7 @@ struct Structurer {
     Stmt s = make(Stmt::Kind::kJump);
     if (to >= 0) {
       s.label = addresses[to];
-      wanted.insert(s.label);
+      wanted.push_back(s.label);
     } else {
       s.label = outside_address;
     }
@@ -241,11 +250,16 @@ struct Structurer {
   }
 
   void open_node(Region& r, int i) {
-    emitted[i] = 1;
-    if (targeted[i]) push_label(r, i);
+    facts[i].emitted = 1;
+    if (facts[i].targeted) push_label(r, i);
     opened = {&r, i, r.stmts.size()};
-    for (Stmt& s : ns[i].stmts) r.stmts.push_back(std::move(s));
-    ns[i].stmts.clear();
+    std::vector<Stmt>& own = ns[i].stmts;
+    if (r.stmts.empty()) {
+      r.stmts = std::move(own);
+    } else {
+      r.stmts.insert(r.stmts.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    }
+    own.clear();
   }
 
   // The label of node i, kept if a jump to it is written.
@@ -259,7 +273,7 @@ struct Structurer {
     Region r;
     int i = lo;
     while (i < hi) {
-      if (emitted[i]) {
+      if (facts[i].emitted) {
         ++i;
         continue;
       }
@@ -268,7 +282,7 @@ struct Structurer {
         i = after;
         continue;
       }
-      if (ctx.header != i && loop_end[i] >= i && loop_end[i] < hi && ctx.depth < kDeepest) {
+      if (ctx.header != i && facts[i].loop_end >= i && facts[i].loop_end < hi && ctx.depth < kDeepest) {
         int next = loop(r, i, hi, ctx);
         if (next > i) {
           i = next;
@@ -284,8 +298,7 @@ struct Structurer {
 
   int node(Region& r, int i, int hi, const Context& ctx) {
     const Node& nd = nodes[i];
-    // The emptiness of the node decides jumps through it; read it first.
-    std::vector<uint32_t> jumps = ns[i].jump_addresses;
+    const std::vector<uint32_t>& jumps = ns[i].jump_addresses;
     open_node(r, i);
     int natural = natural_after(i, hi, ctx);
     switch (nd.exit) {
@@ -318,14 +331,14 @@ struct Structurer {
     if (st.test) {
       // Only assembly can test: the branch goes to the target's label.
       Stmt test = std::move(*st.test);
-      test.addresses = st.condition_addresses;
-      if (t >= 0) wanted.insert(addresses[t]);
+      test.addresses = std::move(st.condition_addresses);
+      if (t >= 0) wanted.push_back(addresses[t]);
       r.stmts.push_back(std::move(test));
       place(r, edge(f, natural, ctx), {});
       return i + 1;
     }
     Expr cond = std::move(*st.condition);
-    std::vector<uint32_t> cond_addresses = st.condition_addresses;
+    std::vector<uint32_t> cond_addresses = std::move(st.condition_addresses);
     // Where the code after a region [.., x) goes: x, or where the enclosing
     // region goes when x is its end.
     auto join_at = [&](int x) { return x == hi ? ctx.follow : x; };
@@ -335,7 +348,7 @@ struct Structurer {
       int last = t - 1;
       // A lone jump to where break or continue goes is `if (c) break;`
       // (Inform's code for it), not an if with an else.
-      bool escape = last == i + 1 && silent[last] && nodes[last].exit == Node::Exit::kJump &&
+      bool escape = last == i + 1 && facts[last].silent && nodes[last].exit == Node::Exit::kJump &&
                     ((ctx.brk >= 0 && same(nodes[last].next, ctx.brk)) ||
                      (ctx.cont >= 0 && same(nodes[last].next, ctx.cont)));
       if (last > i && !escape && nodes[last].exit == Node::Exit::kJump && !nodes[last].outside) {
@@ -382,7 +395,7 @@ struct Structurer {
     return i + 1;
   }
 
-  bool only_tests(int h) const { return silent[h] && nodes[h].exit == Node::Exit::kBranch && !ns[h].test; }
+  bool only_tests(int h) const { return facts[h].silent && nodes[h].exit == Node::Exit::kBranch && !ns[h].test; }
 
   // An expression statement (`x++;`, `x = e;`) and the variable it assigns.
   static const Expr* assignment(const Stmt& s, const Expr** variable) {
@@ -459,7 +472,7 @@ struct Structurer {
     int e = nt.target, j = e - 1;
     if (!(e < hi || (e == hi && same(hi, ctx.follow)))) return p;
     if (nodes[j].exit != Node::Exit::kJump || nodes[j].next != u) return p;
-    if (nt.preds != std::vector<int>{std::min(p, u), std::max(p, u)}) return p;
+    if (nt.preds.size() != 2 || nt.preds[0] != std::min(p, u) || nt.preds[1] != std::max(p, u)) return p;
     for (int q : nu.preds) {
       if (q <= t || q > j) return p;
     }
@@ -475,7 +488,7 @@ struct Structurer {
     }
     if (!tested) return p;
     Expr cond = expr::negate(std::move(*ns[t].condition));
-    std::vector<uint32_t> over = ns[p].jump_addresses;
+    const std::vector<uint32_t>& over = ns[p].jump_addresses;
     open_node(r, p);
     Stmt loop_stmt = make(Stmt::Kind::kFor);
     for (Stmt& st : ns[u].stmts) loop_stmt.block->step.push_back(std::move(st.simple.args[0]));
@@ -485,7 +498,7 @@ struct Structurer {
     add(loop_stmt.addresses, ns[t].condition_addresses);
     for (Stmt& st : ns[u].stmts) add(loop_stmt.addresses, st.addresses);
     ns[u].stmts.clear();
-    emitted[u] = emitted[t] = 1;
+    facts[u].emitted = facts[t].emitted = 1;
     Context body;
     body.depth = ctx.depth + 1;
     body.follow = u;
@@ -502,7 +515,7 @@ struct Structurer {
   // A loop headed by h, its last node j; gives the node after it, or h when
   // the shape is none that the structure writes.
   int loop(Region& r, int h, int hi, const Context& ctx) {
-    int j = loop_end[h];
+    int j = facts[h].loop_end;
     // Nothing but the loop enters its body after the head.
     if (!(preds.min(h + 1, j + 1) >= h && preds.max(h + 1, j + 1) <= j)) return h;
     int f = j + 1;
@@ -518,7 +531,7 @@ struct Structurer {
       if (only_tests(h) && head.next == h + 1 && head.target >= 0 && same(head.target, f) && j > h) {
         // while (c) or for (init : c : step)
         Expr cond = expr::negate(std::move(*ns[h].condition));
-        std::vector<uint32_t> cond_addresses = ns[h].condition_addresses;
+        std::vector<uint32_t> cond_addresses = std::move(ns[h].condition_addresses);
         const Expr* variable = nullptr;
         // The update: the last statement of the node that jumps back.
         const Expr* step = j > h && !ns[j].stmts.empty() ? assignment(ns[j].stmts.back(), &variable) : nullptr;
@@ -602,7 +615,7 @@ struct Structurer {
       // do ... until (c)
       loop_stmt = make(Stmt::Kind::kDoUntil);
       Expr taken = std::move(*ns[j].condition);
-      std::vector<uint32_t> cond_addresses = ns[j].condition_addresses;
+      std::vector<uint32_t> cond_addresses = std::move(ns[j].condition_addresses);
       bool bare = ns[j].stmts.empty();
       body.follow = j;
       body.cont = bare ? j : -1;
@@ -649,7 +662,7 @@ struct Structurer {
     std::size_t w = 0;
     for (std::size_t k = 0; k < stmts.size(); ++k) {
       Stmt& s = stmts[k];
-      if (s.kind == Stmt::Kind::kLabel && !wanted.count(s.label)) {
+      if (s.kind == Stmt::Kind::kLabel && !std::binary_search(wanted.begin(), wanted.end(), s.label)) {
         if (w == 0) {
           add(leading, s.addresses);
         } else {
@@ -683,6 +696,8 @@ std::vector<Stmt> structure(const std::vector<Node>& nodes, std::vector<sound::N
     c.addresses = r.loose;
     out.insert(out.begin(), std::move(c));
   }
+  std::sort(s.wanted.begin(), s.wanted.end());
+  s.wanted.erase(std::unique(s.wanted.begin(), s.wanted.end()), s.wanted.end());
   std::vector<uint32_t> leading = s.drop_unused_labels(out);
   if (!leading.empty()) {
     Stmt c = make(Stmt::Kind::kComment);
