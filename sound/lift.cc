@@ -566,9 +566,9 @@ std::optional<uint32_t> txd_symbol(std::string_view word) {
 
 Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
             const SoundOptions& options) {
+  Lifted out;
   // More operands than any opcode has: not an instruction to translate.
   if (in.unreadable || in.operands.size() > Lifter::kMost) {
-    Lifted out;
     out.kind = Lifted::Kind::kUnreadable;
     out.address = in.address;
     out.next = in.address + static_cast<uint32_t>(in.bytes.size());
@@ -576,7 +576,6 @@ Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
     out.source = &in;
     return out;
   }
-  Lifted out;
   Lifter l(in, first_pop, names, options, out);
   l.run();
   // A form that leaves out a value the instruction takes from the stack

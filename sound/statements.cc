@@ -96,7 +96,8 @@ struct Builder {
     const Node& n = nodes[m - code.size()];
     Expr c = condition_of(n.condition, addresses);
     for (int a : n.absorbed) addresses.push_back(code[a].address);
-    return n.negated ? expr::negate(std::move(c)) : c;
+    if (n.negated) return expr::negate(std::move(c));
+    return c;
   }
 
   // The test of instruction i as its branch is taken.
@@ -104,7 +105,8 @@ struct Builder {
     Lifted& l = code[i];
     addresses.push_back(l.address);
     Expr c = substituted(std::move(*l.condition), addresses);
-    return l.branch.when_true ? c : expr::negate(std::move(c));
+    if (l.branch.when_true) return c;
+    return expr::negate(std::move(c));
   }
 
   Expr condition_of(const Condition& c, std::vector<uint32_t>& addresses) {
@@ -181,37 +183,40 @@ struct Builder {
       out.push_back(std::move(c));
       return;
     }
-    // A value left on the stack has no other form than the assembly.
+    // A value left on the stack has no other form than the assembly. Each
+    // statement is made in place at the end of `out`.
     if (plan.assembly[i] || (l.pushes && l.kind != Lifted::Kind::kStatement)) {
-      Simple a = assembly(l, addresses);
-      out.push_back(simple(std::move(a), std::move(addresses)));
+      Stmt& st = out.emplace_back();
+      st.simple = assembly(l, addresses);
+      st.addresses = std::move(addresses);
       return;
     }
     switch (l.kind) {
       case Lifted::Kind::kValue: {
         Expr v = substituted(std::move(*l.value), addresses);
         Expr target = l.variable ? std::move(*l.variable) : Expr{Op::kStack, "", {}, 0};
-        Simple assign{"%;", expr::kids_of(expr::node(Op::kAssign, std::move(target), std::move(v)))};
-        out.push_back(simple(std::move(assign), std::move(addresses)));
+        Stmt& st = out.emplace_back();
+        st.simple.format = "%;";
+        st.simple.args = expr::kids_of(expr::node(Op::kAssign, std::move(target), std::move(v)));
+        st.addresses = std::move(addresses);
         return;
       }
       case Lifted::Kind::kStatement:
       case Lifted::Kind::kEnd: {
-        Simple s = std::move(l.statement);
-        for (Expr& a : s.args) substitute(a, addresses);
-        out.push_back(simple(std::move(s), std::move(addresses)));
+        Stmt& st = out.emplace_back();
+        st.simple = std::move(l.statement);
+        for (Expr& a : st.simple.args) substitute(a, addresses);
+        st.addresses = std::move(addresses);
         return;
       }
       case Lifted::Kind::kTest: {
         // A branch to rtrue or rfalse: a conditional return.
-        std::vector<uint32_t> none;
-        Stmt st = Stmt::of(Stmt::Kind::kIf);
+        Stmt& st = out.emplace_back(Stmt::of(Stmt::Kind::kIf));
         addresses.clear();
         st.block->condition = taken(i, addresses);
         st.addresses = std::move(addresses);
         bool yes = l.branch.kind == listing::Branch::Kind::kReturnTrue;
-        st.block->body.push_back(simple(Simple{yes ? "rtrue;" : "rfalse;", {}}, none));
-        out.push_back(std::move(st));
+        st.block->body.emplace_back().simple.format = yes ? "rtrue;" : "rfalse;";
         return;
       }
       case Lifted::Kind::kJump:
@@ -220,12 +225,24 @@ struct Builder {
     }
   }
 
+  // Instruction i is written inside another's expression or in its node's
+  // condition.
+  bool elsewhere(int i) const { return in_condition[i] || folded_away(i) || plan.joined[i]; }
+
+  // Instruction i is the jump that ends node n.
+  bool node_jump(const Node& n, int i) const {
+    return code[i].kind == Lifted::Kind::kJump && n.exit == Node::Exit::kJump && i == n.code.back();
+  }
+
   NodeStatements build(int b) {
     const Node& n = nodes[b];
     NodeStatements out;
+    std::size_t most = n.pushes_condition ? 1 : 0;
+    for (int i : n.code) most += !elsewhere(i) && !node_jump(n, i) ? 1 : 0;
+    out.stmts.reserve(most);
     for (int i : n.code) {
-      if (in_condition[i] || folded_away(i) || plan.joined[i]) continue;
-      if (code[i].kind == Lifted::Kind::kJump && n.exit == Node::Exit::kJump && i == n.code.back()) {
+      if (elsewhere(i)) continue;
+      if (node_jump(n, i)) {
         out.jump_addresses.push_back(code[i].address);
         continue;
       }
