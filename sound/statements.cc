@@ -176,7 +176,11 @@ struct Builder {
         break;
       }
     }
-    std::vector<uint32_t> addresses{l.address};
+    // Its own address, then those of the values folded into it: one each
+    // at least.
+    std::vector<uint32_t> addresses;
+    addresses.reserve(1 + static_cast<std::size_t>(l.pops));
+    addresses.push_back(l.address);
     if (l.kind == Lifted::Kind::kUnreadable) {
       Stmt c = comment("Unreadable: " + raw_lines(l.source));
       c.addresses = {l.address};
@@ -257,6 +261,8 @@ struct Builder {
         out.test = std::make_unique<Stmt>(simple(std::move(a), {}));
         out.condition_addresses = std::move(addresses);
       } else {
+        // The addresses of its tests and of the values folded into them.
+        out.condition_addresses.reserve(n.code.size());
         out.condition = condition_of(n.condition, out.condition_addresses);
       }
     }
