@@ -256,11 +256,12 @@ struct Lifter {
     out.pushes = !out.variable;
   }
 
-  void statement(std::string format, std::vector<Expr> a, Roles r, bool ends = false) {
+  void statement(std::string_view format, std::vector<Expr> a, Roles r, bool ends = false) {
     assembly(r);
     out.kind = ends ? Lifted::Kind::kEnd : Lifted::Kind::kStatement;
     if (ends) out.effects.leaves = true;
-    out.statement = Simple{std::move(format), std::move(a)};
+    out.statement.format = format;
+    out.statement.args = std::move(a);
   }
 
   void test(Expr condition, Roles r) {
@@ -290,11 +291,11 @@ struct Lifter {
 
 void Lifter::call(bool stores) {
   Role routine = Role::kRoutine;
-  std::vector<Expr> kids;
-  kids.reserve(count());
-  kids.push_back(arg(0, routine));
-  for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kValue));
-  Expr c = node(Op::kCall, std::move(kids));
+  Expr c;
+  c.op = Op::kCall;
+  c.kids.reserve(std::max<std::size_t>(count(), 1));
+  c.kids.push_back(arg(0, routine));
+  for (std::size_t k = 1; k < count(); ++k) c.kids.push_back(arg(k, Role::kValue));
   if (stores) {
     value(std::move(c), {routine, Role::kValue});
   } else {
