@@ -565,9 +565,11 @@ std::optional<uint32_t> txd_symbol(std::string_view word) {
   return std::nullopt;
 }
 
-Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
-            const SoundOptions& options) {
-  Lifted out;
+namespace {
+
+// Lifts `in` into `out`, a record just made.
+void lift_into(Lifted& out, const listing::Instruction& in, int first_pop, const Names& names,
+               const SoundOptions& options) {
   // More operands than any opcode has: not an instruction to translate.
   if (in.unreadable || in.operands.size() > Lifter::kMost) {
     out.kind = Lifted::Kind::kUnreadable;
@@ -575,7 +577,7 @@ Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
     out.next = in.address + static_cast<uint32_t>(in.bytes.size());
     out.first_pop = first_pop;
     out.source = &in;
-    return out;
+    return;
   }
   Lifter l(in, first_pop, names, options, out);
   l.run();
@@ -591,6 +593,26 @@ Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
   out.source = &in;
   out.roles = l.roles.role;
   out.role_count = l.roles.count;
+}
+
+}  // namespace
+
+Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
+            const SoundOptions& options) {
+  Lifted out;
+  lift_into(out, in, first_pop, names, options);
+  return out;
+}
+
+std::vector<Lifted> lift_all(const std::vector<listing::Instruction>& code, const Names& names,
+                             const SoundOptions& options) {
+  // Each record is made in place: a lifted instruction is large.
+  std::vector<Lifted> out(code.size());
+  int pops = 0;
+  for (std::size_t k = 0; k < code.size(); ++k) {
+    lift_into(out[k], code[k], pops, names, options);
+    pops += out[k].pops;
+  }
   return out;
 }
 
