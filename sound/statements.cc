@@ -74,9 +74,10 @@ struct Builder {
     }
   }
 
-  Expr substituted(Expr e, std::vector<uint32_t>& addresses) {
+  // `e` with the stack's values put in place, moved out.
+  Expr substituted(Expr& e, std::vector<uint32_t>& addresses) {
     substitute(e, addresses);
-    return e;
+    return std::move(e);
   }
 
   Expr value_of(int m, std::vector<uint32_t>& addresses) {
@@ -91,7 +92,7 @@ struct Builder {
         return expr::node(op, std::move(*code[m].value));
       }
       addresses.push_back(code[m].address);
-      return substituted(std::move(*code[m].value), addresses);
+      return substituted(*code[m].value, addresses);
     }
     const Node& n = nodes[m - code.size()];
     Expr c = condition_of(n.condition, addresses);
@@ -104,9 +105,9 @@ struct Builder {
   Expr taken(int i, std::vector<uint32_t>& addresses) {
     Lifted& l = code[i];
     addresses.push_back(l.address);
-    Expr c = substituted(std::move(*l.condition), addresses);
-    if (l.branch.when_true) return c;
-    return expr::negate(std::move(c));
+    substitute(*l.condition, addresses);
+    if (l.branch.when_true) return std::move(*l.condition);
+    return expr::negate(std::move(*l.condition));
   }
 
   Expr condition_of(const Condition& c, std::vector<uint32_t>& addresses) {
@@ -129,13 +130,13 @@ struct Builder {
     Assembly a = assembly_of(l, names, options);
     Simple s;
     s.format = "@" + a.opcode;
-    for (const Expr& o : a.operands) {
+    for (Expr& o : a.operands) {
       s.format += " %";
       s.args.push_back(substituted(o, addresses));
     }
     if (a.store) {
       s.format += " -> %";
-      s.args.push_back(*a.store);
+      s.args.push_back(std::move(*a.store));
     }
     // A branch to the next instruction (get_child and get_sibling whose
     // value is all that is used) goes on either way; Inform's assembler wants
@@ -197,11 +198,11 @@ struct Builder {
     }
     switch (l.kind) {
       case Lifted::Kind::kValue: {
-        Expr v = substituted(std::move(*l.value), addresses);
-        Expr target = l.variable ? std::move(*l.variable) : Expr{Op::kStack, "", {}, 0};
+        substitute(*l.value, addresses);
         Stmt& st = out.emplace_back();
         st.simple.format = "%;";
-        st.simple.args = expr::kids_of(expr::node(Op::kAssign, std::move(target), std::move(v)));
+        st.simple.args = expr::kids_of(expr::node(
+            Op::kAssign, l.variable ? std::move(*l.variable) : Expr{Op::kStack, "", {}, 0}, std::move(*l.value)));
         st.addresses = std::move(addresses);
         return;
       }
@@ -238,9 +239,9 @@ struct Builder {
     return code[i].kind == Lifted::Kind::kJump && n.exit == Node::Exit::kJump && i == n.code.back();
   }
 
-  NodeStatements build(int b) {
+  // Fills `out`, a record just made, with what node b says.
+  void build(int b, NodeStatements& out) {
     const Node& n = nodes[b];
-    NodeStatements out;
     std::size_t most = n.pushes_condition ? 1 : 0;
     for (int i : n.code) most += !elsewhere(i) && !node_jump(n, i) ? 1 : 0;
     out.stmts.reserve(most);
@@ -279,7 +280,6 @@ struct Builder {
       st.block->other.push_back(simple(Simple{n.negated ? one : zero, {}}, none));
       out.stmts.push_back(std::move(st));
     }
-    return out;
   }
 };
 
@@ -294,7 +294,7 @@ std::vector<NodeStatements> node_statements(std::vector<Lifted> code, const std:
   }
   std::vector<NodeStatements> out;
   out.reserve(nodes.size());
-  for (std::size_t i = 0; i < nodes.size(); ++i) out.push_back(b.build(static_cast<int>(i)));
+  for (std::size_t i = 0; i < nodes.size(); ++i) b.build(static_cast<int>(i), out.emplace_back());
   return out;
 }
 
