@@ -137,7 +137,11 @@ struct Printer {
     OpInfo i = info(e.op);
     switch (i.shape) {
       case Shape::kAtom:
-        out += e.op == Op::kStack ? "sp" : e.text;
+        if (e.op == Op::kStack) {
+          out += "sp";
+        } else {
+          out += e.text;
+        }
         return;
       case Shape::kFunction:
         out += e.text;
