@@ -30,6 +30,7 @@ enum class Op {
   kPropertyLength,   ///< .#
   kProperty,         ///< .
   kStack,     ///< a value taken from the evaluation stack: `slot` numbers the taking within its routine
+  // kStack stays the last: the printer keeps a table by operator.
 };
 
 /// An expression tree.

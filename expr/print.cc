@@ -1,6 +1,8 @@
 #include "expr/print.h"
 
+#include <array>
 #include <climits>
+#include <cstddef>
 
 namespace quillmoth::expr {
 namespace {
@@ -15,7 +17,7 @@ struct OpInfo {
   const char* text;  ///< the operator as written, blanks included
 };
 
-OpInfo info(Op op) {
+constexpr OpInfo info_of(Op op) {
   switch (op) {
     case Op::kLeaf: return {kAtom, Shape::kAtom, ""};
     case Op::kStack: return {kAtom, Shape::kAtom, ""};
@@ -55,6 +57,20 @@ OpInfo info(Op op) {
     case Op::kProperty: return {12, Shape::kBinary, "."};
   }
   return {kAtom, Shape::kAtom, ""};
+}
+
+// The printer asks for an operator's facts several times for each node: they
+// are read from a table made when the program is compiled, by operator.
+constexpr std::size_t kOps = static_cast<std::size_t>(Op::kStack) + 1;  // kStack is the last
+constexpr std::array<OpInfo, kOps> kInfo = [] {
+  std::array<OpInfo, kOps> table{};
+  for (std::size_t k = 0; k < kOps; ++k) table[k] = info_of(static_cast<Op>(k));
+  return table;
+}();
+
+OpInfo info(Op op) {
+  const auto k = static_cast<std::size_t>(op);
+  return k < kOps ? kInfo[k] : OpInfo{kAtom, Shape::kAtom, ""};
 }
 
 bool negative_number(const Expr& e) {
@@ -121,7 +137,11 @@ struct Printer {
     OpInfo i = info(e.op);
     switch (i.shape) {
       case Shape::kAtom:
-        out += e.op == Op::kStack ? "sp" : e.text;
+        if (e.op == Op::kStack) {
+          out += "sp";
+        } else {
+          out += e.text;
+        }
         return;
       case Shape::kFunction:
         out += e.text;

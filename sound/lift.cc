@@ -256,11 +256,12 @@ struct Lifter {
     out.pushes = !out.variable;
   }
 
-  void statement(std::string format, std::vector<Expr> a, Roles r, bool ends = false) {
+  void statement(std::string_view format, std::vector<Expr> a, Roles r, bool ends = false) {
     assembly(r);
     out.kind = ends ? Lifted::Kind::kEnd : Lifted::Kind::kStatement;
     if (ends) out.effects.leaves = true;
-    out.statement = Simple{std::move(format), std::move(a)};
+    out.statement.format = format;
+    out.statement.args = std::move(a);
   }
 
   void test(Expr condition, Roles r) {
@@ -290,11 +291,11 @@ struct Lifter {
 
 void Lifter::call(bool stores) {
   Role routine = Role::kRoutine;
-  std::vector<Expr> kids;
-  kids.reserve(count());
-  kids.push_back(arg(0, routine));
-  for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kValue));
-  Expr c = node(Op::kCall, std::move(kids));
+  Expr c;
+  c.op = Op::kCall;
+  c.kids.reserve(std::max<std::size_t>(count(), 1));
+  c.kids.push_back(arg(0, routine));
+  for (std::size_t k = 1; k < count(); ++k) c.kids.push_back(arg(k, Role::kValue));
   if (stores) {
     value(std::move(c), {routine, Role::kValue});
   } else {
@@ -564,19 +565,20 @@ std::optional<uint32_t> txd_symbol(std::string_view word) {
   return std::nullopt;
 }
 
-Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
-            const SoundOptions& options) {
+namespace {
+
+// Lifts `in` into `out`, a record just made.
+void lift_into(Lifted& out, const listing::Instruction& in, int first_pop, const Names& names,
+               const SoundOptions& options) {
   // More operands than any opcode has: not an instruction to translate.
   if (in.unreadable || in.operands.size() > Lifter::kMost) {
-    Lifted out;
     out.kind = Lifted::Kind::kUnreadable;
     out.address = in.address;
     out.next = in.address + static_cast<uint32_t>(in.bytes.size());
     out.first_pop = first_pop;
     out.source = &in;
-    return out;
+    return;
   }
-  Lifted out;
   Lifter l(in, first_pop, names, options, out);
   l.run();
   // A form that leaves out a value the instruction takes from the stack
@@ -591,6 +593,26 @@ Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
   out.source = &in;
   out.roles = l.roles.role;
   out.role_count = l.roles.count;
+}
+
+}  // namespace
+
+Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
+            const SoundOptions& options) {
+  Lifted out;
+  lift_into(out, in, first_pop, names, options);
+  return out;
+}
+
+std::vector<Lifted> lift_all(const std::vector<listing::Instruction>& code, const Names& names,
+                             const SoundOptions& options) {
+  // Each record is made in place: a lifted instruction is large.
+  std::vector<Lifted> out(code.size());
+  int pops = 0;
+  for (std::size_t k = 0; k < code.size(); ++k) {
+    lift_into(out[k], code[k], pops, names, options);
+    pops += out[k].pops;
+  }
   return out;
 }
 

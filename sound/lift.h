@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "knowledge/names.h"
 #include "listing/model.h"
 #include "sound/lifted.h"
@@ -13,6 +15,11 @@ namespace quillmoth::sound {
 /// instruction points at `in`.
 Lifted lift(const listing::Instruction& in, int first_pop, const Names& names,
             const SoundOptions& options);
+
+/// Every instruction of `code` lifted, in order, with the stack operands
+/// numbered through all of them (as lift() numbers them from `first_pop`).
+std::vector<Lifted> lift_all(const std::vector<listing::Instruction>& code, const Names& names,
+                             const SoundOptions& options);
 
 /// The instruction `lifted` was lifted from, in Inform assembly. The
 /// instruction must still be there.

@@ -206,6 +206,20 @@ TEST(LiftTest, StackOperandsAreNumberedInOrder) {
   EXPECT_EQ(assembly_of(l, story(), SoundOptions{}).operands[3].slot, 12);
 }
 
+TEST(LiftTest, RoutineStackOperandsAreNumberedThroughIt) {
+  listing::Routine r = testing::routine_of("100: add sp sp -> sp\n104: print_num sp\n106: push local0\n108: ret_popped");
+  const std::vector<Lifted> code = lift_all(r.code, story(), SoundOptions{});
+  ASSERT_EQ(code.size(), 4u);
+  const int first_pops[] = {0, 2, 3, 3}, pops[] = {2, 1, 0, 1};
+  for (std::size_t k = 0; k < code.size(); ++k) {
+    EXPECT_EQ(code[k].first_pop, first_pops[k]) << k;
+    EXPECT_EQ(code[k].pops, pops[k]) << k;
+    EXPECT_EQ(code[k].source, &r.code[k]) << k;
+  }
+  ASSERT_EQ(code[3].statement.args.size(), 1u);
+  EXPECT_EQ(code[3].statement.args[0].slot, 3);
+}
+
 TEST(LiftTest, UnreadableLineKeepsItsText) {
   listing::Instruction in;
   in.unreadable = true;

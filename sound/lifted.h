@@ -84,11 +84,35 @@ struct Lifted {
     kEnd,         ///< does `statement` and leaves the routine (returns, quit)
     kUnreadable,  ///< a line the reader could not decode (its raw text in `source`)
   };
+  // The small fields first, together: the passes over a routine's
+  // instructions read these of each.
   Kind kind = Kind::kStatement;
   Opcode opcode = Opcode::kOther;
+  /// The instruction puts a value on the stack (its store target is "sp").
+  bool pushes = false;
+  /// The instruction reads or writes the top of the stack without taking it
+  /// (a variable operand "sp" of inc, store, load, pull ...).
+  bool in_place = false;
+  /// get_prop_len of a value taken from the stack: an expression (`o.#p`)
+  /// only when that value is the property address of get_prop_addr.
+  bool length_of_address = false;
   uint32_t address = 0;
   /// The address of the instruction after this one in the story.
   uint32_t next = 0;
+  listing::Branch branch;  ///< kTest
+  uint32_t target = 0;     ///< kJump
+  /// The values taken from the stack, numbered first_pop, first_pop + 1, ...
+  /// in the order the instruction takes them.
+  int first_pop = 0;
+  int pops = 0;
+  /// The instruction it was lifted from, and the roles its operands take in
+  /// assembly (see assembly_of).
+  const listing::Instruction* source = nullptr;
+  std::array<Role, 3> roles{};
+  uint8_t role_count = 0;
+  /// What the instruction itself reads and changes, leaving out the values
+  /// it takes from the stack.
+  Effects effects;
   /// kValue: the value, or nothing when Inform has no expression for it.
   std::optional<expr::Expr> value;
   /// kValue: the variable assigned; nothing when the value is pushed.
@@ -100,28 +124,6 @@ struct Lifted {
   /// je); the branch is taken when its outcome is `branch.when_true`. Nothing
   /// when Inform has no expression for it.
   std::optional<expr::Expr> condition;
-  listing::Branch branch;  ///< kTest
-  uint32_t target = 0;     ///< kJump
-  /// The values taken from the stack, numbered first_pop, first_pop + 1, ...
-  /// in the order the instruction takes them.
-  int first_pop = 0;
-  int pops = 0;
-  /// The instruction puts a value on the stack (its store target is "sp").
-  bool pushes = false;
-  /// The instruction reads or writes the top of the stack without taking it
-  /// (a variable operand "sp" of inc, store, load, pull ...).
-  bool in_place = false;
-  /// get_prop_len of a value taken from the stack: an expression (`o.#p`)
-  /// only when that value is the property address of get_prop_addr.
-  bool length_of_address = false;
-  /// What the instruction itself reads and changes, leaving out the values
-  /// it takes from the stack.
-  Effects effects;
-  /// The instruction it was lifted from, and the roles its operands take in
-  /// assembly (see assembly_of).
-  const listing::Instruction* source = nullptr;
-  std::array<Role, 3> roles{};
-  uint8_t role_count = 0;
 
   /// Whether the instruction has an Inform form other than assembly.
   bool has_form() const {

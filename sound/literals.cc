@@ -31,17 +31,24 @@ std::string number(uint32_t value, bool decimal, bool signed_value) {
 }
 
 std::string string_literal(std::string_view text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c == '@' || c == '\\' || c < 32 || c > 126) {
-      out += "@@" + std::to_string(c);
-    } else if (c == '"') {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  // The runs of characters Inform reads as they stand are copied whole.
+  std::size_t run = 0;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(text[k]);
+    if (c >= 32 && c <= 126 && c != '@' && c != '\\' && c != '"') continue;
+    out.append(text.substr(run, k - run));
+    run = k + 1;
+    if (c == '"') {
       out += '~';
     } else {
-      out += ch;
+      out += "@@";
+      out += std::to_string(c);
     }
   }
+  out.append(text.substr(run));
   out += '"';
   return out;
 }

@@ -1,5 +1,7 @@
 #include "sound/operands.h"
 
+#include <charconv>
+
 #include "sound/literals.h"
 
 namespace quillmoth::sound {
@@ -10,10 +12,15 @@ using listing::OperandKind;
 // txd's name of global variable `g`: g00 is variable 0x10.
 std::string global_word(uint32_t g) {
   uint32_t n = (g - 0x10) & 0xff;
-  std::string w = "g";
-  w += "0123456789abcdef"[n >> 4];
-  w += "0123456789abcdef"[n & 0xf];
-  return w;
+  const char w[3] = {'g', "0123456789abcdef"[n >> 4], "0123456789abcdef"[n & 0xf]};
+  return std::string(w, sizeof w);
+}
+
+// "localN" for local N, written once.
+std::string local_word(uint32_t n) {
+  char w[16] = "local";
+  const auto end = std::to_chars(w + 5, w + sizeof w, n).ptr;
+  return std::string(w, end);
 }
 
 // The name `names` keeps for `v`, or nothing; looked up in place, as every
@@ -49,11 +56,8 @@ expr::Expr leaf(std::string text) { return expr::Expr{expr::Op::kLeaf, std::move
 expr::Expr operand(const listing::Operand& o, Role role, const Names& names,
                    const SoundOptions& options) {
   switch (o.kind) {
-    case OperandKind::kLocal: {
-      std::string w = "local";
-      w += std::to_string(o.value);
-      return leaf(std::move(w));
-    }
+    case OperandKind::kLocal:
+      return leaf(local_word(o.value));
     case OperandKind::kGlobal: {
       const std::string* name = named(names.globals, o.value);
       return leaf(name ? *name : global_word(o.value));

@@ -57,13 +57,7 @@ void label_jumps_out(std::vector<structure::Stmt>& stmts) {
 }  // namespace
 
 std::string translate_routine(const listing::Routine& routine, const Names& names, const SoundOptions& options) {
-  std::vector<Lifted> code;
-  code.reserve(routine.code.size());
-  int pops = 0;
-  for (const listing::Instruction& in : routine.code) {
-    code.push_back(lift(in, pops, names, options));
-    pops += code.back().pops;
-  }
+  std::vector<Lifted> code = lift_all(routine.code, names, options);
   std::vector<flow::Node> nodes = flow::blocks(code);
   nodes = flow::join_conditions(std::move(nodes), code);
   nodes = flow::fold_condition_values(std::move(nodes), code);

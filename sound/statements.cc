@@ -74,9 +74,10 @@ struct Builder {
     }
   }
 
-  Expr substituted(Expr e, std::vector<uint32_t>& addresses) {
+  // `e` with the stack's values put in place, moved out.
+  Expr substituted(Expr& e, std::vector<uint32_t>& addresses) {
     substitute(e, addresses);
-    return e;
+    return std::move(e);
   }
 
   Expr value_of(int m, std::vector<uint32_t>& addresses) {
@@ -91,20 +92,22 @@ struct Builder {
         return expr::node(op, std::move(*code[m].value));
       }
       addresses.push_back(code[m].address);
-      return substituted(std::move(*code[m].value), addresses);
+      return substituted(*code[m].value, addresses);
     }
     const Node& n = nodes[m - code.size()];
     Expr c = condition_of(n.condition, addresses);
     for (int a : n.absorbed) addresses.push_back(code[a].address);
-    return n.negated ? expr::negate(std::move(c)) : c;
+    if (n.negated) return expr::negate(std::move(c));
+    return c;
   }
 
   // The test of instruction i as its branch is taken.
   Expr taken(int i, std::vector<uint32_t>& addresses) {
     Lifted& l = code[i];
     addresses.push_back(l.address);
-    Expr c = substituted(std::move(*l.condition), addresses);
-    return l.branch.when_true ? c : expr::negate(std::move(c));
+    substitute(*l.condition, addresses);
+    if (l.branch.when_true) return std::move(*l.condition);
+    return expr::negate(std::move(*l.condition));
   }
 
   Expr condition_of(const Condition& c, std::vector<uint32_t>& addresses) {
@@ -127,13 +130,13 @@ struct Builder {
     Assembly a = assembly_of(l, names, options);
     Simple s;
     s.format = "@" + a.opcode;
-    for (const Expr& o : a.operands) {
+    for (Expr& o : a.operands) {
       s.format += " %";
       s.args.push_back(substituted(o, addresses));
     }
     if (a.store) {
       s.format += " -> %";
-      s.args.push_back(*a.store);
+      s.args.push_back(std::move(*a.store));
     }
     // A branch to the next instruction (get_child and get_sibling whose
     // value is all that is used) goes on either way; Inform's assembler wants
@@ -174,44 +177,51 @@ struct Builder {
         break;
       }
     }
-    std::vector<uint32_t> addresses{l.address};
+    // Its own address, then those of the values folded into it: one each
+    // at least.
+    std::vector<uint32_t> addresses;
+    addresses.reserve(1 + static_cast<std::size_t>(l.pops));
+    addresses.push_back(l.address);
     if (l.kind == Lifted::Kind::kUnreadable) {
       Stmt c = comment("Unreadable: " + raw_lines(l.source));
       c.addresses = {l.address};
       out.push_back(std::move(c));
       return;
     }
-    // A value left on the stack has no other form than the assembly.
+    // A value left on the stack has no other form than the assembly. Each
+    // statement is made in place at the end of `out`.
     if (plan.assembly[i] || (l.pushes && l.kind != Lifted::Kind::kStatement)) {
-      Simple a = assembly(l, addresses);
-      out.push_back(simple(std::move(a), std::move(addresses)));
+      Stmt& st = out.emplace_back();
+      st.simple = assembly(l, addresses);
+      st.addresses = std::move(addresses);
       return;
     }
     switch (l.kind) {
       case Lifted::Kind::kValue: {
-        Expr v = substituted(std::move(*l.value), addresses);
-        Expr target = l.variable ? std::move(*l.variable) : Expr{Op::kStack, "", {}, 0};
-        Simple assign{"%;", expr::kids_of(expr::node(Op::kAssign, std::move(target), std::move(v)))};
-        out.push_back(simple(std::move(assign), std::move(addresses)));
+        substitute(*l.value, addresses);
+        Stmt& st = out.emplace_back();
+        st.simple.format = "%;";
+        st.simple.args = expr::kids_of(expr::node(
+            Op::kAssign, l.variable ? std::move(*l.variable) : Expr{Op::kStack, "", {}, 0}, std::move(*l.value)));
+        st.addresses = std::move(addresses);
         return;
       }
       case Lifted::Kind::kStatement:
       case Lifted::Kind::kEnd: {
-        Simple s = std::move(l.statement);
-        for (Expr& a : s.args) substitute(a, addresses);
-        out.push_back(simple(std::move(s), std::move(addresses)));
+        Stmt& st = out.emplace_back();
+        st.simple = std::move(l.statement);
+        for (Expr& a : st.simple.args) substitute(a, addresses);
+        st.addresses = std::move(addresses);
         return;
       }
       case Lifted::Kind::kTest: {
         // A branch to rtrue or rfalse: a conditional return.
-        std::vector<uint32_t> none;
-        Stmt st = Stmt::of(Stmt::Kind::kIf);
+        Stmt& st = out.emplace_back(Stmt::of(Stmt::Kind::kIf));
         addresses.clear();
         st.block->condition = taken(i, addresses);
         st.addresses = std::move(addresses);
         bool yes = l.branch.kind == listing::Branch::Kind::kReturnTrue;
-        st.block->body.push_back(simple(Simple{yes ? "rtrue;" : "rfalse;", {}}, none));
-        out.push_back(std::move(st));
+        st.block->body.emplace_back().simple.format = yes ? "rtrue;" : "rfalse;";
         return;
       }
       case Lifted::Kind::kJump:
@@ -220,12 +230,24 @@ struct Builder {
     }
   }
 
-  NodeStatements build(int b) {
+  // Instruction i is written inside another's expression or in its node's
+  // condition.
+  bool elsewhere(int i) const { return in_condition[i] || folded_away(i) || plan.joined[i]; }
+
+  // Instruction i is the jump that ends node n.
+  bool node_jump(const Node& n, int i) const {
+    return code[i].kind == Lifted::Kind::kJump && n.exit == Node::Exit::kJump && i == n.code.back();
+  }
+
+  // Fills `out`, a record just made, with what node b says.
+  void build(int b, NodeStatements& out) {
     const Node& n = nodes[b];
-    NodeStatements out;
+    std::size_t most = n.pushes_condition ? 1 : 0;
+    for (int i : n.code) most += !elsewhere(i) && !node_jump(n, i) ? 1 : 0;
+    out.stmts.reserve(most);
     for (int i : n.code) {
-      if (in_condition[i] || folded_away(i) || plan.joined[i]) continue;
-      if (code[i].kind == Lifted::Kind::kJump && n.exit == Node::Exit::kJump && i == n.code.back()) {
+      if (elsewhere(i)) continue;
+      if (node_jump(n, i)) {
         out.jump_addresses.push_back(code[i].address);
         continue;
       }
@@ -240,6 +262,8 @@ struct Builder {
         out.test = std::make_unique<Stmt>(simple(std::move(a), {}));
         out.condition_addresses = std::move(addresses);
       } else {
+        // The addresses of its tests and of the values folded into them.
+        out.condition_addresses.reserve(n.code.size());
         out.condition = condition_of(n.condition, out.condition_addresses);
       }
     }
@@ -256,7 +280,6 @@ struct Builder {
       st.block->other.push_back(simple(Simple{n.negated ? one : zero, {}}, none));
       out.stmts.push_back(std::move(st));
     }
-    return out;
   }
 };
 
@@ -271,7 +294,7 @@ std::vector<NodeStatements> node_statements(std::vector<Lifted> code, const std:
   }
   std::vector<NodeStatements> out;
   out.reserve(nodes.size());
-  for (std::size_t i = 0; i < nodes.size(); ++i) out.push_back(b.build(static_cast<int>(i)));
+  for (std::size_t i = 0; i < nodes.size(); ++i) b.build(static_cast<int>(i), out.emplace_back());
   return out;
 }
 
