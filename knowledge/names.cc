@@ -72,7 +72,7 @@ void keep(std::map<uint32_t, std::string>& names, uint32_t key, std::optional<st
 
 }  // namespace
 
-Names gather_names(const NameSources& from) {
+Names gather_names(NameSources from) {
   Names names;
   // The searches below write nothing and are not guarded: they are made
   // whether or not the translation would ask for them.
@@ -104,7 +104,7 @@ Names gather_names(const NameSources& from) {
       keep(names.store_targets, key, defined_name(scan, from, Definitions::Kind::kStoreTarget, g, nullptr, key));
     }
   }
-  names.strings = from.strings;
+  names.strings = std::move(from.strings);
   return names;
 }
 

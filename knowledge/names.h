@@ -77,7 +77,7 @@ struct NameSources {
   Stream& report;            ///< the Infodump report
   Stream& listing;           ///< the listing, whose strings hold the 6/7 library's name lists
   Definitions& definitions;  ///< the definitions file (used in stories without the 6/7 library)
-  const std::map<uint32_t, std::string>& strings;  ///< the listing's strings by number
+  std::map<uint32_t, std::string> strings;  ///< the listing's strings by number: the names keep them
   /// -d: an object with an empty description is named obj_N, else by its
   /// number in hex.
   bool decimal = false;
@@ -86,6 +86,6 @@ struct NameSources {
 /// The names of every number that has one, by the naming rules of the
 /// default translation; made once per run. The streams are left where they
 /// were.
-Names gather_names(const NameSources& sources);
+Names gather_names(NameSources sources);
 
 }  // namespace quillmoth

@@ -134,10 +134,10 @@ std::string compiler_global(uint32_t variable) {
   return kCompilerGlobalNames[variable - kCompilerGlobals];
 }
 
-InformNames inform_names(const NamingSources& from) {
+InformNames inform_names(NamingSources from) {
   InformNames result;
   Names& names = result.names;
-  names = from.gathered;
+  names = std::move(from.gathered);
   const bool inform6 = from.report.inform_classes();
   const int version = from.report.version;
 

@@ -11,7 +11,7 @@ namespace quillmoth::sound {
 
 /// What the names of one run are turned into Inform names from.
 struct NamingSources {
-  const Names& gathered;      ///< by the default translation's naming rules
+  Names gathered;             ///< by the default translation's naming rules
   const StoryReport& report;  ///< the story's version and objects
   const ListingUse& use;      ///< what the listing's code refers to
   /// The story carries the 6/7 library: the listing's own strings name its
@@ -59,6 +59,6 @@ std::string compiler_global(uint32_t variable);
 /// gets one name where it is read and assigned; a name that is only the
 /// number, as the template writes it, names nothing); every other name is
 /// made an Inform identifier and, where it is taken, given a suffix.
-InformNames inform_names(const NamingSources& sources);
+InformNames inform_names(NamingSources sources);
 
 }  // namespace quillmoth::sound

@@ -66,11 +66,11 @@ void write_pieces(std::string_view text, const Names& names, const SoundOptions&
 void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report, Definitions& defs,
                        const TranslateOptions& options, Output& out, std::ostream& console) {
   const std::string_view text = listing.data();
-  const auto strings = listing::read_strings(text.substr(listing::code_part_end(text)));
-  const Names gathered = gather_names({facts, report, listing, defs, strings, options.option_decimal == 1});
+  Names gathered = gather_names({facts, report, listing, defs, listing::read_strings(text.substr(listing::code_part_end(text))),
+                                 options.option_decimal == 1});
   const StoryReport story = read_story_report(report.data());
   const ListingUse use = listing_use(text);
-  const InformNames inform = inform_names({gathered, story, use, facts.inform67_defined == 1});
+  const InformNames inform = inform_names({std::move(gathered), story, use, facts.inform67_defined == 1});
   for (const std::string& line : inform.clashes) console << line << "\n";
   out.write(declarations({story, inform.names, use, options.option_decimal == 1}));
   write_pieces(text, inform.names, sound_options(options), out, console);
