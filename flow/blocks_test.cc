@@ -2,22 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "sound/lift.h"
 #include "tests/sound_support.h"
 
 namespace quillmoth::flow {
 namespace {
-
-std::vector<sound::Lifted> lifted(const char* lines) {
-  listing::Routine r = testing::routine_of(lines);
-  std::vector<sound::Lifted> code;
-  int pops = 0;
-  for (const auto& in : r.code) {
-    code.push_back(sound::lift(in, pops, Names{}, sound::SoundOptions{}));
-    pops += code.back().pops;
-  }
-  return code;
-}
 
 // Each block as "first-last exit next target" with instruction indices.
 std::string describe(const std::vector<Node>& nodes) {
@@ -55,7 +43,7 @@ TEST(BlocksTest, Shapes) {
       {"branch back in the listing", "100: je local0 #05 ~10a\n10a: rtrue\n104: store local1 #01",
        "0-0 branch 1 1 <>\n1-1 end < 0>\n2-2 fall -1 <>\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(describe(blocks(lifted(c.lines))), c.blocks) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(describe(blocks(testing::lifted_routine(c.lines).code)), c.blocks) << c.name;
 }
 
 }  // namespace

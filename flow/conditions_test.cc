@@ -3,22 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "flow/blocks.h"
-#include "sound/lift.h"
 #include "tests/sound_support.h"
 
 namespace quillmoth::flow {
 namespace {
-
-std::vector<sound::Lifted> lifted(const char* lines) {
-  listing::Routine r = testing::routine_of(lines);
-  std::vector<sound::Lifted> code;
-  int pops = 0;
-  for (const auto& in : r.code) {
-    code.push_back(sound::lift(in, pops, Names{}, sound::SoundOptions{}));
-    pops += code.back().pops;
-  }
-  return code;
-}
 
 std::string text(const Condition& c) {
   std::string out;
@@ -49,7 +37,8 @@ std::string describe(const std::vector<Node>& nodes) {
 }
 
 std::string joined(const char* lines) {
-  auto code = lifted(lines);
+  const testing::LiftedRoutine lifted = testing::lifted_routine(lines);
+  const std::vector<sound::Lifted>& code = lifted.code;
   return describe(fold_condition_values(join_conditions(blocks(code), code), code));
 }
 

@@ -4,27 +4,21 @@
 
 #include "flow/blocks.h"
 #include "flow/conditions.h"
-#include "sound/lift.h"
 #include "tests/sound_support.h"
 
 namespace quillmoth::flow {
 namespace {
 
 struct Followed {
-  std::vector<sound::Lifted> code;
+  testing::LiftedRoutine lifted;
   StackPlan plan;
 };
 
 Followed followed(const char* lines) {
-  listing::Routine r = testing::routine_of(lines);
-  Followed f;
-  int pops = 0;
-  for (const auto& in : r.code) {
-    f.code.push_back(sound::lift(in, pops, Names{}, sound::SoundOptions{}));
-    pops += f.code.back().pops;
-  }
-  std::vector<Node> nodes = fold_condition_values(join_conditions(blocks(f.code), f.code), f.code);
-  f.plan = follow_stack(f.code, nodes);
+  Followed f{testing::lifted_routine(lines), {}};
+  const std::vector<sound::Lifted>& code = f.lifted.code;
+  std::vector<Node> nodes = fold_condition_values(join_conditions(blocks(code), code), code);
+  f.plan = follow_stack(code, nodes);
   return f;
 }
 
@@ -40,7 +34,7 @@ std::string describe(const Followed& f) {
   }
   out += "f:";
   for (std::size_t m = 0; m < f.plan.folded.size(); ++m) {
-    if (f.plan.folded[m] && (m >= f.code.size() || f.code[m].pushes)) testing::append(out, " ", m);
+    if (f.plan.folded[m] && (m >= f.lifted.code.size() || f.lifted.code[m].pushes)) testing::append(out, " ", m);
   }
   out += " a:";
   for (std::size_t i = 0; i < f.plan.assembly.size(); ++i) {

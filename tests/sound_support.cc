@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "knowledge/names.h"
+#include "sound/lift.h"
+
 namespace quillmoth::testing {
 namespace {
 
@@ -151,6 +154,13 @@ listing::Routine routine_of(std::string_view lines, int locals) {
   }
   if (!r.code.empty()) r.address = r.code[0].address - 1;
   return r;
+}
+
+LiftedRoutine lifted_routine(std::string_view lines) {
+  LiftedRoutine l;
+  l.routine = routine_of(lines);
+  l.code = sound::lift_all(l.routine.code, Names{}, sound::SoundOptions{});
+  return l;
 }
 
 }  // namespace quillmoth::testing

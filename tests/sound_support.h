@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "listing/model.h"
+#include "sound/lifted.h"
 
 namespace quillmoth::testing {
 
@@ -27,5 +28,13 @@ void append(std::string& out, const Pieces&... pieces) {
 /// other words), "-> target", and for branching opcodes the branch word last.
 /// Each instruction's bytes are as many as reach the next line's address.
 listing::Routine routine_of(std::string_view lines, int locals = 4);
+
+/// A routine made by routine_of() and its instructions lifted without names;
+/// the lifted instructions point into the routine kept beside them.
+struct LiftedRoutine {
+  listing::Routine routine;
+  std::vector<sound::Lifted> code;
+};
+LiftedRoutine lifted_routine(std::string_view lines);
 
 }  // namespace quillmoth::testing
