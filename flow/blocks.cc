@@ -64,7 +64,7 @@ std::vector<Node> blocks(const std::vector<Lifted>& code) {
     std::size_t end = i + 1;
     while (end < code.size() && !leader[end]) ++end;
     Node& n = nodes.emplace_back();
-    n.code = std::views::iota(static_cast<int>(i), static_cast<int>(end));
+    n.code = {static_cast<int>(i), static_cast<int>(end)};
     for (std::size_t k = i; k < end; ++k) block_of[k] = static_cast<int>(nodes.size()) - 1;
     i = end;
   }

@@ -49,7 +49,7 @@ std::vector<Node> compact(std::vector<Node> nodes, const std::vector<char>& dead
   std::size_t w = 0;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (dead[i]) {
-      if (joined && w > 0) nodes[w - 1].code = std::views::iota(nodes[w - 1].code.front(), nodes[i].code.back() + 1);
+      if (joined && w > 0) nodes[w - 1].code = {nodes[w - 1].code.front(), nodes[i].code.back() + 1};
       continue;
     }
     Node& n = nodes[i];

@@ -32,7 +32,7 @@ TEST(DominatorsTest, Shapes) {
 }
 
 TEST(DominatorsTest, Dominates) {
-  std::vector<int> idom = dominators({{1}, {2, 3}, {1}, {}});
+  std::vector<int> idom = dominators(std::vector<std::vector<int>>{{1}, {2, 3}, {1}, {}});
   DominatorTree tree(idom);
   for (auto* check : {+[](const std::vector<int>& d, const DominatorTree&, int a, int b) { return dominates(d, a, b); },
                       +[](const std::vector<int>&, const DominatorTree& t, int a, int b) { return t.dominates(a, b); }}) {

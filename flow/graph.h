@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <ranges>
+#include <iterator>
 #include <vector>
 
 namespace quillmoth::flow {
@@ -19,6 +20,35 @@ struct Condition {
   bool operator==(const Condition&) const = default;
 };
 
+/// The consecutive indices `from`, `from + 1`, ..., `to - 1`.
+struct IndexRun {
+  int from = 0;
+  int to = 0;
+
+  struct Iterator {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = int;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const int*;
+    using reference = int;
+    int i = 0;
+    int operator*() const { return i; }
+    Iterator& operator++() {
+      ++i;
+      return *this;
+    }
+    Iterator operator++(int) { return {i++}; }
+    bool operator==(const Iterator&) const = default;
+  };
+  Iterator begin() const { return {from}; }
+  Iterator end() const { return {to}; }
+  int front() const { return from; }
+  int back() const { return to - 1; }
+  std::size_t size() const { return static_cast<std::size_t>(to - from); }
+  bool empty() const { return to <= from; }
+  int operator[](std::size_t k) const { return from + static_cast<int>(k); }
+};
+
 /// A piece of a routine's flow graph: a basic block, or several blocks that
 /// make up one condition, in listing order.
 struct Node {
@@ -31,7 +61,7 @@ struct Node {
   /// Indices of its instructions, in the order they run: consecutive ones,
   /// in listing order (a block's, or those of the blocks that make up one
   /// condition, which follow one another).
-  std::ranges::iota_view<int, int> code;
+  IndexRun code;
   Exit exit = Exit::kFall;
   int next = -1;
   int target = -1;
