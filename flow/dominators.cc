@@ -122,14 +122,6 @@ std::vector<int> solve(const Lists& succ, const Lists& pred, int entry) {
   return out;
 }
 
-std::vector<std::vector<int>> reversed(const std::vector<std::vector<int>>& succ) {
-  std::vector<std::vector<int>> pred(succ.size());
-  for (std::size_t a = 0; a < succ.size(); ++a) {
-    for (int b : succ[a]) pred[b].push_back(static_cast<int>(a));
-  }
-  return pred;
-}
-
 }  // namespace
 
 std::vector<int> dominators(const std::vector<std::vector<int>>& successors) {
@@ -148,50 +140,6 @@ std::vector<int> dominators(const std::vector<Node>& nodes) {
     succ.first.push_back(static_cast<int>(succ.items.size()));
   }
   return solve(succ, succ.reversed(), 0);
-}
-
-std::vector<int> post_dominators(const std::vector<std::vector<int>>& successors) {
-  int n = static_cast<int>(successors.size());
-  int exit = n;
-  // The reversed graph with the exit: its successors are the predecessors.
-  std::vector<std::vector<int>> back = reversed(successors);
-  back.emplace_back();
-  std::vector<std::vector<int>> forward = successors;
-  forward.emplace_back();
-  for (int a = 0; a < n; ++a) {
-    if (successors[a].empty()) {
-      back[exit].push_back(a);
-      forward[a].push_back(exit);
-    }
-  }
-  // Nodes the exit cannot be reached from get an edge to it.
-  std::vector<char> reaches(n + 1, 0);
-  std::vector<int> work{exit};
-  reaches[exit] = 1;
-  auto spread = [&]() {
-    while (!work.empty()) {
-      int b = work.back();
-      work.pop_back();
-      for (int p : back[b]) {
-        if (!reaches[p]) {
-          reaches[p] = 1;
-          work.push_back(p);
-        }
-      }
-    }
-  };
-  spread();
-  for (int a = n - 1; a >= 0; --a) {
-    if (reaches[a]) continue;
-    back[exit].push_back(a);
-    forward[a].push_back(exit);
-    reaches[a] = 1;
-    work.push_back(a);
-    spread();
-  }
-  std::vector<int> ipdom = solve(Lists::of(back), Lists::of(forward), exit);
-  ipdom.pop_back();
-  return ipdom;
 }
 
 bool dominates(const std::vector<int>& idom, int a, int b) {

@@ -15,21 +15,14 @@ std::vector<int> dominators(const std::vector<std::vector<int>>& successors);
 /// numbered as above.
 std::vector<int> dominators(const std::vector<Node>& nodes);
 
-/// Immediate post-dominators: the dominators of the reversed graph entered
-/// at a virtual exit, numbered `successors.size()`, that every node without
-/// successors leads to. A node from which no path leaves (an endless loop)
-/// is taken to lead to the exit too. `ipdom[n]` is the exit's number for a
-/// node that only the exit post-dominates.
-std::vector<int> post_dominators(const std::vector<std::vector<int>>& successors);
-
 /// Whether `a` dominates `b` in the tree `idom` (every node dominates itself).
 bool dominates(const std::vector<int>& idom, int a, int b);
 
 /// A dominator tree numbered for questions in constant time.
 class DominatorTree {
  public:
-  /// The tree of `idom` (as dominators() or post_dominators() give it; a
-  /// parent outside the vector stands for the virtual exit).
+  /// The tree of `idom` (as dominators() gives it; a parent outside the
+  /// vector makes a node a root).
   explicit DominatorTree(const std::vector<int>& idom);
   /// Whether `a` dominates `b`; false when either is not in the tree.
   bool dominates(int a, int b) const;

@@ -8,27 +8,24 @@ namespace {
 using Graph = std::vector<std::vector<int>>;
 
 TEST(DominatorsTest, Shapes) {
-  struct Case { const char* name; Graph g; std::vector<int> idom; std::vector<int> ipdom; };
+  struct Case { const char* name; Graph g; std::vector<int> idom; };
   const Case cases[] = {
       // 0 -> 1 -> 2
-      {"line", {{1}, {2}, {}}, {0, 0, 1}, {1, 2, 3}},
+      {"line", {{1}, {2}, {}}, {0, 0, 1}},
       // if-else: 0 -> 1, 2; 1, 2 -> 3
-      {"diamond", {{1, 2}, {3}, {3}, {}}, {0, 0, 0, 0}, {3, 3, 3, 4}},
+      {"diamond", {{1, 2}, {3}, {3}, {}}, {0, 0, 0, 0}},
       // while: 0 -> 1; 1 -> 2, 3; 2 -> 1
-      {"loop", {{1}, {2, 3}, {1}, {}}, {0, 0, 1, 1}, {1, 3, 1, 4}},
+      {"loop", {{1}, {2, 3}, {1}, {}}, {0, 0, 1, 1}},
       // a branch that returns: 0 -> 1, 2; 1 ends; 2 ends
-      {"two returns", {{1, 2}, {}, {}}, {0, 0, 0}, {3, 3, 3}},
+      {"two returns", {{1, 2}, {}, {}}, {0, 0, 0}},
       // irreducible: 0 -> 1, 2; 1 -> 2; 2 -> 1, 3
-      {"irreducible", {{1, 2}, {2}, {1, 3}, {}}, {0, 0, 0, 2}, {2, 2, 3, 4}},
+      {"irreducible", {{1, 2}, {2}, {1, 3}, {}}, {0, 0, 0, 2}},
       // unreachable node 2
-      {"unreached", {{1}, {}, {1}}, {0, 0, -1}, {1, 3, 1}},
+      {"unreached", {{1}, {}, {1}}, {0, 0, -1}},
       // endless loop: 0 -> 1 -> 1
-      {"endless", {{1}, {1}}, {0, 0}, {1, 2}},
+      {"endless", {{1}, {1}}, {0, 0}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(dominators(c.g), c.idom) << c.name;
-    EXPECT_EQ(post_dominators(c.g), c.ipdom) << c.name;
-  }
+  for (const Case& c : cases) EXPECT_EQ(dominators(c.g), c.idom) << c.name;
 }
 
 TEST(DominatorsTest, Dominates) {
@@ -53,8 +50,6 @@ TEST(DominatorsTest, LongChainsAreQuick) {
   std::vector<int> idom = dominators(g);
   EXPECT_EQ(idom[n - 1], 0);
   EXPECT_EQ(idom[n - 2], n - 3);
-  std::vector<int> ipdom = post_dominators(g);
-  EXPECT_EQ(ipdom[0], n - 1);
   DominatorTree tree(idom);
   EXPECT_TRUE(tree.dominates(5, n - 2));
   EXPECT_FALSE(tree.dominates(5, n - 1));
