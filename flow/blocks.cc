@@ -6,7 +6,7 @@
 namespace quillmoth::flow {
 namespace {
 
-using sound::Lifted;
+using lift::Lifted;
 
 bool branches_to_address(const Lifted& l) {
   return l.kind == Lifted::Kind::kTest && l.branch.kind == listing::Branch::Kind::kAddress;

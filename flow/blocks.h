@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "flow/graph.h"
-#include "sound/lifted.h"
+#include "lift/lifted.h"
 
 namespace quillmoth::flow {
 
@@ -12,6 +12,6 @@ namespace quillmoth::flow {
 /// jump or branch goes to and after every jump, branch to an address and
 /// instruction that leaves the routine. A branch to rtrue or rfalse does
 /// not end its block: it is a conditional return inside it.
-std::vector<Node> blocks(const std::vector<sound::Lifted>& code);
+std::vector<Node> blocks(const std::vector<lift::Lifted>& code);
 
 }  // namespace quillmoth::flow

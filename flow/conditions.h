@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "flow/graph.h"
-#include "sound/lifted.h"
+#include "lift/lifted.h"
 
 namespace quillmoth::flow {
 
@@ -14,16 +14,16 @@ namespace quillmoth::flow {
 /// with `&&` and a negation when the first branch skips the second to where
 /// the second falls through. The first node's test must take only values
 /// computed just before it, so that the joined condition reads them in place.
-std::vector<Node> join_conditions(std::vector<Node> nodes, const std::vector<sound::Lifted>& code);
+std::vector<Node> join_conditions(std::vector<Node> nodes, const std::vector<lift::Lifted>& code);
 
 /// Inform's code for a condition used as a value: a branch to a push of 1
 /// and a push of 0 that meet at one instruction becomes one node that pushes
 /// the condition's value and goes on to where they meet.
-std::vector<Node> fold_condition_values(std::vector<Node> nodes, const std::vector<sound::Lifted>& code);
+std::vector<Node> fold_condition_values(std::vector<Node> nodes, const std::vector<lift::Lifted>& code);
 
 /// Whether the test ending `n` takes only values computed by the
 /// instructions just before it in `n`, each an expression whose own values
 /// come from the same run.
-bool test_reads_in_place(const Node& n, const std::vector<sound::Lifted>& code);
+bool test_reads_in_place(const Node& n, const std::vector<lift::Lifted>& code);
 
 }  // namespace quillmoth::flow

@@ -38,7 +38,7 @@ std::string describe(const std::vector<Node>& nodes) {
 
 std::string joined(const char* lines) {
   const testing::LiftedRoutine lifted = testing::lifted_routine(lines);
-  const std::vector<sound::Lifted>& code = lifted.code;
+  const std::vector<lift::Lifted>& code = lifted.code;
   return describe(fold_condition_values(join_conditions(blocks(code), code), code));
 }
 

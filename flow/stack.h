@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "flow/graph.h"
-#include "sound/lifted.h"
+#include "lift/lifted.h"
 
 namespace quillmoth::flow {
 
@@ -40,6 +40,6 @@ struct StackPlan {
 /// an assembly instruction takes only plain operands, so a folded value that
 /// is not a single name or number stays on the stack too. A push of a
 /// variable with an increment of it beside it folds as `x++` or `++x`.
-StackPlan follow_stack(const std::vector<sound::Lifted>& code, const std::vector<Node>& nodes);
+StackPlan follow_stack(const std::vector<lift::Lifted>& code, const std::vector<Node>& nodes);
 
 }  // namespace quillmoth::flow

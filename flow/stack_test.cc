@@ -16,7 +16,7 @@ struct Followed {
 
 Followed followed(const char* lines) {
   Followed f{testing::lifted_routine(lines), {}};
-  const std::vector<sound::Lifted>& code = f.lifted.code;
+  const std::vector<lift::Lifted>& code = f.lifted.code;
   std::vector<Node> nodes = fold_condition_values(join_conditions(blocks(code), code), code);
   f.plan = follow_stack(code, nodes);
   return f;

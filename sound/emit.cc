@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "expr/print.h"
-#include "sound/assembly.h"
-#include "sound/literals.h"
+#include "lift/assembly.h"
+#include "lift/literals.h"
 
 namespace quillmoth::sound {
 namespace {
 
+using lift::hex_digits;
+using lift::label;
+using lift::Simple;
 using structure::Stmt;
 using Addresses = std::vector<uint32_t>;
 
@@ -234,12 +237,6 @@ struct Emitter {
 };
 
 }  // namespace
-
-std::string fill(const Simple& s) {
-  std::string out;
-  fill_to(out, s);
-  return out;
-}
 
 std::string emit(const std::vector<Stmt>& stmts, const std::string& indent, bool addresses) {
   Emitter e{indent, addresses, {}, {}};

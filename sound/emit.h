@@ -16,8 +16,4 @@ namespace quillmoth::sound {
 /// order (`! 4f51 4f55`).
 std::string emit(const std::vector<structure::Stmt>& stmts, const std::string& indent, bool addresses);
 
-/// A simple statement's text: its format with each `%` replaced by the next
-/// argument written as an expression.
-std::string fill(const Simple& s);
-
 }  // namespace quillmoth::sound

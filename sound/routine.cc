@@ -8,8 +8,8 @@
 #include "flow/conditions.h"
 #include "flow/stack.h"
 #include "sound/emit.h"
-#include "sound/lift.h"
-#include "sound/statements.h"
+#include "lift/lift.h"
+#include "structure/statements.h"
 #include "structure/simplify.h"
 #include "structure/structure.h"
 
@@ -56,8 +56,8 @@ void label_jumps_out(std::vector<structure::Stmt>& stmts) {
 
 }  // namespace
 
-std::string translate_routine(const listing::Routine& routine, const Names& names, const SoundOptions& options) {
-  std::vector<Lifted> code = lift_all(routine.code, names, options);
+std::string translate_routine(const listing::Routine& routine, const names::Names& names, const SoundOptions& options) {
+  std::vector<lift::Lifted> code = lift::lift_all(routine.code, names, options.lift);
   std::vector<flow::Node> nodes = flow::blocks(code);
   nodes = flow::join_conditions(std::move(nodes), code);
   nodes = flow::fold_condition_values(std::move(nodes), code);
@@ -65,7 +65,8 @@ std::string translate_routine(const listing::Routine& routine, const Names& name
   std::vector<uint32_t> addresses;
   addresses.reserve(nodes.size());
   for (const flow::Node& n : nodes) addresses.push_back(code[n.code.front()].address);
-  std::vector<NodeStatements> statements = node_statements(std::move(code), nodes, plan, names, options);
+  std::vector<structure::NodeStatements> statements =
+      structure::node_statements(std::move(code), nodes, plan, names, options.lift);
   std::vector<structure::Stmt> stmts =
       structure::simplify(structure::structure(nodes, std::move(statements), addresses));
   label_jumps_out(stmts);

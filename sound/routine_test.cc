@@ -40,8 +40,8 @@ std::string txd(std::string_view lines) {
   return out;
 }
 
-Names story() {
-  Names n;
+names::Names story() {
+  names::Names n;
   n.objects = {{1, "lamp"}, {2, "box"}};
   n.attributes = {{3, "light"}};
   n.properties = {{18, "colour"}};
@@ -441,7 +441,7 @@ TEST(RoutineTest, Statements) {
 TEST(RoutineTest, AddressesDecimalAndIndentation) {
   SoundOptions o;
   o.addresses = true;
-  o.decimal = true;
+  o.lift.decimal = true;
   o.indent = "    ";
   const Case cases[] = {
       {"every instruction once in the comments",

@@ -1,12 +1,12 @@
 #include "sound/run.h"
 
-#include "knowledge/names.h"
+#include "names/names.h"
 #include "knowledge/story_report.h"
 #include "listing/reader.h"
-#include "sound/declarations.h"
+#include "names/declarations.h"
 #include "sound/frame.h"
-#include "sound/inform_names.h"
-#include "sound/listing_use.h"
+#include "names/inform_names.h"
+#include "names/listing_use.h"
 #include "sound/routine.h"
 
 namespace quillmoth::sound {
@@ -15,10 +15,10 @@ namespace {
 
 SoundOptions sound_options(const TranslateOptions& o) {
   SoundOptions s;
-  s.decimal = o.option_decimal == 1;
+  s.lift.decimal = o.option_decimal == 1;
+  s.lift.high_objects = o.option_highobjects == 1;
+  s.lift.low_objects = o.option_lowobjects == 1;
   s.addresses = o.option_printaddress == 1;
-  s.high_objects = o.option_highobjects == 1;
-  s.low_objects = o.option_lowobjects == 1;
   s.indent = o.indent_string;
   return s;
 }
@@ -31,7 +31,7 @@ uint32_t last_address(const listing::Routine& r) {
 }
 
 // Every piece of the listing, in order, written to `out`.
-void write_pieces(std::string_view text, const Names& names, const SoundOptions& options, Output& out,
+void write_pieces(std::string_view text, const names::Names& names, const SoundOptions& options, Output& out,
                   std::ostream& console) {
   listing::Reader reader(text);
   int orphans = 0;
@@ -66,13 +66,13 @@ void write_pieces(std::string_view text, const Names& names, const SoundOptions&
 void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report, Definitions& defs,
                        const TranslateOptions& options, Output& out, std::ostream& console) {
   const std::string_view text = listing.data();
-  Names gathered = gather_names({facts, report, listing, defs, listing::read_strings(text.substr(listing::code_part_end(text))),
+  names::Names gathered = names::gather_names({facts, report, listing, defs, listing::read_strings(text.substr(listing::code_part_end(text))),
                                  options.option_decimal == 1});
   const StoryReport story = read_story_report(report.data());
-  const ListingUse use = listing_use(text);
-  const InformNames inform = inform_names({std::move(gathered), story, use, facts.inform67_defined == 1});
+  const names::ListingUse use = names::listing_use(text);
+  const names::InformNames inform = names::inform_names({std::move(gathered), story, use, facts.inform67_defined == 1});
   for (const std::string& line : inform.clashes) console << line << "\n";
-  out.write(declarations({story, inform.names, use, options.option_decimal == 1}));
+  out.write(names::declarations({story, inform.names, use, options.option_decimal == 1}));
   write_pieces(text, inform.names, sound_options(options), out, console);
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "expr/expr.h"
-#include "sound/lifted.h"
+#include "lift/lifted.h"
 
 namespace quillmoth::structure {
 
@@ -63,7 +63,7 @@ struct Stmt {
 
   Kind kind = Kind::kSimple;
   uint32_t label = 0;
-  sound::Simple simple;
+  lift::Simple simple;
   std::string text;
   /// The instructions written on the statement's first line.
   std::vector<uint32_t> addresses;

@@ -81,7 +81,7 @@ void add(std::vector<uint32_t>& to, const std::vector<uint32_t>& from) { to.inse
 
 struct Structurer {
   const std::vector<Node>& nodes;
-  std::vector<sound::NodeStatements> ns;
+  std::vector<NodeStatements> ns;
   const std::vector<uint32_t>& addresses;
   int n;
   Sparse preds;
@@ -117,7 +117,7 @@ struct Structurer {
     return v;
   }
 
-  Structurer(const std::vector<Node>& nd, std::vector<sound::NodeStatements> st, const std::vector<uint32_t>& ad)
+  Structurer(const std::vector<Node>& nd, std::vector<NodeStatements> st, const std::vector<uint32_t>& ad)
       : nodes(nd),
         ns(std::move(st)),
         addresses(ad),
@@ -325,7 +325,7 @@ struct Structurer {
 
   int branch(Region& r, int i, int hi, const Context& ctx) {
     const Node& nd = nodes[i];
-    sound::NodeStatements& st = ns[i];
+    NodeStatements& st = ns[i];
     int natural = natural_after(i, hi, ctx);
     int t = nd.target, f = nd.next;
     if (st.test) {
@@ -682,7 +682,7 @@ struct Structurer {
 
 }  // namespace
 
-std::vector<Stmt> structure(const std::vector<Node>& nodes, std::vector<sound::NodeStatements> statements,
+std::vector<Stmt> structure(const std::vector<Node>& nodes, std::vector<NodeStatements> statements,
                             const std::vector<uint32_t>& addresses) {
   if (nodes.empty()) return {};
   Structurer s(nodes, std::move(statements), addresses);

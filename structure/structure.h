@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "flow/graph.h"
-#include "sound/statements.h"
+#include "structure/statements.h"
 #include "structure/stmt.h"
 
 namespace quillmoth::structure {
@@ -22,7 +22,7 @@ namespace quillmoth::structure {
 /// continuation continue. Every other edge is `jump` to a label, written
 /// only where such a jump goes. Every node is written exactly once.
 std::vector<Stmt> structure(const std::vector<flow::Node>& nodes,
-                            std::vector<sound::NodeStatements> statements,
+                            std::vector<NodeStatements> statements,
                             const std::vector<uint32_t>& addresses);
 
 }  // namespace quillmoth::structure

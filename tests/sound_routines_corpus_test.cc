@@ -61,7 +61,7 @@ TEST_P(SoundRoutinesCorpusTest, EveryInstructionOnceEveryBraceClosed) {
   if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
   const std::string text = testing::contents(corpus + "/" + GetParam() + "/listing.txd");
   const listing::Listing l = listing::read_listing(text);
-  Names names;
+  names::Names names;
   names.strings = l.strings;
   sound::SoundOptions options;
   options.addresses = true;

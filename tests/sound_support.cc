@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "knowledge/names.h"
-#include "sound/lift.h"
+#include "names/names.h"
+#include "lift/lift.h"
 
 namespace quillmoth::testing {
 namespace {
@@ -159,7 +159,7 @@ listing::Routine routine_of(std::string_view lines, int locals) {
 LiftedRoutine lifted_routine(std::string_view lines) {
   LiftedRoutine l;
   l.routine = routine_of(lines);
-  l.code = sound::lift_all(l.routine.code, Names{}, sound::SoundOptions{});
+  l.code = lift::lift_all(l.routine.code, names::Names{}, lift::Options{});
   return l;
 }
 

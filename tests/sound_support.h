@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "listing/model.h"
-#include "sound/lifted.h"
+#include "lift/lifted.h"
 
 namespace quillmoth::testing {
 
@@ -33,7 +33,7 @@ listing::Routine routine_of(std::string_view lines, int locals = 4);
 /// the lifted instructions point into the routine kept beside them.
 struct LiftedRoutine {
   listing::Routine routine;
-  std::vector<sound::Lifted> code;
+  std::vector<lift::Lifted> code;
 };
 LiftedRoutine lifted_routine(std::string_view lines);
 

@@ -1,0 +1,628 @@
+#include "lift/lift.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "lift/literals.h"
+#include "lift/opcode.h"
+#include "lift/operands.h"
+
+namespace quillmoth::lift {
+namespace {
+
+using expr::Expr;
+using expr::Op;
+using listing::OperandKind;
+
+using expr::kids_of;
+using expr::node;
+
+Expr node(Op op, std::vector<Expr> kids) { return Expr{op, "", std::move(kids)}; }
+Expr function(const char* name, Expr arg) {
+  Expr e = node(Op::kFunction, std::move(arg));
+  e.text = name;
+  return e;
+}
+
+bool variable_kind(OperandKind k) { return k == OperandKind::kLocal || k == OperandKind::kGlobal; }
+
+struct Symbol { std::string_view word; uint32_t value; };
+constexpr Symbol kSymbols[] = {
+    {"roman", 0},           {"reverse", 1},          {"boldface", 2},         {"emphasis", 4},
+    {"fixed", 8},           {"output_enable", 1},    {"scripting_enable", 2}, {"redirect_enable", 3},
+    {"record_enable", 4},   {"output_disable", 0xffff}, {"scripting_disable", 0xfffe},
+    {"redirect_disable", 0xfffd}, {"record_disable", 0xfffc},
+};
+
+// Inform's statement words for set_text_style's txd words.
+constexpr std::pair<std::string_view, const char*> kStyles[] = {
+    {"roman", "roman"}, {"reverse", "reverse"}, {"boldface", "bold"},
+    {"emphasis", "underline"}, {"fixed", "fixed"},
+};
+
+// The roles of an instruction's operands, for its assembly form: one per
+// operand, the last standing for those after it.
+struct Roles {
+  std::array<Role, 3> role{};
+  uint8_t count = 0;
+
+  Roles() = default;
+  Roles(std::initializer_list<Role> list) {
+    for (Role r : list) {
+      if (count < role.size()) role[count++] = r;
+    }
+  }
+  Role at(std::size_t k) const { return count == 0 ? Role::kValue : role[std::min<std::size_t>(k, count - 1)]; }
+};
+
+struct Lifter {
+  const listing::Instruction& in;
+  const names::Names& names;
+  const Options& options;
+  OpcodeInfo info;
+  Lifted& out;  // made in place by lift()
+  // By operand: the pop number of one taken from the stack, else -1; and
+  // whether the definitions file's flags name a constant as an object. An
+  // instruction has at most eight operands; any beyond kMost count as
+  // neither.
+  static constexpr std::size_t kMost = 16;
+  std::array<int, kMost> slots;
+  std::array<char, kMost> as_object{};
+  Roles roles;                  // for the assembly form
+
+  Lifter(const listing::Instruction& i, int first_pop, const names::Names& n, const Options& o, Lifted& into)
+      : in(i), names(n), options(o), info(opcode_info(i.opcode)), out(into) {
+    out.address = in.address;
+    out.next = in.address + static_cast<uint32_t>(in.bytes.size());
+    out.first_pop = first_pop;
+    out.branch = in.branch;
+    out.opcode = info.opcode;
+    slots.fill(-1);
+    int next = first_pop;
+    for (std::size_t k = 0; k < std::min(kMost, in.operands.size()); ++k) {
+      if (in.operands[k].kind == OperandKind::kStack && !variable_operand(k)) slots[k] = next++;
+    }
+    out.pops = next - first_pop;
+    effects();
+    flags();
+  }
+
+  bool is(Opcode o) const { return info.opcode == o; }
+
+  // The definitions file's flag letter after a global (or the property of
+  // put_prop) names the constants after it on the line: 'o' as objects, 'n'
+  // not, 'p' not the next one but those after it.
+  void flags() {
+    if (names.global_flags.empty() && names.property_flags.empty()) return;
+    int state = 0;
+    for (std::size_t k = 0; k < std::min(kMost, count()); ++k) {
+      const listing::Operand& o = in.operands[k];
+      bool constant = o.kind == OperandKind::kSmall || o.kind == OperandKind::kLarge;
+      std::optional<char> flag;
+      if (o.kind == OperandKind::kGlobal) flag = names.global_flag(o.value);
+      if (constant && state == -1) {
+        state = 1;
+      } else if (constant && state == 1) {
+        as_object[k] = 1;
+      }
+      if (constant && is(Opcode::kPutProp) && k == 1) flag = names.property_flag(o.value);
+      if (flag == 'o') state = 1;
+      if (flag == 'n') state = 0;
+      if (flag == 'p') state = -1;
+    }
+  }
+
+  void touch(const listing::Operand& o, bool read, bool write) {
+    if (o.kind == OperandKind::kLocal && o.value < 32) {
+      if (read) out.effects.reads |= 1u << o.value;
+      if (write) out.effects.writes |= 1u << o.value;
+    } else if (o.kind == OperandKind::kGlobal && o.value < 256) {
+      if (read) out.effects.global_reads.set(o.value);
+      if (write) out.effects.global_writes.set(o.value);
+    }
+  }
+
+  // What the instruction reads and changes besides its stack operands.
+  // Globals are memory too: what reads or writes memory by address (and a
+  // call) may read or write any of them.
+  void effects() {
+    Effects& e = out.effects;
+    switch (info.reach) {
+      case Reach::kNothing: break;
+      case Reach::kObjects: e.reads_world = true; break;
+      case Reach::kMemory: e.reads_world = true; e.global_reads.set(); break;
+      case Reach::kObjectsOutput: e.reads_world = e.writes_world = true; break;
+      case Reach::kEverything:
+        e.reads_world = e.writes_world = true;
+        e.global_reads.set();
+        e.global_writes.set();
+        break;
+    }
+    for (std::size_t k = 0; k < count(); ++k) {
+      const listing::Operand& o = in.operands[k];
+      if (!variable_operand(k)) {
+        touch(o, true, false);
+      } else if (is(Opcode::kStore) || is(Opcode::kPull)) {
+        touch(o, false, true);
+      } else if (is(Opcode::kLoad)) {
+        touch(o, true, false);
+      } else {
+        touch(o, true, true);
+      }
+    }
+    if (in.store) touch(*in.store, false, true);
+    bool returns = in.branch.kind == listing::Branch::Kind::kReturnTrue ||
+                   in.branch.kind == listing::Branch::Kind::kReturnFalse;
+    if (returns) e.leaves = true;
+  }
+
+  // Operands that name a variable rather than give a value: "sp" there is the
+  // top of the stack, read or written in place.
+  bool variable_operand(std::size_t k) const {
+    if (k != 0) return false;
+    switch (info.opcode) {
+      case Opcode::kInc: case Opcode::kDec: case Opcode::kIncChk: case Opcode::kDecChk:
+      case Opcode::kStore: case Opcode::kLoad: case Opcode::kPull:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  std::size_t count() const { return in.operands.size(); }
+
+  Expr arg(std::size_t k, Role role) const {
+    if (k >= in.operands.size()) return leaf(number(0, options.decimal));
+    bool listed = k < kMost;
+    if (listed && slots[k] >= 0) return Expr{Op::kStack, "", {}, slots[k]};
+    if (listed && as_object[k] && (role == Role::kValue || role == Role::kSigned)) {
+      if (auto name = names.object(in.operands[k].value)) return leaf(*name);
+    }
+    return operand(in.operands[k], role, names, options);
+  }
+
+  std::vector<Expr> args(std::size_t from, Role role) const {
+    std::vector<Expr> v;
+    v.reserve(count() - std::min(from, count()));
+    for (std::size_t k = from; k < count(); ++k) v.push_back(arg(k, role));
+    return v;
+  }
+
+  // The store target: a variable, or nothing for the stack.
+  std::optional<Expr> target() const {
+    if (!in.store || in.store->kind == OperandKind::kStack) return std::nullopt;
+    return assigned_variable(*in.store, names, options);
+  }
+
+  // Assembly operands take the roles of the expression form, except that a
+  // number is always written without a sign: Inform's assembler reads
+  // "-5" as an expression.
+  Assembly build_assembly() const {
+    Assembly a;
+    a.opcode = in.opcode;
+    if (is(Opcode::kRead)) a.opcode = in.store ? "aread" : "sread";
+    for (std::size_t k = 0; k < count(); ++k) {
+      Role role = roles.at(k);
+      if (role == Role::kSigned) role = Role::kValue;
+      const listing::Operand& o = in.operands[k];
+      if (o.kind == OperandKind::kOther && !o.value_known) {
+        if (auto v = txd_symbol(o.text)) {
+          a.operands.push_back(leaf(number(*v, options.decimal)));
+          continue;
+        }
+      }
+      if (o.kind == OperandKind::kStack && variable_operand(k)) {
+        a.operands.push_back(leaf("sp"));
+      } else {
+        a.operands.push_back(arg(k, role));
+      }
+    }
+    if (in.store) {
+      if (in.store->kind == OperandKind::kStack) {
+        a.store = leaf("sp");
+      } else {
+        a.store = assigned_variable(*in.store, names, options);
+      }
+    }
+    if (in.branch.kind != listing::Branch::Kind::kNone) a.branch = in.branch;
+    return a;
+  }
+
+  void assembly(Roles r) { roles = r; }
+
+  // An instruction Inform has no other form for.
+  void assembly_only(Roles r = {}) {
+    assembly(r);
+    if (is(Opcode::kJump)) {
+      out.kind = Lifted::Kind::kJump;
+    } else if (in.branch.kind != listing::Branch::Kind::kNone) {
+      out.kind = Lifted::Kind::kTest;
+    } else if (in.store) {
+      out.kind = Lifted::Kind::kValue;
+    } else {
+      out.kind = Lifted::Kind::kStatement;
+    }
+    out.pushes = in.store && in.store->kind == OperandKind::kStack;
+    if (out.kind == Lifted::Kind::kValue) out.variable = target();
+  }
+
+  void value(Expr v, Roles r) {
+    assembly(r);
+    out.kind = Lifted::Kind::kValue;
+    out.value = std::move(v);
+    out.variable = target();
+    out.pushes = !out.variable;
+  }
+
+  void statement(std::string_view format, std::vector<Expr> a, Roles r, bool ends = false) {
+    assembly(r);
+    out.kind = ends ? Lifted::Kind::kEnd : Lifted::Kind::kStatement;
+    if (ends) out.effects.leaves = true;
+    out.statement.format = format;
+    out.statement.args = std::move(a);
+  }
+
+  void test(Expr condition, Roles r) {
+    assembly(r);
+    out.kind = Lifted::Kind::kTest;
+    out.condition = std::move(condition);
+  }
+
+  // The variable an instruction names by reference; nothing for "sp" or
+  // anything else, which only assembly can write.
+  std::optional<Expr> reference(bool assigned) const {
+    if (count() == 0 || !variable_kind(in.operands[0].kind)) return std::nullopt;
+    if (assigned) return assigned_variable(in.operands[0], names, options);
+    return operand(in.operands[0], Role::kValue, names, options);
+  }
+
+  bool ends_at_next() const {
+    return in.branch.kind == listing::Branch::Kind::kAddress && in.branch.target == out.next;
+  }
+
+  void run();
+  void call(bool stores);
+  void object_step(const char* name);
+  /// Whether operand `k` is a constant of the listing (no variable).
+  bool constant_operand(std::size_t k) const;
+};
+
+void Lifter::call(bool stores) {
+  Role routine = Role::kRoutine;
+  Expr c;
+  c.op = Op::kCall;
+  c.kids.reserve(std::max<std::size_t>(count(), 1));
+  c.kids.push_back(arg(0, routine));
+  for (std::size_t k = 1; k < count(); ++k) c.kids.push_back(arg(k, Role::kValue));
+  if (stores) {
+    value(std::move(c), {routine, Role::kValue});
+  } else {
+    statement("%;", kids_of(std::move(c)), {routine, Role::kValue});
+  }
+}
+
+// get_child and get_sibling store the object found and branch when there is
+// one: a test of the assignment.
+void Lifter::object_step(const char* name) {
+  Expr found = function(name, arg(0, Role::kObject));
+  if (in.branch.kind == listing::Branch::Kind::kNone || ends_at_next()) {
+    value(std::move(found), {Role::kObject});
+    return;
+  }
+  auto t = target();
+  if (!t) {
+    assembly_only({Role::kObject});
+    return;
+  }
+  test(node(Op::kNe, node(Op::kAssign, std::move(*t), std::move(found)), leaf(number(0, options.decimal))),
+       {Role::kObject});
+}
+
+bool Lifter::constant_operand(std::size_t k) const {
+  const listing::OperandKind kind = in.operands[k].kind;
+  return kind != listing::OperandKind::kLocal && kind != listing::OperandKind::kGlobal &&
+         kind != listing::OperandKind::kStack && kind != listing::OperandKind::kOther;
+}
+
+void Lifter::run() {
+  auto binary = [&](Op o, Role role) {
+    // Inform works an operator between two constants out as it compiles: it
+    // would write the result instead of the instruction, and refuses one
+    // beyond the signed 16-bit range. Assembly keeps the instruction.
+    if (count() == 2 && constant_operand(0) && constant_operand(1)) return assembly_only({role, role});
+    value(node(o, arg(0, role), arg(1, role)), {role});
+  };
+  switch (info.opcode) {
+    case Opcode::kCall: case Opcode::kCallVs: case Opcode::kCallVs2: case Opcode::kCall1s: case Opcode::kCall2s:
+      return call(true);
+    case Opcode::kCallVn: case Opcode::kCallVn2: case Opcode::kCall1n: case Opcode::kCall2n:
+      return call(false);
+    case Opcode::kAdd: return binary(Op::kAdd, Role::kSigned);
+    case Opcode::kSub: return binary(Op::kSub, Role::kSigned);
+    case Opcode::kMul: return binary(Op::kMul, Role::kSigned);
+    case Opcode::kDiv: return binary(Op::kDiv, Role::kSigned);
+    case Opcode::kMod: return binary(Op::kMod, Role::kSigned);
+    case Opcode::kAnd: return binary(Op::kBitAnd, Role::kValue);
+    case Opcode::kOr: return binary(Op::kBitOr, Role::kValue);
+    case Opcode::kNot: return value(node(Op::kBitNot, arg(0, Role::kValue)), {Role::kValue});
+    case Opcode::kLoadw:
+    case Opcode::kLoadb: {
+      Op o = is(Opcode::kLoadw) ? Op::kWordEntry : Op::kByteEntry;
+      return value(node(o, arg(0, Role::kValue), arg(1, Role::kNumber)), {Role::kValue, Role::kNumber});
+    }
+    case Opcode::kStorew:
+    case Opcode::kStoreb: {
+      Op o = is(Opcode::kStorew) ? Op::kWordEntry : Op::kByteEntry;
+      Expr entry = node(o, arg(0, Role::kValue), arg(1, Role::kNumber));
+      return statement("%;", kids_of(node(Op::kAssign, std::move(entry), arg(2, Role::kValue))),
+                       {Role::kValue, Role::kNumber, Role::kValue});
+    }
+    case Opcode::kStore: {
+      auto v = reference(true);
+      if (!v) {
+        out.in_place = count() > 0 && in.operands[0].kind == OperandKind::kStack;
+        return assembly_only();
+      }
+      assembly({Role::kValue});
+      out.kind = Lifted::Kind::kValue;
+      out.value = arg(1, Role::kValue);
+      out.variable = std::move(v);
+      return;
+    }
+    case Opcode::kLoad: {
+      auto v = reference(false);
+      if (!v) {
+        out.in_place = true;
+        return assembly_only();
+      }
+      return value(std::move(*v), {Role::kValue});
+    }
+    case Opcode::kPull: {
+      if (in.store) return assembly_only();
+      auto v = reference(true);
+      if (!v || count() != 1) {
+        // pull takes one value; its one operand names where it goes.
+        out.in_place = count() == 1 && in.operands[0].kind == OperandKind::kStack;
+        // The value pulled into the top of the stack is still taken.
+        if (out.in_place) out.pops = 1;
+        return assembly_only();
+      }
+      // pull takes the value from the stack; its operand names the variable.
+      out.pops = 1;
+      assembly({Role::kValue});
+      out.kind = Lifted::Kind::kValue;
+      out.value = Expr{Op::kStack, "", {}, out.first_pop};
+      out.variable = std::move(v);
+      return;
+    }
+    case Opcode::kPush: {
+      // A push of 0 or 1 is Inform's code for the value of a condition: a
+      // number, never an object's name.
+      bool flag = count() == 1 && in.operands[0].kind == OperandKind::kSmall && in.operands[0].value <= 1;
+      Role role = flag ? Role::kNumber : Role::kValue;
+      return value(arg(0, role), {role});
+    }
+    case Opcode::kPop:
+      if (count() > 0) return assembly_only();
+      out.pops = 1;
+      return statement("%;", kids_of(Expr{Op::kStack, "", {}, out.first_pop}), {});
+    case Opcode::kInc:
+    case Opcode::kDec: {
+      auto v = reference(false);
+      if (!v) {
+        out.in_place = true;
+        return assembly_only();
+      }
+      return statement("%;", kids_of(node(is(Opcode::kInc) ? Op::kPostIncrement : Op::kPostDecrement, std::move(*v))),
+                       {});
+    }
+    case Opcode::kIncChk:
+    case Opcode::kDecChk: {
+      auto v = reference(false);
+      if (!v) {
+        out.in_place = true;
+        return assembly_only({Role::kValue, Role::kSigned});
+      }
+      bool up = is(Opcode::kIncChk);
+      Expr step = node(up ? Op::kPreIncrement : Op::kPreDecrement, std::move(*v));
+      return test(node(up ? Op::kGt : Op::kLt, std::move(step), arg(1, Role::kSigned)),
+                  {Role::kValue, Role::kSigned});
+    }
+    case Opcode::kJe: {
+      if (count() < 2) return assembly_only({Role::kSigned});
+      // In stories with the 6/7 library the values compared with the action
+      // variable are actions.
+      const listing::Operand& first = in.operands[0];
+      bool actions = names.action_variable && first.kind == OperandKind::kGlobal &&
+                     first.value == *names.action_variable;
+      if (actions) {
+        std::vector<Expr> kids = kids_of(arg(0, Role::kValue));
+        for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kAction));
+        return test(node(Op::kEq, std::move(kids)), {Role::kValue, Role::kAction});
+      }
+      return test(node(Op::kEq, args(0, Role::kSigned)), {Role::kSigned});
+    }
+    case Opcode::kJl: return test(node(Op::kLt, arg(0, Role::kSigned), arg(1, Role::kSigned)), {Role::kSigned});
+    case Opcode::kJg: return test(node(Op::kGt, arg(0, Role::kSigned), arg(1, Role::kSigned)), {Role::kSigned});
+    case Opcode::kJz: return test(node(Op::kLogicalNot, arg(0, Role::kValue)), {Role::kValue});
+    case Opcode::kJin:
+      return test(node(Op::kIn, arg(0, Role::kObject), arg(1, Role::kObject)), {Role::kObject});
+    case Opcode::kTest: {
+      // The second operand stands twice in (a & b) == b: a value taken from
+      // the stack cannot.
+      if (count() < 2 || slots[1] >= 0) return assembly_only();
+      Expr b = arg(1, Role::kValue);
+      Expr a = arg(0, Role::kValue);
+      Expr both = node(Op::kBitAnd, std::move(a), b);
+      return test(node(Op::kEq, std::move(both), std::move(b)), {Role::kValue});
+    }
+    case Opcode::kTestAttr:
+      return test(node(Op::kHas, arg(0, Role::kObject), arg(1, Role::kAttribute)),
+                  {Role::kObject, Role::kAttribute});
+    case Opcode::kSetAttr:
+    case Opcode::kClearAttr:
+      return statement(is(Opcode::kSetAttr) ? "give % %;" : "give % ~%;",
+                       kids_of(arg(0, Role::kObject), arg(1, Role::kAttribute)), {Role::kObject, Role::kAttribute});
+    case Opcode::kInsertObj:
+      return statement("move % to %;", kids_of(arg(0, Role::kObject), arg(1, Role::kObject)), {Role::kObject});
+    case Opcode::kRemoveObj: return statement("remove %;", kids_of(arg(0, Role::kObject)), {Role::kObject});
+    case Opcode::kGetParent: return value(function("parent", arg(0, Role::kObject)), {Role::kObject});
+    case Opcode::kGetChild: return object_step("child");
+    case Opcode::kGetSibling: return object_step("sibling");
+    case Opcode::kGetProp:
+    case Opcode::kGetPropAddr: {
+      Op o = is(Opcode::kGetProp) ? Op::kProperty : Op::kPropertyAddress;
+      return value(node(o, arg(0, Role::kObject), arg(1, Role::kProperty)), {Role::kObject, Role::kProperty});
+    }
+    case Opcode::kGetPropLen:
+      if (count() == 1 && slots[0] >= 0) {
+        // Written o.#p when the address comes from get_prop_addr (see
+        // length_of_address); the kid stands for that address.
+        value(node(Op::kPropertyLength, arg(0, Role::kValue)), {Role::kValue});
+        out.length_of_address = true;
+        return;
+      }
+      return assembly_only();
+    case Opcode::kPutProp: {
+      Expr p = node(Op::kProperty, arg(0, Role::kObject), arg(1, Role::kProperty));
+      return statement("%;", kids_of(node(Op::kAssign, std::move(p), arg(2, Role::kValue))),
+                       {Role::kObject, Role::kProperty, Role::kValue});
+    }
+    case Opcode::kGetNextProp: return assembly_only({Role::kObject, Role::kProperty});
+    case Opcode::kRandom: return value(function("random", arg(0, Role::kSigned)), {Role::kSigned});
+    case Opcode::kPrint: return statement("print %;", kids_of(leaf(string_literal(in.text))), {});
+    case Opcode::kPrintRet: return statement("%;", kids_of(leaf(string_literal(in.text))), {}, true);
+    case Opcode::kNewLine: return statement("new_line;", {}, {});
+    case Opcode::kPrintNum: return statement("print %;", kids_of(arg(0, Role::kSigned)), {Role::kSigned});
+    case Opcode::kPrintChar: return statement("print (char) %;", kids_of(arg(0, Role::kValue)), {Role::kValue});
+    case Opcode::kPrintObj: return statement("print (name) %;", kids_of(arg(0, Role::kObject)), {Role::kObject});
+    case Opcode::kPrintAddr: return statement("print (address) %;", kids_of(arg(0, Role::kValue)), {Role::kValue});
+    case Opcode::kPrintPaddr:
+      return statement("print (string) %;", kids_of(arg(0, Role::kString)), {Role::kString});
+    case Opcode::kSetTextStyle:
+      if (count() == 1 && in.operands[0].kind == OperandKind::kOther) {
+        for (const auto& [word, style] : kStyles) {
+          if (in.operands[0].text == word) return statement(std::string("style ") + style + ";", {}, {Role::kNumber});
+        }
+      }
+      return assembly_only({Role::kNumber});
+    case Opcode::kRtrue: return statement("rtrue;", {}, {}, true);
+    case Opcode::kRfalse: return statement("rfalse;", {}, {}, true);
+    case Opcode::kRet: return statement("return %;", kids_of(arg(0, Role::kValue)), {Role::kValue}, true);
+    case Opcode::kRetPopped:
+      if (count() > 0) return assembly_only();
+      out.pops = 1;
+      return statement("return %;", kids_of(Expr{Op::kStack, "", {}, out.first_pop}), {}, true);
+    case Opcode::kQuit: return statement("quit;", {}, {}, true);
+    case Opcode::kJump:
+      out.kind = Lifted::Kind::kJump;
+      out.target = count() > 0 ? in.operands[0].value : 0;
+      return;
+    case Opcode::kRestart:
+    case Opcode::kThrow:
+      assembly_only();
+      out.kind = Lifted::Kind::kEnd;
+      out.effects.leaves = true;
+      return;
+    case Opcode::kSplitWindow: case Opcode::kSetWindow: case Opcode::kEraseWindow: case Opcode::kEraseLine:
+    case Opcode::kSetCursor: case Opcode::kGetCursor: case Opcode::kBufferMode: case Opcode::kInputStream:
+    case Opcode::kSoundEffect: case Opcode::kSetFont: case Opcode::kCheckArgCount:
+      return assembly_only({Role::kNumber});
+    case Opcode::kCopyTable: case Opcode::kPrintTable: case Opcode::kTokenise: case Opcode::kEncodeText:
+      return assembly_only({Role::kValue});
+    default:
+      return assembly_only();
+  }
+}
+
+void count_pops(const Expr& e, int first, std::span<int> seen) {
+  if (e.op == Op::kStack && e.slot >= first && e.slot - first < static_cast<int>(seen.size())) ++seen[e.slot - first];
+  for (const Expr& k : e.kids) count_pops(k, first, seen);
+}
+
+// Whether each value the instruction takes from the stack stands once in its
+// Inform form. It takes one for each of its operands at most (kMost).
+bool takes_all(const Lifted& l) {
+  std::array<int, Lifter::kMost> counts{};
+  const std::span<int> seen(counts.data(), static_cast<std::size_t>(std::min<int>(l.pops, Lifter::kMost)));
+  if (l.value) count_pops(*l.value, l.first_pop, seen);
+  if (l.condition) count_pops(*l.condition, l.first_pop, seen);
+  for (const Expr& a : l.statement.args) count_pops(a, l.first_pop, seen);
+  for (int n : seen) {
+    if (n != 1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<uint32_t> txd_symbol(std::string_view word) {
+  for (const Symbol& s : kSymbols) {
+    if (s.word == word) return s.value;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// Lifts `in` into `out`, a record just made.
+void lift_into(Lifted& out, const listing::Instruction& in, int first_pop, const names::Names& names,
+               const Options& options) {
+  // More operands than any opcode has: not an instruction to translate.
+  if (in.unreadable || in.operands.size() > Lifter::kMost) {
+    out.kind = Lifted::Kind::kUnreadable;
+    out.address = in.address;
+    out.next = in.address + static_cast<uint32_t>(in.bytes.size());
+    out.first_pop = first_pop;
+    out.source = &in;
+    return;
+  }
+  Lifter l(in, first_pop, names, options, out);
+  l.run();
+  // A form that leaves out a value the instruction takes from the stack
+  // (only a line txd would not write, such as a print with operands) would
+  // lose that value: such an instruction is written in assembly.
+  if (out.has_form() && out.pops > 0 && !takes_all(out)) {
+    out.value.reset();
+    out.condition.reset();
+    out.statement = Simple{};
+    if (out.kind == Lifted::Kind::kValue && !out.pushes && !out.variable) out.pushes = true;
+  }
+  out.source = &in;
+  out.roles = l.roles.role;
+  out.role_count = l.roles.count;
+}
+
+}  // namespace
+
+Lifted lift(const listing::Instruction& in, int first_pop, const names::Names& names,
+            const Options& options) {
+  Lifted out;
+  lift_into(out, in, first_pop, names, options);
+  return out;
+}
+
+std::vector<Lifted> lift_all(const std::vector<listing::Instruction>& code, const names::Names& names,
+                             const Options& options) {
+  // Each record is made in place: a lifted instruction is large.
+  std::vector<Lifted> out(code.size());
+  int pops = 0;
+  for (std::size_t k = 0; k < code.size(); ++k) {
+    lift_into(out[k], code[k], pops, names, options);
+    pops += out[k].pops;
+  }
+  return out;
+}
+
+Assembly assembly_of(const Lifted& lifted, const names::Names& names, const Options& options) {
+  if (lifted.source == nullptr) return {};
+  Lifted scratch;
+  Lifter l(*lifted.source, lifted.first_pop, names, options, scratch);
+  l.roles.role = lifted.roles;
+  l.roles.count = lifted.role_count;
+  return l.build_assembly();
+}
+
+}  // namespace quillmoth::lift

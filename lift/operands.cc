@@ -1,0 +1,115 @@
+#include "lift/operands.h"
+
+#include <charconv>
+
+#include "lift/literals.h"
+
+namespace quillmoth::lift {
+namespace {
+
+using listing::OperandKind;
+
+// txd's name of global variable `g`: g00 is variable 0x10.
+std::string global_word(uint32_t g) {
+  uint32_t n = (g - 0x10) & 0xff;
+  const char w[3] = {'g', "0123456789abcdef"[n >> 4], "0123456789abcdef"[n & 0xf]};
+  return std::string(w, sizeof w);
+}
+
+// "localN" for local N, written once.
+std::string local_word(uint32_t n) {
+  char w[16] = "local";
+  const auto end = std::to_chars(w + 5, w + sizeof w, n).ptr;
+  return std::string(w, end);
+}
+
+// The name `names` keeps for `v`, or nothing; looked up in place, as every
+// operand asks.
+const std::string* named(const std::map<uint32_t, std::string>& names, uint32_t v) {
+  if (names.empty()) return nullptr;
+  auto it = names.find(v);
+  return it == names.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+std::string constant(uint32_t v, bool large, Role role, const names::Names& names,
+                     const Options& options) {
+  const std::string* name = nullptr;
+  switch (role) {
+    case Role::kObject: name = named(names.objects, v); break;
+    case Role::kProperty: name = named(names.properties, v); break;
+    case Role::kAttribute: name = named(names.attributes, v); break;
+    case Role::kAction: name = named(names.actions, v); break;
+    case Role::kValue:
+    case Role::kSigned:
+      if (large ? options.high_objects : options.low_objects) name = named(names.objects, v);
+      break;
+    default: break;
+  }
+  if (name) return *name;
+  return number(v, options.decimal, role == Role::kSigned);
+}
+
+}  // namespace
+
+expr::Expr leaf(std::string text) { return expr::Expr{expr::Op::kLeaf, std::move(text), {}}; }
+
+expr::Expr operand(const listing::Operand& o, Role role, const names::Names& names,
+                   const Options& options) {
+  switch (o.kind) {
+    case OperandKind::kLocal:
+      return leaf(local_word(o.value));
+    case OperandKind::kGlobal: {
+      const std::string* name = named(names.globals, o.value);
+      return leaf(name ? *name : global_word(o.value));
+    }
+    case OperandKind::kStack:
+      return leaf("sp");
+    case OperandKind::kSmall:
+    case OperandKind::kLarge:
+      return leaf(constant(o.value, o.kind == OperandKind::kLarge, role, names, options));
+    case OperandKind::kAddress:
+      if (role == Role::kRoutine) {
+        auto it = names.routines.find(o.value);
+        if (it != names.routines.end()) return leaf(it->second);
+        return leaf("rn_" + std::string(o.text));
+      }
+      return leaf(number(o.value, options.decimal));
+    case OperandKind::kString: {
+      auto it = names.strings.find(o.value);
+      if (it != names.strings.end()) return leaf(string_literal(it->second));
+      return leaf(std::string(o.text));
+    }
+    case OperandKind::kQuoted: {
+      if (role == Role::kObject) {
+        if (o.value_known) {
+          if (const std::string* name = named(names.objects, o.value)) return leaf(*name);
+          return leaf(number(o.value, options.decimal));
+        }
+        return leaf(string_literal(o.text));
+      }
+      if (auto word = dictionary_literal(o.text)) return leaf(*word);
+      if (o.value_known) return leaf(number(o.value, options.decimal));
+      return leaf(string_literal(o.text));
+    }
+    case OperandKind::kCharacter: {
+      uint32_t c = o.value;
+      if (!o.value_known) c = o.text.size() >= 2 ? static_cast<unsigned char>(o.text[1]) : 0;
+      if (auto literal = character_literal(c)) return leaf(*literal);
+      return leaf(number(c, options.decimal));
+    }
+    case OperandKind::kOther:
+      if (o.value_known) return leaf(number(o.value, options.decimal));
+      return leaf(std::string(o.text));
+  }
+  return leaf(std::string(o.text));
+}
+
+expr::Expr assigned_variable(const listing::Operand& o, const names::Names& names,
+                             const Options& options) {
+  if (o.kind == OperandKind::kGlobal) {
+    if (const std::string* name = named(names.store_targets, o.value)) return leaf(*name);
+  }
+  return operand(o, Role::kValue, names, options);
+}
+
+}  // namespace quillmoth::lift

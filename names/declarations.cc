@@ -1,0 +1,204 @@
+#include "names/declarations.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "names/inform_names.h"
+#include "text/stream.h"
+
+namespace quillmoth::names {
+
+namespace {
+
+constexpr uint32_t kFirstGlobal = 0x10;
+constexpr const char* kKeepsNumbering = "  ! declared only to keep the story's numbering\n";
+
+std::string number_text(uint32_t v, bool decimal) { return decimal ? decimal_text(v) : "$" + hex_text(v, 2); }
+
+// A serial number Inform takes: six digits.
+bool is_serial(const std::string& s) {
+  return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string story_lines(const StoryReport& report) {
+  std::string s;
+  if (report.version == 0)
+    s += "! The report gives no Z-machine version: Inform compiles version 5.\n";
+  if (is_serial(report.serial))
+    s += "Serial \"" + report.serial + "\";\n";
+  else if (!report.serial.empty())
+    s += "! The story's serial number " + report.serial + " is not six digits, which Inform needs.\n";
+  if (report.release) s += "Release " + decimal_text(*report.release) + ";\n";
+  return s;
+}
+
+std::string globals(const DeclarationSources& from) {
+  uint32_t end = kFirstGlobal;
+  for (uint32_t g : from.use.globals)
+    if (g < kCompilerGlobals) end = std::max(end, g + 1);
+  for (const auto& [g, name] : from.names.globals)
+    if (g < kCompilerGlobals) end = std::max(end, g + 1);
+  std::string s;
+  for (uint32_t g = kFirstGlobal; g < end; ++g) {
+    auto name = from.names.global(g);
+    s += "Global " + name.value_or("g" + hex_text(g - kFirstGlobal, 2)) + ";";
+    s += name || from.use.globals.count(g) != 0 ? "\n" : kKeepsNumbering;
+  }
+  bool own = false;
+  for (uint32_t g = kCompilerGlobals; g <= 0xff; ++g) {
+    auto name = from.names.global(g);
+    if (!name || *name == compiler_global(g)) continue;
+    if (!own) s += "! Inform keeps globals e9 to ef (variables f9 to ff) for itself:\n";
+    own = true;
+    s += "Global " + *name + ";  ! global " + hex_text(g - kFirstGlobal, 2) + " of the story, Inform's " +
+         compiler_global(g) + ": numbered otherwise\n";
+  }
+  return s;
+}
+
+// Declarations of `kind` numbered from `first` up to the last named one,
+// with fillers between.
+std::string numbered(const char* kind, const char* filler, const std::map<uint32_t, std::string>& names,
+                     uint32_t first) {
+  if (names.empty() || names.rbegin()->first < first) return "";
+  std::string s;
+  for (uint32_t n = first; n <= names.rbegin()->first; ++n) {
+    auto it = names.find(n);
+    if (it != names.end())
+      s += std::string(kind) + " " + it->second + ";\n";
+    else
+      s += std::string(kind) + " " + filler + decimal_text(n) + ";" + kKeepsNumbering;
+  }
+  return s;
+}
+
+std::string properties(const DeclarationSources& from, bool inform6) {
+  std::string s;
+  for (const auto& [p, name] : from.names.properties) {
+    if (p >= kFirstFreeProperty) break;
+    if (p == 1 && inform6 && name == "name") continue;
+    s += "Constant " + name + " = " + number_text(p, from.decimal) +
+         ";  ! property " + decimal_text(p) + ": Inform keeps properties 1 to 3 for itself\n";
+  }
+  return s + numbered("Property", "property_", from.names.properties, kFirstFreeProperty);
+}
+
+std::string actions(const DeclarationSources& from) {
+  std::string s;
+  for (const auto& [a, name] : from.names.actions)
+    s += "Constant " + name + " = " + number_text(a, from.decimal) + ";\n";
+  return s;
+}
+
+// The objects whose children the story holds in another order than the
+// compiler makes: it makes each object the last child of its parent, in the
+// order the objects are declared.
+std::vector<uint32_t> reordered_parents(const StoryReport& report) {
+  std::map<uint32_t, const ReportObject*> by_number;
+  for (const ReportObject& o : report.objects) by_number[o.number] = &o;
+  std::vector<uint32_t> reordered;
+  for (const ReportObject& p : report.objects) {
+    std::vector<uint32_t> children;
+    std::set<uint32_t> seen;
+    for (uint32_t c = p.child; c != 0 && seen.insert(c).second && by_number.count(c) != 0;
+         c = by_number[c]->sibling) {
+      // Those declared under it: a parent comes first.
+      if (c > p.number && by_number[c]->parent == p.number) children.push_back(c);
+    }
+    if (!std::is_sorted(children.begin(), children.end())) reordered.push_back(p.number);
+  }
+  return reordered;
+}
+
+std::string objects(const DeclarationSources& from, bool inform6) {
+  std::string s;
+  if (from.report.objects.empty()) return s;
+  if (inform6)
+    s += "! Objects 1 to 4 are the class objects Inform makes itself: Class, Object, Routine and String.\n";
+  else
+    s += "! Inform makes its class objects Class, Object, Routine and String objects 1 to 4 of every\n"
+         "! story: the story's objects are numbered 4 higher here.\n";
+  uint32_t expected = inform6 ? kClassObjects + 1 : 1;
+  for (const ReportObject& o : from.report.objects) {
+    if (inform6 && o.number <= kClassObjects) continue;
+    for (; expected < o.number; ++expected)
+      s += "Object " + from.names.object(expected).value_or("obj_" + decimal_text(expected)) + " \"\";" +
+           kKeepsNumbering;
+    expected = o.number + 1;
+    const std::string name = from.names.object(o.number).value_or("obj_" + decimal_text(o.number));
+    s += "Object " + name + " \"" + inform_string(o.description) + "\"";
+    auto parent = o.parent != 0 ? from.names.object(o.parent) : std::nullopt;
+    if (parent && o.parent < o.number) {
+      s += " " + *parent + ";\n";
+    } else if (parent) {
+      s += ";  ! in " + *parent + " (object " + decimal_text(o.parent) +
+           ") in the story: Inform takes only an earlier object as a parent\n";
+    } else {
+      s += ";\n";
+    }
+  }
+  const std::vector<uint32_t> reordered = reordered_parents(from.report);
+  if (!reordered.empty())
+    s += "! Inform makes each object the last child of its parent: the children of " +
+         decimal_text(static_cast<long>(reordered.size())) + " of these objects (the first is " +
+         from.names.object(reordered.front()).value_or("?") + ") stand in another order in the story.\n";
+  return s;
+}
+
+// The sections with a blank line between them.
+std::string joined(std::initializer_list<std::string> sections) {
+  std::string s;
+  for (const std::string& section : sections) {
+    if (section.empty()) continue;
+    if (!s.empty()) s += "\n";
+    s += section;
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string compiler_switches(const StoryReport& report) {
+  std::string s;
+  if (report.version != 0) s += "!% -v" + decimal_text(report.version) + "\n";
+  return s + "!% -~S\n";
+}
+
+std::string inform_string(const std::string& text) {
+  std::string s;
+  for (char c : text) {
+    switch (c) {
+      case '"': s += '~'; break;
+      case '~': s += "@@126"; break;
+      case '^': s += "@@94"; break;
+      case '@': s += "@@64"; break;
+      case '\\': s += "@@92"; break;
+      default: s += c;
+    }
+  }
+  return s;
+}
+
+std::string declarations(const DeclarationSources& from) {
+  const bool inform6 = from.report.inform_classes();
+  const std::string body =
+      joined({story_lines(from.report), globals(from),
+              numbered("Attribute", "attribute_", from.names.attributes, 0), properties(from, inform6),
+              actions(from), objects(from, inform6)});
+  std::string main;
+  if (!from.use.main_routine)
+    main = "[ Main; ];  ! declared only to satisfy the compiler: the listing has no main routine\n";
+  std::string missing;
+  const std::set<uint32_t> headers(from.use.routines.begin(), from.use.routines.end());
+  for (uint32_t address : from.use.called) {
+    if (headers.count(address) != 0) continue;
+    const std::string a = hex_text(address);
+    missing += "[ rn_" + a + "; ];  ! declared only to satisfy the compiler: calls name " + a +
+               ", where the listing has no routine\n";
+  }
+  return "![Declarations: the story's numbers under the names the routines use]\n\n" +
+         joined({body, main, missing});
+}
+
+}  // namespace quillmoth::names

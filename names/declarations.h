@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "names/names.h"
+#include "knowledge/story_report.h"
+#include "names/listing_use.h"
+
+namespace quillmoth::names {
+
+/// What the declarations of the sound translation are written from.
+struct DeclarationSources {
+  const StoryReport& report;
+  const Names& names;     ///< the Inform names (inform_names)
+  const ListingUse& use;  ///< the globals the code refers to
+  bool decimal = false;   ///< -d: numbers in decimal
+};
+
+/// The lines that must open the program, before anything else: the
+/// compiler's switches, the Z-machine version of the report's header
+/// ("!% -v5") and no run-time checks ("!% -~S"), which add code the story
+/// does not have.
+std::string compiler_switches(const StoryReport& report);
+
+/// The declarations section that stands before the first routine, in the
+/// order that gives every name the story's number where Inform allows it:
+/// Serial and Release, a Global for every global from g00 up to the last one
+/// the code or the names refer to, Attribute and Property declarations up to
+/// the last named one, a Constant for every named action (and for a named
+/// property Inform keeps for itself), and an Object for every object of the
+/// report with its description and its parent, leaving out the class
+/// objects Inform makes itself. What is declared only to keep the numbering
+/// or to satisfy the compiler says so in a comment, and so does every
+/// number Inform cannot keep. No arrays: table addresses stay numbers.
+std::string declarations(const DeclarationSources& sources);
+
+/// A description as the text of an Inform string: its double quotes written
+/// "~", and "~", "^", "@" and "\" written as the character codes @@126,
+/// @@94, @@64 and @@92.
+std::string inform_string(const std::string& text);
+
+}  // namespace quillmoth::names

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace quillmoth {
+
+struct StoryFacts;
+struct Stream;
+struct Definitions;
+
+namespace names {
+
+/// The names a translation gives to the story's numbers, gathered once from
+/// the story facts, the Infodump report, the definitions file and the
+/// listing's own strings, by the naming rules of the translation. Each
+/// look-up answers with the name, or nothing when the number has none; the
+/// caller then writes the number.
+struct Names {
+  std::optional<std::string> object(uint32_t v) const { return find(objects, v); }
+  std::optional<std::string> action(uint32_t v) const { return find(actions, v); }
+  std::optional<std::string> property(uint32_t n) const { return find(properties, n); }
+  std::optional<std::string> attribute(uint32_t n) const { return find(attributes, n); }
+  /// Globals are keyed by their variable number, the value of a kGlobal
+  /// operand of the decoded listing (txd's g00 is 0x10, gef is 0xff).
+  /// A global where it is read.
+  std::optional<std::string> global(uint32_t g) const { return find(globals, g); }
+  /// A global where it is assigned to.
+  std::optional<std::string> store_target(uint32_t g) const { return find(store_targets, g); }
+  /// The text of string number `s` of the listing, as txd wrote it.
+  std::optional<std::string> string(uint32_t s) const { return find(strings, s); }
+  /// The routine at `address`, the unpacked address txd writes as a call's
+  /// operand: rn_ADDR, and Main for the story's main routine. The sound
+  /// translation fills these from the listing's routine headers (gather_names
+  /// leaves them empty). Nothing where the listing has no routine header; the
+  /// caller then writes the address.
+  std::optional<std::string> routine(uint32_t address) const { return find(routines, address); }
+  /// The first letter of the flag word the definitions file gives after a
+  /// global's or a property's name: how the constants after that operand on
+  /// its line are named ('o' tried as objects, 'n' not, 'p' not the next one
+  /// but those after it; for a global 'a' looked up as verb action routines).
+  std::optional<char> global_flag(uint32_t g) const { return find_flag(global_flags, g); }
+  std::optional<char> property_flag(uint32_t n) const { return find_flag(property_flags, n); }
+
+  std::map<uint32_t, std::string> objects;
+  std::map<uint32_t, std::string> actions;
+  std::map<uint32_t, std::string> properties;
+  std::map<uint32_t, std::string> attributes;
+  std::map<uint32_t, std::string> globals;
+  std::map<uint32_t, std::string> store_targets;
+  std::map<uint32_t, std::string> strings;
+  std::map<uint32_t, std::string> routines;
+  std::map<uint32_t, char> global_flags;
+  std::map<uint32_t, char> property_flags;
+  /// In stories with the 6/7 library, the global the library keeps the
+  /// current action in (txd's ge9): the constants compared with it are
+  /// actions. Nothing in other stories.
+  std::optional<uint32_t> action_variable;
+
+ private:
+  static std::optional<char> find_flag(const std::map<uint32_t, char>& m, uint32_t k) {
+    auto it = m.find(k);
+    if (it == m.end()) return std::nullopt;
+    return it->second;
+  }
+  static std::optional<std::string> find(const std::map<uint32_t, std::string>& m, uint32_t k) {
+    auto it = m.find(k);
+    if (it == m.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+/// What the names of one run are gathered from: what the default
+/// translation reads them from.
+struct NameSources {
+  const StoryFacts& facts;
+  Stream& report;            ///< the Infodump report
+  Stream& listing;           ///< the listing, whose strings hold the 6/7 library's name lists
+  Definitions& definitions;  ///< the definitions file (used in stories without the 6/7 library)
+  std::map<uint32_t, std::string> strings;  ///< the listing's strings by number: the names keep them
+  /// -d: an object with an empty description is named obj_N, else by its
+  /// number in hex.
+  bool decimal = false;
+};
+
+/// The names of every number that has one, by the naming rules of the
+/// default translation; made once per run. The streams are left where they
+/// were.
+Names gather_names(NameSources sources);
+
+}  // namespace names
+}  // namespace quillmoth
