@@ -7,25 +7,26 @@
 namespace quillmoth::expr {
 namespace {
 
-Expr L(const char* t) { return Expr{Op::kLeaf, t, {}}; }
-Expr B(Op op, Expr a, Expr b) { return Expr{op, "", {std::move(a), std::move(b)}}; }
+Expr L(const char* t) { return name(t); }
+Expr N(uint32_t v) { return number(v); }
+Expr B(Op op, Expr a, Expr b) { return node(op, std::move(a), std::move(b)); }
 
 TEST(LogicTest, Negations) {
   struct Case { Expr e; const char* negated; };
   const Case cases[] = {
       {B(Op::kEq, L("a"), L("b")), "a ~= b"},
-      {Expr{Op::kEq, "", {L("x"), L("1"), L("2"), L("3")}}, "x ~= 1 or 2 or 3"},
+      {node(Op::kEq, L("x"), N(1), N(2), N(3)), "x ~= 1 or 2 or 3"},
       {B(Op::kLt, L("a"), L("b")), "a >= b"},
-      {B(Op::kGt, Expr{Op::kPreIncrement, "", {L("x")}}, L("y")), "++x <= y"},
+      {B(Op::kGt, node(Op::kPreIncrement, L("x")), L("y")), "++x <= y"},
       {B(Op::kHas, L("o"), L("light")), "o hasnt light"},
       {B(Op::kNotin, L("o"), L("box")), "o in box"},
-      {Expr{Op::kLogicalNot, "", {L("x")}}, "x"},
+      {node(Op::kLogicalNot, L("x")), "x"},
       {L("x"), "~~x"},
-      {Expr{Op::kCall, "", {L("f")}}, "~~f()"},
-      {and_then(B(Op::kEq, L("a"), L("1")), Expr{Op::kLogicalNot, "", {L("b")}}), "a ~= 1 || b"},
+      {node(Op::kCall, L("f")), "~~f()"},
+      {and_then(B(Op::kEq, L("a"), N(1)), node(Op::kLogicalNot, L("b"))), "a ~= 1 || b"},
       {or_else(L("a"), B(Op::kHas, L("o"), L("p"))), "(~~a) && o hasnt p"},
   };
-  for (const Case& c : cases) EXPECT_EQ(print(negate(c.e)), c.negated) << print(c.e);
+  for (const Case& c : cases) EXPECT_EQ(print(negate(c.e), Format{true}), c.negated) << print(c.e);
 }
 
 TEST(LogicTest, ChainsGroupFromTheLeft) {

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstddef>
 
+#include "expr/literals.h"
+
 namespace quillmoth::expr {
 namespace {
 
@@ -19,10 +21,19 @@ struct OpInfo {
 
 constexpr OpInfo info_of(Op op) {
   switch (op) {
-    case Op::kLeaf: return {kAtom, Shape::kAtom, ""};
-    case Op::kStack: return {kAtom, Shape::kAtom, ""};
+    case Op::kNumber:
+    case Op::kString:
+    case Op::kDictionaryWord:
+    case Op::kCharacter:
+    case Op::kName:
+    case Op::kLocal:
+    case Op::kStack:
+    case Op::kVerbatim: return {kAtom, Shape::kAtom, ""};
     case Op::kCall: return {11, Shape::kCall, ""};
-    case Op::kFunction: return {kAtom, Shape::kFunction, ""};
+    case Op::kParent: return {kAtom, Shape::kFunction, "parent"};
+    case Op::kChild: return {kAtom, Shape::kFunction, "child"};
+    case Op::kSibling: return {kAtom, Shape::kFunction, "sibling"};
+    case Op::kRandom: return {kAtom, Shape::kFunction, "random"};
     case Op::kAssign: return {1, Shape::kBinary, " = "};
     case Op::kAndThen: return {2, Shape::kBinary, " && "};
     case Op::kOrElse: return {2, Shape::kBinary, " || "};
@@ -61,7 +72,7 @@ constexpr OpInfo info_of(Op op) {
 
 // The printer asks for an operator's facts several times for each node: they
 // are read from a table made when the program is compiled, by operator.
-constexpr std::size_t kOps = static_cast<std::size_t>(Op::kStack) + 1;  // kStack is the last
+constexpr std::size_t kOps = static_cast<std::size_t>(Op::kProperty) + 1;  // kProperty is the last
 constexpr std::array<OpInfo, kOps> kInfo = [] {
   std::array<OpInfo, kOps> table{};
   for (std::size_t k = 0; k < kOps; ++k) table[k] = info_of(static_cast<Op>(k));
@@ -73,11 +84,40 @@ OpInfo info(Op op) {
   return k < kOps ? kInfo[k] : OpInfo{kAtom, Shape::kAtom, ""};
 }
 
-bool negative_number(const Expr& e) {
-  return e.op == Op::kLeaf && !e.text.empty() && e.text[0] == '-';
+// A number written with a minus sign: a signed one in decimal, or a word of
+// the listing that begins with one.
+bool negative_number(const Expr& e, Format f) {
+  if (e.op == Op::kNumber) return f.decimal && e.is_signed && e.value >= 0x8000;
+  return e.op == Op::kVerbatim && !e.text.empty() && e.text[0] == '-';
 }
 
-bool prefix(const Expr& e) { return negative_number(e) || info(e.op).shape == Shape::kPrefix; }
+// The text of a leaf.
+void leaf_to(std::string& out, const Expr& e, Format f) {
+  switch (e.op) {
+    case Op::kNumber: out += number_literal(e.value, f.decimal, e.is_signed); return;
+    case Op::kString: out += string_literal(e.text); return;
+    case Op::kDictionaryWord:
+      if (auto word = dictionary_literal(e.text)) {
+        out += *word;
+      } else {
+        out += string_literal(e.text);
+      }
+      return;
+    case Op::kCharacter:
+      if (auto c = character_literal(e.value)) {
+        out += *c;
+      } else {
+        out += number_literal(e.value, f.decimal);
+      }
+      return;
+    case Op::kLocal:
+      out += "local";
+      out += std::to_string(e.value);
+      return;
+    case Op::kStack: out += "sp"; return;
+    default: out += e.text; return;
+  }
+}
 
 bool bitwise(Op op) { return op == Op::kBitAnd || op == Op::kBitOr; }
 
@@ -93,19 +133,33 @@ bool mixed(Op kid, Op parent) { return logical(kid) && logical(parent) && kid !=
 // written without parentheses around it: such an operator takes in whatever
 // follows `e` at its level or above, so `e` needs parentheses before an
 // operator of that level or above (`(~~a) && b`, `(~x) * 3`).
-int open_end(const Expr& e) {
-  if (negative_number(e)) return 8;
+int open_end(const Expr& e, Format f) {
+  if (negative_number(e, f)) return 8;
   OpInfo i = info(e.op);
   if (i.shape == Shape::kPrefix) {
     if (e.kids.empty()) return i.level;
-    return std::min(i.level, open_end(e.kids[0]));
+    return std::min(i.level, open_end(e.kids[0], f));
   }
-  if (i.shape == Shape::kBinary && e.kids.size() >= 2) return open_end(e.kids.back());
+  if (i.shape == Shape::kBinary && e.kids.size() >= 2) return open_end(e.kids.back(), f);
   return INT_MAX;
+}
+
+// A callee Inform reads as a routine's name without brackets: not a number.
+bool bare_callee(const Expr& callee, Format f) {
+  if (callee.op == Op::kNumber) return false;
+  if (callee.op == Op::kCharacter) return character_literal(callee.value).has_value();
+  if (callee.op != Op::kVerbatim) return callee.is_leaf();
+  const std::string& t = callee.text;
+  return !t.empty() && !(t[0] >= '0' && t[0] <= '9') && t[0] != '$' && !negative_number(callee, f);
 }
 
 struct Printer {
   std::string& out;
+  Format format;
+
+  int precedence(const Expr& e) const { return expr::precedence(e, format); }
+  bool prefix(const Expr& e) const { return negative_number(e, format) || info(e.op).shape == Shape::kPrefix; }
+  int open_end(const Expr& e) const { return expr::open_end(e, format); }
 
   void wrapped(const Expr& e, bool parens) {
     if (parens) out += '(';
@@ -137,14 +191,10 @@ struct Printer {
     OpInfo i = info(e.op);
     switch (i.shape) {
       case Shape::kAtom:
-        if (e.op == Op::kStack) {
-          out += "sp";
-        } else {
-          out += e.text;
-        }
+        leaf_to(out, e, format);
         return;
       case Shape::kFunction:
-        out += e.text;
+        out += i.text;
         arguments(e.kids, 0);
         return;
       case Shape::kCall: {
@@ -157,10 +207,7 @@ struct Printer {
           arguments(e.kids, 0);
           return;
         }
-        bool named = callee.op == Op::kLeaf && !callee.text.empty() &&
-                     !(callee.text[0] >= '0' && callee.text[0] <= '9') && callee.text[0] != '$' &&
-                     callee.text[0] != '-';
-        wrapped(callee, !named && callee.op != Op::kStack);
+        wrapped(callee, !bare_callee(callee, format) && callee.op != Op::kStack);
         arguments(e.kids, 1);
         return;
       }
@@ -216,19 +263,19 @@ struct Printer {
 
 }  // namespace
 
-int precedence(const Expr& e) {
-  if (negative_number(e)) return 8;
+int precedence(const Expr& e, Format format) {
+  if (negative_number(e, format)) return 8;
   return info(e.op).level;
 }
 
-std::string print(const Expr& e) {
+std::string print(const Expr& e, Format format) {
   std::string out;
-  print_to(out, e);
+  print_to(out, e, format);
   return out;
 }
 
-void print_to(std::string& out, const Expr& e) {
-  Printer p{out};
+void print_to(std::string& out, const Expr& e, Format format) {
+  Printer p{out, format};
   p.write(e);
 }
 

@@ -88,11 +88,8 @@ int pushed_flag(const Node& n, const std::vector<Lifted>& code) {
   }
   const Lifted& l = code[n.code[0]];
   if (l.opcode != lift::Opcode::kPush || !l.pushes || l.pops != 0 || !l.value) return -1;
-  if (l.value->op != expr::Op::kLeaf) return -1;
-  // The value as the lifter wrote it: a number literal.
-  const std::string& t = l.value->text;
-  if (t == "$0" || t == "0") return 0;
-  if (t == "$1" || t == "1") return 1;
+  if (expr::is_number(*l.value, 0)) return 0;
+  if (expr::is_number(*l.value, 1)) return 1;
   return -1;
 }
 

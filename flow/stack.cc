@@ -5,6 +5,7 @@
 namespace quillmoth::flow {
 namespace {
 
+using expr::plain_leaf;
 using lift::Effects;
 using lift::Lifted;
 
@@ -327,7 +328,7 @@ struct Follower {
   // m's node; -1 when there is none.
   int increment_at(int m, int at) const {
     const Lifted& push = code[m];
-    if (push.opcode != lift::Opcode::kPush || !push.value || push.value->op != expr::Op::kLeaf) return -1;
+    if (push.opcode != lift::Opcode::kPush || !push.value || !plain_leaf(*push.value)) return -1;
     const Node& n = nodes[where[m].node];
     if (at < 0 || at >= static_cast<int>(n.code.size())) return -1;
     int k = n.code[at];
@@ -335,7 +336,7 @@ struct Follower {
     if (joined[k] || l.kind != Lifted::Kind::kStatement || l.in_place || plan_assembly(k)) return -1;
     if (l.opcode != lift::Opcode::kInc && l.opcode != lift::Opcode::kDec) return -1;
     const expr::Expr& a = l.statement.args.at(0);
-    if (a.kids.size() != 1 || a.kids[0].op != expr::Op::kLeaf || a.kids[0].text != push.value->text) return -1;
+    if (a.kids.size() != 1 || !plain_leaf(a.kids[0]) || !(a.kids[0] == *push.value)) return -1;
     return k;
   }
 
@@ -351,7 +352,7 @@ struct Follower {
   bool plain(int m) const {
     if (!is_instruction(m)) return false;
     const Lifted& l = code[m];
-    return l.value && l.value->op == expr::Op::kLeaf && l.pops == 0 && step[m] < 0;
+    return l.value && plain_leaf(*l.value) && l.pops == 0 && step[m] < 0;
   }
 
   void decide() {

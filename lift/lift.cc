@@ -5,7 +5,6 @@
 #include <span>
 #include <string_view>
 
-#include "lift/literals.h"
 #include "lift/opcode.h"
 #include "lift/operands.h"
 
@@ -18,13 +17,9 @@ using listing::OperandKind;
 
 using expr::kids_of;
 using expr::node;
+using expr::node_of;
 
-Expr node(Op op, std::vector<Expr> kids) { return Expr{op, "", std::move(kids)}; }
-Expr function(const char* name, Expr arg) {
-  Expr e = node(Op::kFunction, std::move(arg));
-  e.text = name;
-  return e;
-}
+using Kind = Simple::Kind;
 
 bool variable_kind(OperandKind k) { return k == OperandKind::kLocal || k == OperandKind::kGlobal; }
 
@@ -37,7 +32,7 @@ constexpr Symbol kSymbols[] = {
 };
 
 // Inform's statement words for set_text_style's txd words.
-constexpr std::pair<std::string_view, const char*> kStyles[] = {
+constexpr std::pair<std::string_view, std::string_view> kStyles[] = {
     {"roman", "roman"}, {"reverse", "reverse"}, {"boldface", "bold"},
     {"emphasis", "underline"}, {"fixed", "fixed"},
 };
@@ -174,11 +169,11 @@ struct Lifter {
   std::size_t count() const { return in.operands.size(); }
 
   Expr arg(std::size_t k, Role role) const {
-    if (k >= in.operands.size()) return leaf(number(0, options.decimal));
+    if (k >= in.operands.size()) return expr::number(0);
     bool listed = k < kMost;
-    if (listed && slots[k] >= 0) return Expr{Op::kStack, "", {}, slots[k]};
+    if (listed && slots[k] >= 0) return expr::stack(slots[k]);
     if (listed && as_object[k] && (role == Role::kValue || role == Role::kSigned)) {
-      if (auto name = names.object(in.operands[k].value)) return leaf(*name);
+      if (auto name = names.object(in.operands[k].value)) return expr::name(*name);
     }
     return operand(in.operands[k], role, names, options);
   }
@@ -199,34 +194,38 @@ struct Lifter {
   // Assembly operands take the roles of the expression form, except that a
   // number is always written without a sign: Inform's assembler reads
   // "-5" as an expression.
-  Assembly build_assembly() const {
-    Assembly a;
-    a.opcode = in.opcode;
-    if (is(Opcode::kRead)) a.opcode = in.store ? "aread" : "sread";
+  Simple build_assembly() const {
+    Simple a;
+    a.kind = Kind::kAssembly;
+    a.opcode = info.opcode;
+    a.word = in.opcode;
+    if (is(Opcode::kRead)) a.word = in.store ? "aread" : "sread";
+    a.args.reserve(count() + (in.store ? 1 : 0));
     for (std::size_t k = 0; k < count(); ++k) {
       Role role = roles.at(k);
       if (role == Role::kSigned) role = Role::kValue;
       const listing::Operand& o = in.operands[k];
       if (o.kind == OperandKind::kOther && !o.value_known) {
         if (auto v = txd_symbol(o.text)) {
-          a.operands.push_back(leaf(number(*v, options.decimal)));
+          a.args.push_back(expr::number(*v));
           continue;
         }
       }
       if (o.kind == OperandKind::kStack && variable_operand(k)) {
-        a.operands.push_back(leaf("sp"));
+        a.args.push_back(expr::stack(expr::kTopOfStack));
       } else {
-        a.operands.push_back(arg(k, role));
+        a.args.push_back(arg(k, role));
       }
     }
     if (in.store) {
+      a.stores = true;
       if (in.store->kind == OperandKind::kStack) {
-        a.store = leaf("sp");
+        a.args.push_back(expr::stack(expr::kTopOfStack));
       } else {
-        a.store = assigned_variable(*in.store, names, options);
+        a.args.push_back(assigned_variable(*in.store, names, options));
       }
     }
-    if (in.branch.kind != listing::Branch::Kind::kNone) a.branch = in.branch;
+    a.branch = in.branch;
     return a;
   }
 
@@ -256,11 +255,11 @@ struct Lifter {
     out.pushes = !out.variable;
   }
 
-  void statement(std::string_view format, std::vector<Expr> a, Roles r, bool ends = false) {
+  void statement(Kind kind, std::vector<Expr> a, Roles r, bool ends = false) {
     assembly(r);
     out.kind = ends ? Lifted::Kind::kEnd : Lifted::Kind::kStatement;
     if (ends) out.effects.leaves = true;
-    out.statement.format = format;
+    out.statement.kind = kind;
     out.statement.args = std::move(a);
   }
 
@@ -284,7 +283,7 @@ struct Lifter {
 
   void run();
   void call(bool stores);
-  void object_step(const char* name);
+  void object_step(Op function);
   /// Whether operand `k` is a constant of the listing (no variable).
   bool constant_operand(std::size_t k) const;
 };
@@ -299,14 +298,14 @@ void Lifter::call(bool stores) {
   if (stores) {
     value(std::move(c), {routine, Role::kValue});
   } else {
-    statement("%;", kids_of(std::move(c)), {routine, Role::kValue});
+    statement(Kind::kExpression, kids_of(std::move(c)), {routine, Role::kValue});
   }
 }
 
 // get_child and get_sibling store the object found and branch when there is
 // one: a test of the assignment.
-void Lifter::object_step(const char* name) {
-  Expr found = function(name, arg(0, Role::kObject));
+void Lifter::object_step(Op function) {
+  Expr found = node(function, arg(0, Role::kObject));
   if (in.branch.kind == listing::Branch::Kind::kNone || ends_at_next()) {
     value(std::move(found), {Role::kObject});
     return;
@@ -316,7 +315,7 @@ void Lifter::object_step(const char* name) {
     assembly_only({Role::kObject});
     return;
   }
-  test(node(Op::kNe, node(Op::kAssign, std::move(*t), std::move(found)), leaf(number(0, options.decimal))),
+  test(node(Op::kNe, node(Op::kAssign, std::move(*t), std::move(found)), expr::number(0)),
        {Role::kObject});
 }
 
@@ -356,7 +355,7 @@ void Lifter::run() {
     case Opcode::kStoreb: {
       Op o = is(Opcode::kStorew) ? Op::kWordEntry : Op::kByteEntry;
       Expr entry = node(o, arg(0, Role::kValue), arg(1, Role::kNumber));
-      return statement("%;", kids_of(node(Op::kAssign, std::move(entry), arg(2, Role::kValue))),
+      return statement(Kind::kExpression, kids_of(node(Op::kAssign, std::move(entry), arg(2, Role::kValue))),
                        {Role::kValue, Role::kNumber, Role::kValue});
     }
     case Opcode::kStore: {
@@ -393,7 +392,7 @@ void Lifter::run() {
       out.pops = 1;
       assembly({Role::kValue});
       out.kind = Lifted::Kind::kValue;
-      out.value = Expr{Op::kStack, "", {}, out.first_pop};
+      out.value = expr::stack(out.first_pop);
       out.variable = std::move(v);
       return;
     }
@@ -407,7 +406,7 @@ void Lifter::run() {
     case Opcode::kPop:
       if (count() > 0) return assembly_only();
       out.pops = 1;
-      return statement("%;", kids_of(Expr{Op::kStack, "", {}, out.first_pop}), {});
+      return statement(Kind::kExpression, kids_of(expr::stack(out.first_pop)), {});
     case Opcode::kInc:
     case Opcode::kDec: {
       auto v = reference(false);
@@ -415,7 +414,7 @@ void Lifter::run() {
         out.in_place = true;
         return assembly_only();
       }
-      return statement("%;", kids_of(node(is(Opcode::kInc) ? Op::kPostIncrement : Op::kPostDecrement, std::move(*v))),
+      return statement(Kind::kExpression, kids_of(node(is(Opcode::kInc) ? Op::kPostIncrement : Op::kPostDecrement, std::move(*v))),
                        {});
     }
     case Opcode::kIncChk:
@@ -440,9 +439,9 @@ void Lifter::run() {
       if (actions) {
         std::vector<Expr> kids = kids_of(arg(0, Role::kValue));
         for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kAction));
-        return test(node(Op::kEq, std::move(kids)), {Role::kValue, Role::kAction});
+        return test(node_of(Op::kEq, std::move(kids)), {Role::kValue, Role::kAction});
       }
-      return test(node(Op::kEq, args(0, Role::kSigned)), {Role::kSigned});
+      return test(node_of(Op::kEq, args(0, Role::kSigned)), {Role::kSigned});
     }
     case Opcode::kJl: return test(node(Op::kLt, arg(0, Role::kSigned), arg(1, Role::kSigned)), {Role::kSigned});
     case Opcode::kJg: return test(node(Op::kGt, arg(0, Role::kSigned), arg(1, Role::kSigned)), {Role::kSigned});
@@ -463,14 +462,14 @@ void Lifter::run() {
                   {Role::kObject, Role::kAttribute});
     case Opcode::kSetAttr:
     case Opcode::kClearAttr:
-      return statement(is(Opcode::kSetAttr) ? "give % %;" : "give % ~%;",
+      return statement(is(Opcode::kSetAttr) ? Kind::kGive : Kind::kGiveNot,
                        kids_of(arg(0, Role::kObject), arg(1, Role::kAttribute)), {Role::kObject, Role::kAttribute});
     case Opcode::kInsertObj:
-      return statement("move % to %;", kids_of(arg(0, Role::kObject), arg(1, Role::kObject)), {Role::kObject});
-    case Opcode::kRemoveObj: return statement("remove %;", kids_of(arg(0, Role::kObject)), {Role::kObject});
-    case Opcode::kGetParent: return value(function("parent", arg(0, Role::kObject)), {Role::kObject});
-    case Opcode::kGetChild: return object_step("child");
-    case Opcode::kGetSibling: return object_step("sibling");
+      return statement(Kind::kMove, kids_of(arg(0, Role::kObject), arg(1, Role::kObject)), {Role::kObject});
+    case Opcode::kRemoveObj: return statement(Kind::kRemove, kids_of(arg(0, Role::kObject)), {Role::kObject});
+    case Opcode::kGetParent: return value(node(Op::kParent, arg(0, Role::kObject)), {Role::kObject});
+    case Opcode::kGetChild: return object_step(Op::kChild);
+    case Opcode::kGetSibling: return object_step(Op::kSibling);
     case Opcode::kGetProp:
     case Opcode::kGetPropAddr: {
       Op o = is(Opcode::kGetProp) ? Op::kProperty : Op::kPropertyAddress;
@@ -487,35 +486,40 @@ void Lifter::run() {
       return assembly_only();
     case Opcode::kPutProp: {
       Expr p = node(Op::kProperty, arg(0, Role::kObject), arg(1, Role::kProperty));
-      return statement("%;", kids_of(node(Op::kAssign, std::move(p), arg(2, Role::kValue))),
+      return statement(Kind::kExpression, kids_of(node(Op::kAssign, std::move(p), arg(2, Role::kValue))),
                        {Role::kObject, Role::kProperty, Role::kValue});
     }
     case Opcode::kGetNextProp: return assembly_only({Role::kObject, Role::kProperty});
-    case Opcode::kRandom: return value(function("random", arg(0, Role::kSigned)), {Role::kSigned});
-    case Opcode::kPrint: return statement("print %;", kids_of(leaf(string_literal(in.text))), {});
-    case Opcode::kPrintRet: return statement("%;", kids_of(leaf(string_literal(in.text))), {}, true);
-    case Opcode::kNewLine: return statement("new_line;", {}, {});
-    case Opcode::kPrintNum: return statement("print %;", kids_of(arg(0, Role::kSigned)), {Role::kSigned});
-    case Opcode::kPrintChar: return statement("print (char) %;", kids_of(arg(0, Role::kValue)), {Role::kValue});
-    case Opcode::kPrintObj: return statement("print (name) %;", kids_of(arg(0, Role::kObject)), {Role::kObject});
-    case Opcode::kPrintAddr: return statement("print (address) %;", kids_of(arg(0, Role::kValue)), {Role::kValue});
+    case Opcode::kRandom: return value(node(Op::kRandom, arg(0, Role::kSigned)), {Role::kSigned});
+    case Opcode::kPrint:
+      return statement(Kind::kPrint, kids_of(expr::text_leaf(Op::kString, std::string(in.text))), {});
+    case Opcode::kPrintRet:
+      return statement(Kind::kPrintReturn, kids_of(expr::text_leaf(Op::kString, std::string(in.text))), {}, true);
+    case Opcode::kNewLine: return statement(Kind::kNewLine, {}, {});
+    case Opcode::kPrintNum: return statement(Kind::kPrint, kids_of(arg(0, Role::kSigned)), {Role::kSigned});
+    case Opcode::kPrintChar: return statement(Kind::kPrintChar, kids_of(arg(0, Role::kValue)), {Role::kValue});
+    case Opcode::kPrintObj: return statement(Kind::kPrintName, kids_of(arg(0, Role::kObject)), {Role::kObject});
+    case Opcode::kPrintAddr: return statement(Kind::kPrintAddress, kids_of(arg(0, Role::kValue)), {Role::kValue});
     case Opcode::kPrintPaddr:
-      return statement("print (string) %;", kids_of(arg(0, Role::kString)), {Role::kString});
+      return statement(Kind::kPrintString, kids_of(arg(0, Role::kString)), {Role::kString});
     case Opcode::kSetTextStyle:
       if (count() == 1 && in.operands[0].kind == OperandKind::kOther) {
         for (const auto& [word, style] : kStyles) {
-          if (in.operands[0].text == word) return statement(std::string("style ") + style + ";", {}, {Role::kNumber});
+          if (in.operands[0].text != word) continue;
+          statement(Kind::kStyle, {}, {Role::kNumber});
+          out.statement.word = style;
+          return;
         }
       }
       return assembly_only({Role::kNumber});
-    case Opcode::kRtrue: return statement("rtrue;", {}, {}, true);
-    case Opcode::kRfalse: return statement("rfalse;", {}, {}, true);
-    case Opcode::kRet: return statement("return %;", kids_of(arg(0, Role::kValue)), {Role::kValue}, true);
+    case Opcode::kRtrue: return statement(Kind::kRtrue, {}, {}, true);
+    case Opcode::kRfalse: return statement(Kind::kRfalse, {}, {}, true);
+    case Opcode::kRet: return statement(Kind::kReturn, kids_of(arg(0, Role::kValue)), {Role::kValue}, true);
     case Opcode::kRetPopped:
       if (count() > 0) return assembly_only();
       out.pops = 1;
-      return statement("return %;", kids_of(Expr{Op::kStack, "", {}, out.first_pop}), {}, true);
-    case Opcode::kQuit: return statement("quit;", {}, {}, true);
+      return statement(Kind::kReturn, kids_of(expr::stack(out.first_pop)), {}, true);
+    case Opcode::kQuit: return statement(Kind::kQuit, {}, {}, true);
     case Opcode::kJump:
       out.kind = Lifted::Kind::kJump;
       out.target = count() > 0 ? in.operands[0].value : 0;
@@ -616,7 +620,7 @@ std::vector<Lifted> lift_all(const std::vector<listing::Instruction>& code, cons
   return out;
 }
 
-Assembly assembly_of(const Lifted& lifted, const names::Names& names, const Options& options) {
+Simple assembly_of(const Lifted& lifted, const names::Names& names, const Options& options) {
   if (lifted.source == nullptr) return {};
   Lifted scratch;
   Lifter l(*lifted.source, lifted.first_pop, names, options, scratch);

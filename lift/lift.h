@@ -23,7 +23,7 @@ std::vector<Lifted> lift_all(const std::vector<listing::Instruction>& code, cons
 
 /// The instruction `lifted` was lifted from, in Inform assembly. The
 /// instruction must still be there.
-Assembly assembly_of(const Lifted& lifted, const names::Names& names, const Options& options);
+Simple assembly_of(const Lifted& lifted, const names::Names& names, const Options& options);
 
 /// The number txd's symbolic operand words stand for (`redirect_enable` of
 /// output_stream is 3, `boldface` of set_text_style is 2), if `word` is one.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "expr/print.h"
-#include "lift/assembly.h"
 #include "tests/sound_support.h"
 
 namespace quillmoth::lift {
@@ -19,46 +18,32 @@ names::Names story() {
   return n;
 }
 
-std::string fill(const Simple& s) {
-  std::string out;
-  std::size_t k = 0;
-  for (char c : s.format) {
-    if (c == '%' && k < s.args.size()) {
-      out += expr::print(s.args[k++]);
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // The lifted instruction in a line: its Inform form, then its assembly.
-std::string describe(const Lifted& l, const names::Names& names, const Options& options) {
+std::string describe(const Lifted& l, const names::Names& names, const Options& options, expr::Format f = {}) {
   std::string form;
   switch (l.kind) {
     case Lifted::Kind::kValue:
-      if (l.value) form = (l.variable ? expr::print(*l.variable) : std::string("push")) + " = " + expr::print(*l.value);
+      if (l.value)
+        form = (l.variable ? expr::print(*l.variable, f) : std::string("push")) + " = " + expr::print(*l.value, f);
       break;
-    case Lifted::Kind::kStatement: form = fill(l.statement); break;
-    case Lifted::Kind::kEnd: form = "end " + fill(l.statement); break;
+    case Lifted::Kind::kStatement: form = simple_text(l.statement, f); break;
+    case Lifted::Kind::kEnd: form = "end " + simple_text(l.statement, f); break;
     case Lifted::Kind::kTest:
-      if (l.condition) form = "test " + expr::print(*l.condition);
+      if (l.condition) form = "test " + expr::print(*l.condition, f);
       break;
     case Lifted::Kind::kJump: form = "jump " + label(l.target); break;
     case Lifted::Kind::kUnreadable: form = "unreadable"; break;
   }
   if (form.empty() || !l.has_form()) form = "-";
-  return form + " | " + print_assembly(assembly_of(l, names, options)) + " | pops " + std::to_string(l.pops) +
+  return form + " | " + simple_text(assembly_of(l, names, options), f) + " | pops " + std::to_string(l.pops) +
          (l.pushes ? " pushes" : "") + (l.in_place ? " in place" : "");
 }
 
 // The first line lifted and described (its assembly comes from the line).
 std::string lifted(const char* line, bool decimal = false) {
   listing::Routine r = testing::routine_of(line);
-  Options o;
-  o.decimal = decimal;
   names::Names n = story();
-  return describe(lift(r.code.at(0), 10, n, o), n, o);
+  return describe(lift(r.code.at(0), 10, n, {}), n, {}, expr::Format{decimal});
 }
 
 Effects effects_of(const char* line) {
@@ -138,6 +123,29 @@ TEST(LiftTest, Opcodes) {
   for (const Case& c : cases) EXPECT_EQ(lifted(c.line), c.lifted) << c.line;
 }
 
+// Later stages ask a statement's kind, never its text.
+TEST(LiftTest, StatementsSayTheirKind) {
+  using Kind = Simple::Kind;
+  struct Case { const char* line; Kind kind; };
+  const Case cases[] = {
+      {"100: print_obj local0", Kind::kPrintName},      {"100: print_paddr s002", Kind::kPrintString},
+      {"100: print \"hi\"", Kind::kPrint},              {"100: print_num local0", Kind::kPrint},
+      {"100: print_ret \"hi\"", Kind::kPrintReturn},    {"100: set_attr local0 #03", Kind::kGive},
+      {"100: clear_attr local0 #03", Kind::kGiveNot},   {"100: inc local0", Kind::kExpression},
+      {"100: call_vn 200 local0", Kind::kExpression},   {"100: rfalse", Kind::kRfalse},
+      {"100: set_text_style roman", Kind::kStyle},      {"100: split_window #01", Kind::kNone},
+  };
+  for (const Case& c : cases) {
+    listing::Routine r = testing::routine_of(c.line);
+    EXPECT_EQ(lift(r.code.at(0), 0, story(), {}).statement.kind, c.kind) << c.line;
+  }
+  listing::Routine r = testing::routine_of("100: get_prop_len local0 -> local1");
+  const Simple a = assembly_of(lift(r.code.at(0), 0, story(), {}), story(), {});
+  EXPECT_EQ(a.kind, Kind::kAssembly);
+  EXPECT_EQ(a.opcode, Opcode::kGetPropLen);
+  EXPECT_TRUE(a.stores);
+}
+
 TEST(LiftTest, DecimalSignedOperands) {
   EXPECT_EQ(lifted("100: sub local0 #fffb -> local1", true),
             "local1 = local0 - -5 | @sub local0 65531 -> local1; | pops 0");
@@ -203,7 +211,7 @@ TEST(LiftTest, StackOperandsAreNumberedInOrder) {
   EXPECT_EQ(l.value->kids[0].slot, 10);
   EXPECT_EQ(l.value->kids[1].slot, 11);
   EXPECT_EQ(l.value->kids[3].slot, 12);
-  EXPECT_EQ(assembly_of(l, story(), Options{}).operands[3].slot, 12);
+  EXPECT_EQ(assembly_of(l, story(), Options{}).args[3].slot, 12);
 }
 
 TEST(LiftTest, RoutineStackOperandsAreNumberedThroughIt) {

@@ -11,17 +11,9 @@
 #include "listing/model.h"
 #include "lift/opcode.h"
 #include "lift/operands.h"
+#include "lift/statement.h"
 
 namespace quillmoth::lift {
-
-/// A simple statement: `format` with each `%` standing for the next of
-/// `args`, written by the expression printer.
-struct Simple {
-  std::string format;
-  std::vector<expr::Expr> args;
-
-  bool operator==(const Simple&) const = default;
-};
 
 /// What running an instruction reads and changes, for deciding whether a
 /// value may be computed later than the Z-code computes it.
@@ -58,19 +50,6 @@ inline bool conflict(const Effects& a, const Effects& b) {
   if ((a.writes_world && (b.reads_world || b.writes_world)) || (b.writes_world && a.reads_world)) return true;
   return (a.leaves && b.lasting()) || (b.leaves && a.lasting());
 }
-
-/// One instruction in Inform 6 assembly: `@opcode operands -> store ?branch;`.
-/// Its stack operands are kStack leaves, written "sp" when the value they
-/// take is on the stack.
-struct Assembly {
-  std::string opcode;
-  std::vector<expr::Expr> operands;
-  /// The result variable; a kStack leaf for the stack.
-  std::optional<expr::Expr> store;
-  std::optional<listing::Branch> branch;
-
-  bool operator==(const Assembly&) const = default;
-};
 
 /// One instruction, lifted to what it means: the value it computes, the
 /// statement it makes or the test it branches on, with the values it takes
@@ -117,7 +96,7 @@ struct Lifted {
   std::optional<expr::Expr> value;
   /// kValue: the variable assigned; nothing when the value is pushed.
   std::optional<expr::Expr> variable;
-  /// kStatement, kEnd: the statement; an empty format when Inform has no
+  /// kStatement, kEnd: the statement; of kind kNone when Inform has no
   /// statement for it.
   Simple statement;
   /// kTest: the test the instruction makes, in its true sense (`a == b` for
@@ -131,7 +110,7 @@ struct Lifted {
       case Kind::kValue: return value.has_value();
       case Kind::kTest: return condition.has_value();
       case Kind::kStatement:
-      case Kind::kEnd: return !statement.format.empty();
+      case Kind::kEnd: return statement.kind != Simple::Kind::kNone;
       default: return true;
     }
   }

@@ -1,8 +1,6 @@
 #include "lift/operands.h"
 
-#include <charconv>
-
-#include "lift/literals.h"
+#include "expr/literals.h"
 
 namespace quillmoth::lift {
 namespace {
@@ -16,13 +14,6 @@ std::string global_word(uint32_t g) {
   return std::string(w, sizeof w);
 }
 
-// "localN" for local N, written once.
-std::string local_word(uint32_t n) {
-  char w[16] = "local";
-  const auto end = std::to_chars(w + 5, w + sizeof w, n).ptr;
-  return std::string(w, end);
-}
-
 // The name `names` keeps for `v`, or nothing; looked up in place, as every
 // operand asks.
 const std::string* named(const std::map<uint32_t, std::string>& names, uint32_t v) {
@@ -31,8 +22,8 @@ const std::string* named(const std::map<uint32_t, std::string>& names, uint32_t 
   return it == names.end() || it->second.empty() ? nullptr : &it->second;
 }
 
-std::string constant(uint32_t v, bool large, Role role, const names::Names& names,
-                     const Options& options) {
+expr::Expr constant(uint32_t v, bool large, Role role, const names::Names& names,
+                    const Options& options) {
   const std::string* name = nullptr;
   switch (role) {
     case Role::kObject: name = named(names.objects, v); break;
@@ -45,69 +36,68 @@ std::string constant(uint32_t v, bool large, Role role, const names::Names& name
       break;
     default: break;
   }
-  if (name) return *name;
-  return number(v, options.decimal, role == Role::kSigned);
+  if (name) return expr::name(*name);
+  return expr::number(v, role == Role::kSigned);
 }
 
 }  // namespace
 
-expr::Expr leaf(std::string text) { return expr::Expr{expr::Op::kLeaf, std::move(text), {}}; }
-
 expr::Expr operand(const listing::Operand& o, Role role, const names::Names& names,
                    const Options& options) {
+  using expr::Op;
   switch (o.kind) {
     case OperandKind::kLocal:
-      return leaf(local_word(o.value));
+      return expr::local(o.value);
     case OperandKind::kGlobal: {
       const std::string* name = named(names.globals, o.value);
-      return leaf(name ? *name : global_word(o.value));
+      return expr::name(name ? *name : global_word(o.value));
     }
     case OperandKind::kStack:
-      return leaf("sp");
+      return expr::stack(expr::kTopOfStack);
     case OperandKind::kSmall:
     case OperandKind::kLarge:
-      return leaf(constant(o.value, o.kind == OperandKind::kLarge, role, names, options));
+      return constant(o.value, o.kind == OperandKind::kLarge, role, names, options);
     case OperandKind::kAddress:
       if (role == Role::kRoutine) {
         auto it = names.routines.find(o.value);
-        if (it != names.routines.end()) return leaf(it->second);
-        return leaf("rn_" + std::string(o.text));
+        if (it != names.routines.end()) return expr::name(it->second);
+        return expr::name("rn_" + std::string(o.text));
       }
-      return leaf(number(o.value, options.decimal));
+      return expr::number(o.value);
     case OperandKind::kString: {
       auto it = names.strings.find(o.value);
-      if (it != names.strings.end()) return leaf(string_literal(it->second));
-      return leaf(std::string(o.text));
+      if (it != names.strings.end()) return expr::text_leaf(Op::kString, it->second);
+      return expr::text_leaf(Op::kVerbatim, std::string(o.text));
     }
     case OperandKind::kQuoted: {
       if (role == Role::kObject) {
         if (o.value_known) {
-          if (const std::string* name = named(names.objects, o.value)) return leaf(*name);
-          return leaf(number(o.value, options.decimal));
+          if (const std::string* name = named(names.objects, o.value)) return expr::name(*name);
+          return expr::number(o.value);
         }
-        return leaf(string_literal(o.text));
+        return expr::text_leaf(Op::kString, std::string(o.text));
       }
-      if (auto word = dictionary_literal(o.text)) return leaf(*word);
-      if (o.value_known) return leaf(number(o.value, options.decimal));
-      return leaf(string_literal(o.text));
+      if (expr::dictionary_literal(o.text)) return expr::text_leaf(Op::kDictionaryWord, std::string(o.text));
+      if (o.value_known) return expr::number(o.value);
+      return expr::text_leaf(Op::kString, std::string(o.text));
     }
     case OperandKind::kCharacter: {
       uint32_t c = o.value;
       if (!o.value_known) c = o.text.size() >= 2 ? static_cast<unsigned char>(o.text[1]) : 0;
-      if (auto literal = character_literal(c)) return leaf(*literal);
-      return leaf(number(c, options.decimal));
+      if (expr::character_literal(c)) return expr::character(c);
+      return expr::number(c);
     }
     case OperandKind::kOther:
-      if (o.value_known) return leaf(number(o.value, options.decimal));
-      return leaf(std::string(o.text));
+      if (o.value_known) return expr::number(o.value);
+      return expr::text_leaf(Op::kVerbatim, std::string(o.text));
   }
-  return leaf(std::string(o.text));
+  return expr::text_leaf(Op::kVerbatim, std::string(o.text));
 }
 
 expr::Expr assigned_variable(const listing::Operand& o, const names::Names& names,
                              const Options& options) {
   if (o.kind == OperandKind::kGlobal) {
-    if (const std::string* name = named(names.store_targets, o.value)) return leaf(*name);
+    if (const std::string* name = named(names.store_targets, o.value)) return expr::name(*name);
   }
   return operand(o, Role::kValue, names, options);
 }

@@ -21,12 +21,13 @@ enum class Role {
   kNumber,     ///< a plain number that is never a name (array index, window, style)
 };
 
-/// The expression leaf for operand `o` used as `role`: a local `localN`, a
-/// global by its name or `gXX`, a constant by the name the role gives it or as
-/// an Inform number, a string reference as the string's text, a quoted word
-/// as a dictionary word (or, in an object role, the object's name), a
-/// character as a character literal. The stack operand "sp" is not handled
-/// here (the caller numbers it); it comes back as the leaf "sp".
+/// The expression leaf for operand `o` used as `role`: a local, a global by
+/// its name or `gXX`, a constant by the name the role gives it or as a number
+/// (read with its sign in a kSigned role), a string reference as the string,
+/// a quoted word as a dictionary word (or, in an object role, the object's
+/// name), a character as a character. The stack operand "sp" is not handled
+/// here (the caller numbers the values taken); it comes back as the top of
+/// the stack (expr::kTopOfStack).
 expr::Expr operand(const listing::Operand& o, Role role, const names::Names& names,
                    const Options& options);
 
@@ -34,8 +35,5 @@ expr::Expr operand(const listing::Operand& o, Role role, const names::Names& nam
 /// name it has where it is assigned (or where it is read), else as operand().
 expr::Expr assigned_variable(const listing::Operand& o, const names::Names& names,
                              const Options& options);
-
-/// A leaf expression with `text`.
-expr::Expr leaf(std::string text);
 
 }  // namespace quillmoth::lift

@@ -26,16 +26,22 @@ names::Names story() {
   return n;
 }
 
-Options opts(bool decimal, bool high = false, bool low = false) {
-  Options o;
-  o.decimal = decimal;
-  o.high_objects = high;
-  o.low_objects = low;
-  return o;
+// The switches of a case: -d, which the printer reads, and -h and -l.
+struct Setting {
+  Options options;
+  bool decimal = false;
+};
+
+Setting opts(bool decimal, bool high = false, bool low = false) {
+  Setting s;
+  s.decimal = decimal;
+  s.options.high_objects = high;
+  s.options.low_objects = low;
+  return s;
 }
 
 TEST(OperandsTest, KindsAndRoles) {
-  struct Case { const char* name; Operand o; Role role; Options options; const char* text; };
+  struct Case { const char* name; Operand o; Role role; Setting setting; const char* text; };
   const Case cases[] = {
       {"local", op(OperandKind::kLocal, 3), Role::kValue, opts(false), "local3"},
       {"named global", op(OperandKind::kGlobal, 0x10), Role::kValue, opts(false), "location"},
@@ -68,16 +74,40 @@ TEST(OperandsTest, KindsAndRoles) {
       {"at sign as a number", op(OperandKind::kCharacter, 64, "'@'"), Role::kValue, opts(true), "64"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(expr::print(operand(c.o, c.role, story(), c.options)), c.text) << c.name;
+    EXPECT_EQ(expr::print(operand(c.o, c.role, story(), c.setting.options), expr::Format{c.setting.decimal}), c.text)
+        << c.name;
   }
 }
 
 TEST(OperandsTest, AssignedGlobalsTakeTheirStoreName) {
   names::Names n = story();
-  EXPECT_EQ(assigned_variable(op(OperandKind::kGlobal, 0x11), n, opts(false)).text, "score_set");
-  EXPECT_EQ(assigned_variable(op(OperandKind::kGlobal, 0x10), n, opts(false)).text, "location");
-  EXPECT_EQ(assigned_variable(op(OperandKind::kGlobal, 0x12), n, opts(false)).text, "g02");
-  EXPECT_EQ(assigned_variable(op(OperandKind::kLocal, 0), n, opts(false)).text, "local0");
+  EXPECT_EQ(assigned_variable(op(OperandKind::kGlobal, 0x11), n, {}).text, "score_set");
+  EXPECT_EQ(assigned_variable(op(OperandKind::kGlobal, 0x10), n, {}).text, "location");
+  EXPECT_EQ(assigned_variable(op(OperandKind::kGlobal, 0x12), n, {}).text, "g02");
+  EXPECT_EQ(assigned_variable(op(OperandKind::kLocal, 0), n, {}), expr::local(0));
+}
+
+// Each leaf says what it is, so that no later stage reads its text.
+TEST(OperandsTest, LeavesCarryTheirKind) {
+  using expr::Op;
+  struct Case { Operand o; Role role; Op kind; };
+  const Case cases[] = {
+      {op(OperandKind::kLocal, 3), Role::kValue, Op::kLocal},
+      {op(OperandKind::kGlobal, 0x2a), Role::kValue, Op::kName},
+      {op(OperandKind::kSmall, 0x0a), Role::kValue, Op::kNumber},
+      {op(OperandKind::kSmall, 2), Role::kObject, Op::kName},
+      {op(OperandKind::kAddress, 0x4f80, "4f80"), Role::kRoutine, Op::kName},
+      {op(OperandKind::kAddress, 0x4f80, "4f80"), Role::kValue, Op::kNumber},
+      {op(OperandKind::kString, 12, "s012"), Role::kString, Op::kString},
+      {op(OperandKind::kString, 13, "s013"), Role::kString, Op::kVerbatim},
+      {op(OperandKind::kQuoted, 0x1234, "again"), Role::kValue, Op::kDictionaryWord},
+      {op(OperandKind::kCharacter, 32, "' '"), Role::kValue, Op::kCharacter},
+      {op(OperandKind::kStack, 0, "sp"), Role::kValue, Op::kStack},
+  };
+  for (const Case& c : cases) EXPECT_EQ(operand(c.o, c.role, story(), {}).op, c.kind) << c.o.text << " " << c.o.value;
+  const expr::Expr n = operand(op(OperandKind::kLarge, 0xfffb), Role::kSigned, story(), {});
+  EXPECT_EQ(n.value, 0xfffbu);
+  EXPECT_TRUE(n.is_signed);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "expr/literals.h"
 #include "names/inform_names.h"
 #include "text/stream.h"
 
@@ -14,7 +15,6 @@ namespace {
 constexpr uint32_t kFirstGlobal = 0x10;
 constexpr const char* kKeepsNumbering = "  ! declared only to keep the story's numbering\n";
 
-std::string number_text(uint32_t v, bool decimal) { return decimal ? decimal_text(v) : "$" + hex_text(v, 2); }
 
 // A serial number Inform takes: six digits.
 bool is_serial(const std::string& s) {
@@ -78,7 +78,7 @@ std::string properties(const DeclarationSources& from, bool inform6) {
   for (const auto& [p, name] : from.names.properties) {
     if (p >= kFirstFreeProperty) break;
     if (p == 1 && inform6 && name == "name") continue;
-    s += "Constant " + name + " = " + number_text(p, from.decimal) +
+    s += "Constant " + name + " = " + expr::number_literal(p, from.decimal) +
          ";  ! property " + decimal_text(p) + ": Inform keeps properties 1 to 3 for itself\n";
   }
   return s + numbered("Property", "property_", from.names.properties, kFirstFreeProperty);
@@ -87,7 +87,7 @@ std::string properties(const DeclarationSources& from, bool inform6) {
 std::string actions(const DeclarationSources& from) {
   std::string s;
   for (const auto& [a, name] : from.names.actions)
-    s += "Constant " + name + " = " + number_text(a, from.decimal) + ";\n";
+    s += "Constant " + name + " = " + expr::number_literal(a, from.decimal) + ";\n";
   return s;
 }
 

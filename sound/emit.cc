@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
+#include "expr/literals.h"
 #include "expr/print.h"
-#include "lift/assembly.h"
-#include "lift/literals.h"
+#include "lift/statement.h"
 
 namespace quillmoth::sound {
 namespace {
 
-using lift::hex_digits;
+using expr::hex_digits;
 using lift::label;
-using lift::Simple;
 using structure::Stmt;
 using Addresses = std::vector<uint32_t>;
 
@@ -28,23 +27,13 @@ bool short_form(const std::vector<Stmt>& part) {
   }
 }
 
-void fill_to(std::string& out, const Simple& s) {
-  std::size_t k = 0;
-  for (char c : s.format) {
-    if (c == '%' && k < s.args.size()) {
-      expr::print_to(out, s.args[k++]);
-    } else {
-      out += c;
-    }
-  }
-}
-
 // The output is written straight into one text: each line opened with its
 // indentation, its text appended, then closed with the addresses it
 // translates, gathered from the lists given.
 struct Emitter {
   const std::string& indent;
   bool addresses;
+  expr::Format format;
   std::string out;
   Addresses scratch;
 
@@ -75,7 +64,7 @@ struct Emitter {
   // A statement that fits on one line.
   void single(const Stmt& s) {
     switch (s.kind) {
-      case Stmt::Kind::kSimple: fill_to(out, s.simple); return;
+      case Stmt::Kind::kSimple: lift::write_simple(out, s.simple, format); return;
       case Stmt::Kind::kBreak: out += "break;"; return;
       case Stmt::Kind::kContinue: out += "continue;"; return;
       case Stmt::Kind::kJump:
@@ -125,7 +114,7 @@ struct Emitter {
   void if_statement(int depth, const Stmt& s, const Addresses* before, const Addresses& after) {
     const structure::Block& b = *s.block;
     out += "if (";
-    expr::print_to(out, *b.condition);
+    expr::print_to(out, *b.condition, format);
     out += ')';
     Addresses closing = b.closing;
     closing.insert(closing.end(), after.begin(), after.end());
@@ -150,7 +139,7 @@ struct Emitter {
   void list(const std::vector<expr::Expr>& parts) {
     for (std::size_t k = 0; k < parts.size(); ++k) {
       if (k > 0) out += ", ";
-      expr::print_to(out, parts[k]);
+      expr::print_to(out, parts[k], format);
     }
   }
 
@@ -191,7 +180,7 @@ struct Emitter {
       case Stmt::Kind::kWhile:
         out += "while (";
         if (s.block->condition) {
-          expr::print_to(out, *s.block->condition);
+          expr::print_to(out, *s.block->condition, format);
         } else {
           out += "true";
         }
@@ -203,7 +192,7 @@ struct Emitter {
         out += "do";
         loop_body(depth, s);
         out += " until (";
-        expr::print_to(out, *s.block->condition);
+        expr::print_to(out, *s.block->condition, format);
         out += ");";
         close({&s.block->closing});
         return;
@@ -213,7 +202,7 @@ struct Emitter {
         if (!s.block->init.empty()) out += ' ';
         out += ": ";
         if (s.block->condition) {
-          expr::print_to(out, *s.block->condition);
+          expr::print_to(out, *s.block->condition, format);
           out += ' ';
         }
         out += ':';
@@ -225,9 +214,9 @@ struct Emitter {
         return;
       case Stmt::Kind::kObjectLoop:
         out += "objectloop (";
-        expr::print_to(out, s.block->init.at(0));
+        expr::print_to(out, s.block->init.at(0), format);
         out += " in ";
-        expr::print_to(out, s.block->step.at(0));
+        expr::print_to(out, s.block->step.at(0), format);
         out += ')';
         loop_body(depth, s);
         close({&s.block->closing});
@@ -238,8 +227,8 @@ struct Emitter {
 
 }  // namespace
 
-std::string emit(const std::vector<Stmt>& stmts, const std::string& indent, bool addresses) {
-  Emitter e{indent, addresses, {}, {}};
+std::string emit(const std::vector<Stmt>& stmts, const EmitOptions& options) {
+  Emitter e{options.indent, options.addresses, options.format, {}, {}};
   e.block(0, stmts);
   return std::move(e.out);
 }

@@ -3,9 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "expr/print.h"
 #include "structure/stmt.h"
 
 namespace quillmoth::sound {
+
+/// How the statements are written.
+struct EmitOptions {
+  std::string indent = " ";  ///< one level of indentation
+  bool addresses = false;    ///< -a: each line ends with the addresses it translates
+  expr::Format format;       ///< how numbers are written
+};
 
 /// Writes statements as Inform 6 source, one statement per line, `indent`
 /// once per level of nesting (the routine's own statements at no
@@ -14,6 +22,6 @@ namespace quillmoth::sound {
 /// parts go in braces. With `addresses` every line that translates
 /// instructions ends with a comment listing their addresses in increasing
 /// order (`! 4f51 4f55`).
-std::string emit(const std::vector<structure::Stmt>& stmts, const std::string& indent, bool addresses);
+std::string emit(const std::vector<structure::Stmt>& stmts, const EmitOptions& options);
 
 }  // namespace quillmoth::sound

@@ -49,7 +49,7 @@ void label_jumps_out(std::vector<structure::Stmt>& stmts) {
     stmts.push_back(std::move(label));
     // A label stands before a statement: the one the routine's end compiles to.
     structure::Stmt end;
-    end.simple.format = "rtrue;";
+    end.simple.kind = lift::Simple::Kind::kRtrue;
     stmts.push_back(std::move(end));
   }
 }
@@ -70,7 +70,7 @@ std::string translate_routine(const listing::Routine& routine, const names::Name
   std::vector<structure::Stmt> stmts =
       structure::simplify(structure::structure(nodes, std::move(statements), addresses));
   label_jumps_out(stmts);
-  return emit(stmts, options.indent, options.addresses);
+  return emit(stmts, options.emit);
 }
 
 }  // namespace quillmoth::sound

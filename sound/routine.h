@@ -3,6 +3,7 @@
 #include <string>
 
 #include "lift/options.h"
+#include "sound/emit.h"
 #include "listing/model.h"
 #include "names/names.h"
 
@@ -10,9 +11,8 @@ namespace quillmoth::sound {
 
 /// The switches the sound translation of a routine looks at.
 struct SoundOptions {
-  lift::Options lift;      ///< how operands are written
-  bool addresses = false;  ///< -a: each statement ends with the addresses it translates
-  std::string indent = " ";  ///< one level of indentation
+  lift::Options lift;  ///< what constants are taken for
+  EmitOptions emit;    ///< how the statements are written
 };
 
 /// The statements of one routine, from the line after its "[rn_... ;" line

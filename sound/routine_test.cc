@@ -440,9 +440,9 @@ TEST(RoutineTest, Statements) {
 
 TEST(RoutineTest, AddressesDecimalAndIndentation) {
   SoundOptions o;
-  o.addresses = true;
-  o.lift.decimal = true;
-  o.indent = "    ";
+  o.emit.addresses = true;
+  o.emit.format.decimal = true;
+  o.emit.indent = "    ";
   const Case cases[] = {
       {"every instruction once in the comments",
        "4fa0: 41 01 05 4b | je local0 #05 ~4fad\n"
@@ -513,7 +513,7 @@ TEST(RoutineTest, ShapesWithoutEnd) {
   folded += line(0x10003 + 4 * n, "e6 bf 00", "print_num sp");
   folded += line(0x10006 + 4 * n, "b0", "rtrue");
   SoundOptions o;
-  o.addresses = true;
+  o.emit.addresses = true;
   for (const std::string* lines : {&nested, &chained, &folded}) {
     std::string out = translate(lines->substr(0, lines->size() - 1), o);
     std::map<uint32_t, int> seen = testing::statement_addresses(out);

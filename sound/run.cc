@@ -15,11 +15,11 @@ namespace {
 
 SoundOptions sound_options(const TranslateOptions& o) {
   SoundOptions s;
-  s.lift.decimal = o.option_decimal == 1;
   s.lift.high_objects = o.option_highobjects == 1;
   s.lift.low_objects = o.option_lowobjects == 1;
-  s.addresses = o.option_printaddress == 1;
-  s.indent = o.indent_string;
+  s.emit.format.decimal = o.option_decimal == 1;
+  s.emit.addresses = o.option_printaddress == 1;
+  s.emit.indent = o.indent_string;
   return s;
 }
 

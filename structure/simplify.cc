@@ -1,7 +1,6 @@
 #include "structure/simplify.h"
 
-#include <string_view>
-
+#include "expr/literals.h"
 #include "expr/logic.h"
 
 namespace quillmoth::structure {
@@ -9,25 +8,23 @@ namespace {
 
 using expr::Expr;
 using expr::Op;
+using expr::plain_leaf;
+using Kind = lift::Simple::Kind;
 
 void add(std::vector<uint32_t>& to, const std::vector<uint32_t>& from) { to.insert(to.end(), from.begin(), from.end()); }
 
-// Formats are compared as views: the lengths first, most often different.
-bool simple(const Stmt& s, std::string_view format) {
-  return s.kind == Stmt::Kind::kSimple && std::string_view(s.simple.format) == format;
-}
-
-bool literal(const Expr& e) { return e.op == Op::kLeaf && !e.text.empty() && e.text[0] == '"'; }
+bool simple(const Stmt& s, Kind kind) { return s.kind == Stmt::Kind::kSimple && s.simple.kind == kind; }
 
 // A print that `"...";` can take the place of with new_line and rtrue: an
 // inline print, or a print of a string literal too long for Inform to print
 // inline (it compiles a longer "...", like print (string) "...", to
 // print_paddr).
 bool foldable_print(const Stmt& s) {
-  if (s.kind != Stmt::Kind::kSimple || s.simple.args.size() != 1 || !literal(s.simple.args[0])) return false;
+  if (s.kind != Stmt::Kind::kSimple || s.simple.args.size() != 1 || s.simple.args[0].op != Op::kString) return false;
   constexpr std::size_t kLongestInline = 32;
-  if (simple(s, "print %;")) return true;
-  return simple(s, "print (string) %;") && s.simple.args[0].text.size() > kLongestInline + 2;
+  if (simple(s, Kind::kPrint)) return true;
+  // The literal's characters between its quotes, as Inform counts them.
+  return simple(s, Kind::kPrintString) && expr::string_literal(s.simple.args[0].text).size() > kLongestInline + 2;
 }
 
 bool plain_if(const Stmt& s) {
@@ -38,7 +35,7 @@ bool plain_if(const Stmt& s) {
 const Stmt* only_return(const Stmt& s) {
   if (!plain_if(s) || s.block->body.size() != 1) return nullptr;
   const Stmt& r = s.block->body[0];
-  return simple(r, "rtrue;") || simple(r, "rfalse;") ? &r : nullptr;
+  return simple(r, Kind::kRtrue) || simple(r, Kind::kRfalse) ? &r : nullptr;
 }
 
 // The tests a condition joins with && and ||; joining stops at kLongest, so
@@ -51,17 +48,17 @@ constexpr int kLongest = 64;
 
 bool joinable(const Expr& a, const Expr& b) { return tests(a) + tests(b) <= kLongest; }
 
-bool zero(const Expr& e) { return e.op == Op::kLeaf && (e.text == "0" || e.text == "$0"); }
+bool zero(const Expr& e) { return expr::is_number(e, 0); }
 
-bool same_leaf(const Expr& a, const Expr& b) { return a.op == Op::kLeaf && b.op == Op::kLeaf && a.text == b.text; }
+bool same_leaf(const Expr& a, const Expr& b) { return plain_leaf(a) && a == b; }
 
 // `x = child(o);`: x and o.
 bool first_child(const Stmt& s, const Expr** x, const Expr** o) {
-  if (!simple(s, "%;") || s.simple.args.size() != 1) return false;
+  if (!simple(s, Kind::kExpression) || s.simple.args.size() != 1) return false;
   const Expr& e = s.simple.args[0];
-  if (e.op != Op::kAssign || e.kids.size() != 2 || e.kids[0].op != Op::kLeaf) return false;
+  if (e.op != Op::kAssign || e.kids.size() != 2 || !plain_leaf(e.kids[0])) return false;
   const Expr& c = e.kids[1];
-  if (c.op != Op::kFunction || c.text != "child" || c.kids.size() != 1) return false;
+  if (c.op != Op::kChild || c.kids.size() != 1) return false;
   *x = &e.kids[0];
   *o = &c.kids[0];
   return true;
@@ -73,7 +70,7 @@ bool next_sibling(const Expr& e, const Expr& x) {
   const Expr& a = e.kids[0];
   if (a.op != Op::kAssign || a.kids.size() != 2 || !same_leaf(a.kids[0], x)) return false;
   const Expr& s = a.kids[1];
-  return s.op == Op::kFunction && s.text == "sibling" && s.kids.size() == 1 && same_leaf(s.kids[0], x);
+  return s.op == Op::kSibling && s.kids.size() == 1 && same_leaf(s.kids[0], x);
 }
 
 // `x` or `x ~= 0`.
@@ -87,15 +84,16 @@ void simplify_in_place(std::vector<Stmt>& stmts);
 // `t = o.&p;` followed by `if (t) @get_prop_len t -> t;`: Inform's code for
 // t = o.#p, which is 0 when o has no property p.
 bool property_length(const Stmt& s, const Stmt* next) {
-  if (next == nullptr || !simple(s, "%;") || s.simple.args.size() != 1) return false;
+  if (next == nullptr || !simple(s, Kind::kExpression) || s.simple.args.size() != 1) return false;
   const Expr& e = s.simple.args[0];
-  if (e.op != Op::kAssign || e.kids.size() != 2 || e.kids[0].op != Op::kLeaf) return false;
+  if (e.op != Op::kAssign || e.kids.size() != 2 || !plain_leaf(e.kids[0])) return false;
   if (e.kids[1].op != Op::kPropertyAddress) return false;
   const Expr& t = e.kids[0];
   if (!plain_if(*next) || next->block->body.size() != 1 || !same_leaf(*next->block->condition, t)) return false;
   const Stmt& len = next->block->body[0];
-  return simple(len, "@get_prop_len % -> %;") && len.simple.args.size() == 2 && same_leaf(len.simple.args[0], t) &&
-         same_leaf(len.simple.args[1], t);
+  return simple(len, Kind::kAssembly) && len.simple.opcode == lift::Opcode::kGetPropLen && len.simple.stores &&
+         len.simple.branch.kind == listing::Branch::Kind::kNone && len.simple.args.size() == 2 &&
+         same_leaf(len.simple.args[0], t) && same_leaf(len.simple.args[1], t);
 }
 
 // The rules over a list of statements, in place: `w` counts the statements
@@ -109,8 +107,8 @@ void simplify_list(std::vector<Stmt>& v) {
   for (std::size_t k = 0; k < v.size(); ++k) {
     Stmt& s = v[k];
     // "...";
-    if (foldable_print(s) && k + 2 < v.size() && simple(v[k + 1], "new_line;") && simple(v[k + 2], "rtrue;")) {
-      s.simple.format = "%;";
+    if (foldable_print(s) && k + 2 < v.size() && simple(v[k + 1], Kind::kNewLine) && simple(v[k + 2], Kind::kRtrue)) {
+      s.simple.kind = Kind::kPrintReturn;
       add(s.addresses, v[k + 1].addresses);
       add(s.addresses, v[k + 2].addresses);
       keep(s);
@@ -152,7 +150,7 @@ void simplify_list(std::vector<Stmt>& v) {
       Stmt& prev = v[w - 1];
       const Stmt* mine = only_return(s);
       const Stmt* before = only_return(prev);
-      if (mine && before && mine->simple.format == before->simple.format && prev.block->closing.empty() &&
+      if (mine && before && mine->simple.kind == before->simple.kind && prev.block->closing.empty() &&
           joinable(*prev.block->condition, *s.block->condition)) {
         Block& p = *prev.block;
         p.condition = expr::or_else(std::move(*p.condition), std::move(*s.block->condition));

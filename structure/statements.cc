@@ -1,10 +1,9 @@
 #include "structure/statements.h"
 
 
+#include "expr/literals.h"
 #include "expr/logic.h"
-#include "lift/assembly.h"
 #include "lift/lift.h"
-#include "lift/literals.h"
 
 namespace quillmoth::structure {
 namespace {
@@ -13,10 +12,7 @@ using expr::Expr;
 using expr::Op;
 using flow::Condition;
 using flow::Node;
-using lift::Assembly;
-using lift::hex_digits;
 using lift::Lifted;
-using lift::number;
 using lift::Opcode;
 using lift::Simple;
 
@@ -34,7 +30,15 @@ Stmt comment(std::string text) {
   return st;
 }
 
-std::string hex(uint32_t a) { return hex_digits(a); }
+std::string hex(uint32_t a) { return expr::hex_digits(a); }
+
+// `@push v;`
+Simple push(uint32_t v) {
+  Simple s = lift::simple_of(Simple::Kind::kAssembly, expr::kids_of(expr::number(v)));
+  s.opcode = Opcode::kPush;
+  s.word = "push";
+  return s;
+}
 
 // The listing line(s) an instruction came from, without the carriage return
 // of a line end "\r\n" between a wrapped instruction's two lines (the reader
@@ -131,35 +135,18 @@ struct Builder {
     return Expr{};
   }
 
+  // The instruction in assembly, with the values it takes from the stack
+  // put in place in its operands.
   Simple assembly(const Lifted& l, std::vector<uint32_t>& addresses) {
-    Assembly a = assembly_of(l, names, options);
-    Simple s;
-    s.format = "@" + a.opcode;
-    for (Expr& o : a.operands) {
-      s.format += " %";
-      s.args.push_back(substituted(o, addresses));
-    }
-    if (a.store) {
-      s.format += " -> %";
-      s.args.push_back(std::move(*a.store));
-    }
+    Simple s = assembly_of(l, names, options);
+    const std::size_t operands = s.args.size() - (s.stores ? 1 : 0);
+    for (std::size_t k = 0; k < operands; ++k) substitute(s.args[k], addresses);
     // A branch to the next instruction (get_child and get_sibling whose
-    // value is all that is used) goes on either way; Inform's assembler wants
-    // a label all the same: one of its own, just after, named after the
-    // instruction ("zn" cannot be the start of an address label).
-    bool onward = a.branch && a.branch->kind == listing::Branch::Kind::kAddress && a.branch->target == l.next &&
-                  l.kind != Lifted::Kind::kTest;
-    if (onward) {
-      std::string own = "zn" + hex_digits(l.address);
-      s.format += a.branch->when_true ? " ?" : " ?~";
-      s.format += own + "; ." + own;
-    } else if (a.branch) {
-      Assembly branch_only;
-      branch_only.branch = a.branch;
-      std::string text = print_assembly(branch_only);  // "@ ?~z4f6a;"
-      s.format += text.substr(1, text.size() - 2);
+    // value is all that is used) goes on either way, to a label of its own.
+    if (s.branch.kind == listing::Branch::Kind::kAddress && s.branch.target == l.next &&
+        l.kind != Lifted::Kind::kTest) {
+      s.own_label = l.address;
     }
-    s.format += ";";
     return s;
   }
 
@@ -205,9 +192,9 @@ struct Builder {
       case Lifted::Kind::kValue: {
         substitute(*l.value, addresses);
         Stmt& st = out.emplace_back();
-        st.simple.format = "%;";
+        st.simple.kind = Simple::Kind::kExpression;
         st.simple.args = expr::kids_of(expr::node(
-            Op::kAssign, l.variable ? std::move(*l.variable) : Expr{Op::kStack, "", {}, 0}, std::move(*l.value)));
+            Op::kAssign, l.variable ? std::move(*l.variable) : expr::stack(0), std::move(*l.value)));
         st.addresses = std::move(addresses);
         return;
       }
@@ -226,7 +213,7 @@ struct Builder {
         st.block->condition = taken(i, addresses);
         st.addresses = std::move(addresses);
         bool yes = l.branch.kind == listing::Branch::Kind::kReturnTrue;
-        st.block->body.emplace_back().simple.format = yes ? "rtrue;" : "rfalse;";
+        st.block->body.emplace_back().simple.kind = yes ? Simple::Kind::kRtrue : Simple::Kind::kRfalse;
         return;
       }
       case Lifted::Kind::kJump:
@@ -279,10 +266,8 @@ struct Builder {
       Expr c = condition_of(n.condition, st.addresses);
       for (int a : n.absorbed) st.addresses.push_back(code[a].address);
       st.block->condition = std::move(c);
-      std::vector<uint32_t> none;
-      std::string one = "@push " + number(1, options.decimal) + ";", zero = "@push " + number(0, options.decimal) + ";";
-      st.block->body.push_back(simple(Simple{n.negated ? zero : one, {}}, none));
-      st.block->other.push_back(simple(Simple{n.negated ? one : zero, {}}, none));
+      st.block->body.push_back(simple(push(n.negated ? 0 : 1), {}));
+      st.block->other.push_back(simple(push(n.negated ? 1 : 0), {}));
       out.stmts.push_back(std::move(st));
     }
   }

@@ -399,7 +399,8 @@ struct Structurer {
 
   // An expression statement (`x++;`, `x = e;`) and the variable it assigns.
   static const Expr* assignment(const Stmt& s, const Expr** variable) {
-    if (s.kind != Stmt::Kind::kSimple || s.simple.format != "%;" || s.simple.args.size() != 1) return nullptr;
+    if (s.kind != Stmt::Kind::kSimple || s.simple.kind != lift::Simple::Kind::kExpression || s.simple.args.size() != 1)
+      return nullptr;
     const Expr& e = s.simple.args[0];
     switch (e.op) {
       case expr::Op::kAssign:
@@ -407,7 +408,7 @@ struct Structurer {
       case expr::Op::kPostDecrement:
       case expr::Op::kPreIncrement:
       case expr::Op::kPreDecrement:
-        if (!e.kids.empty() && e.kids[0].op == expr::Op::kLeaf) {
+        if (!e.kids.empty() && expr::plain_leaf(e.kids[0])) {
           *variable = &e.kids[0];
           return &e;
         }
@@ -417,10 +418,11 @@ struct Structurer {
     }
   }
 
-  static bool mentions(const Expr& e, const std::string& name) {
-    if (e.op == expr::Op::kLeaf && e.text == name) return true;
+  // Whether `e` reads `variable` (a leaf).
+  static bool mentions(const Expr& e, const Expr& variable) {
+    if (e.is_leaf()) return e == variable;
     for (const Expr& k : e.kids) {
-      if (mentions(k, name)) return true;
+      if (mentions(k, variable)) return true;
     }
     return false;
   }
@@ -430,7 +432,7 @@ struct Structurer {
     const Expr* a = assignment(s, &variable);
     if (a == nullptr || a->op != expr::Op::kAssign) return false;
     for (const Expr& step : steps) {
-      if (step.kids[0].text == variable->text) return true;
+      if (step.kids[0] == *variable) return true;
     }
     return false;
   }
@@ -484,7 +486,7 @@ struct Structurer {
     for (const Stmt& st : ns[u].stmts) {
       const Expr* variable = nullptr;
       if (!assignment(st, &variable)) return p;
-      tested = tested || mentions(taken, variable->text);
+      tested = tested || mentions(taken, *variable);
     }
     if (!tested) return p;
     Expr cond = expr::negate(std::move(*ns[t].condition));
@@ -535,7 +537,7 @@ struct Structurer {
         const Expr* variable = nullptr;
         // The update: the last statement of the node that jumps back.
         const Expr* step = j > h && !ns[j].stmts.empty() ? assignment(ns[j].stmts.back(), &variable) : nullptr;
-        bool plain_step = step && mentions(cond, variable->text);
+        bool plain_step = step && mentions(cond, *variable);
         // Entered only from the node before it and from its update, the loop
         // can start with the assignment that node ends with.
         bool entered = true;

@@ -64,7 +64,7 @@ TEST_P(SoundRoutinesCorpusTest, EveryInstructionOnceEveryBraceClosed) {
   names::Names names;
   names.strings = l.strings;
   sound::SoundOptions options;
-  options.addresses = true;
+  options.emit.addresses = true;
 
   std::size_t left = 0, listed = 0, routines = 0, instructions = 0;
   std::vector<std::string> unbalanced, miscounted;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillmoth::lift {
+namespace quillmoth::expr {
 
 /// `value` in lower-case hex digits without leading zeros ("4f51").
 std::string hex_digits(uint32_t value);
@@ -13,7 +13,7 @@ std::string hex_digits(uint32_t value);
 /// An Inform 6 number for the 16-bit `value`: `$` and lower-case hex digits,
 /// or with `decimal` in decimal; a `signed_value` at $8000 or above is then
 /// written negative (65535 as -1).
-std::string number(uint32_t value, bool decimal, bool signed_value = false);
+std::string number_literal(uint32_t value, bool decimal, bool signed_value = false);
 
 /// An Inform 6 string literal, quotes included, for a text as txd writes it
 /// between its quotes. txd already writes a new line as `^` and a double quote
@@ -31,4 +31,4 @@ std::optional<std::string> dictionary_literal(std::string_view word);
 /// nothing when Inform would read the quoted character otherwise.
 std::optional<std::string> character_literal(uint32_t c);
 
-}  // namespace quillmoth::lift
+}  // namespace quillmoth::expr

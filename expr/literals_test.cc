@@ -1,8 +1,8 @@
-#include "lift/literals.h"
+#include "expr/literals.h"
 
 #include <gtest/gtest.h>
 
-namespace quillmoth::lift {
+namespace quillmoth::expr {
 namespace {
 
 TEST(LiteralsTest, Numbers) {
@@ -13,7 +13,7 @@ TEST(LiteralsTest, Numbers) {
       {0xffff, true, true, "-1"},    {0x8000, true, true, "-32768"}, {0x7fff, true, true, "32767"},
       {0x1ffff, false, false, "$ffff"},
   };
-  for (const Case& c : cases) EXPECT_EQ(number(c.value, c.decimal, c.signed_value), c.text) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(number_literal(c.value, c.decimal, c.signed_value), c.text) << c.value;
 }
 
 TEST(LiteralsTest, HexDigits) {
@@ -66,4 +66,4 @@ TEST(LiteralsTest, Characters) {
 }
 
 }  // namespace
-}  // namespace quillmoth::lift
+}  // namespace quillmoth::expr

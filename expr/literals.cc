@@ -1,7 +1,7 @@
-#include "lift/literals.h"
+#include "expr/literals.h"
 
 
-namespace quillmoth::lift {
+namespace quillmoth::expr {
 
 namespace {
 
@@ -23,7 +23,7 @@ std::string digits(uint32_t value, uint32_t base, std::string_view prefix) {
 
 std::string hex_digits(uint32_t value) { return digits(value, 16, ""); }
 
-std::string number(uint32_t value, bool decimal, bool signed_value) {
+std::string number_literal(uint32_t value, bool decimal, bool signed_value) {
   value &= 0xffff;
   if (!decimal) return digits(value, 16, "$");
   if (signed_value && value >= 0x8000) return digits(65536 - value, 10, "-");
@@ -79,4 +79,4 @@ std::optional<std::string> character_literal(uint32_t c) {
   return std::string("'") + static_cast<char>(c) + "'";
 }
 
-}  // namespace quillmoth::lift
+}  // namespace quillmoth::expr
