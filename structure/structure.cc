@@ -514,6 +514,106 @@ struct Structurer {
     return e;
   }
 
+  // The update of a loop headed by h whose node j jumps back: the
+  // assignment, ++ or -- that ends j, and the variable it changes.
+  const Expr* loop_update(int h, int j, const Expr** variable) const {
+    return j > h && !ns[j].stmts.empty() ? assignment(ns[j].stmts.back(), variable) : nullptr;
+  }
+
+  // Whether only the node before the head h and the loop's end j enter h.
+  bool entered_from_before(int h, int j) const {
+    for (int p : nodes[h].preds) {
+      if (p != h - 1 && p != j) return false;
+    }
+    return true;
+  }
+
+  // The assignments before the loop headed by h that start a for loop
+  // counting with `step` (a ++ or --, not an assignment): none where
+  // anything but the node before it and the loop's end j enters h.
+  std::vector<Stmt> counted_starts(Region& r, int h, int j, const Expr* step) {
+    if (step == nullptr || step->op == expr::Op::kAssign || !entered_from_before(h, j) || h == 0) return {};
+    std::vector<Expr> steps;
+    steps.push_back(*step);
+    return take_starts(r, h - 1, steps);
+  }
+
+  // A for loop with `starts`, whose update is the statement that ends node
+  // j, moved into it.
+  Stmt for_loop(std::vector<Stmt> starts, int j) {
+    Stmt loop_stmt = make(Stmt::Kind::kFor);
+    set_starts(loop_stmt, std::move(starts));
+    Stmt step_stmt = std::move(ns[j].stmts.back());
+    ns[j].stmts.pop_back();
+    loop_stmt.block->step.push_back(std::move(step_stmt.simple.args[0]));
+    add(loop_stmt.addresses, step_stmt.addresses);
+    return loop_stmt;
+  }
+
+  // The body of `loop_stmt`: the region from `lo` up to `hi`.
+  void fill_body(Stmt& loop_stmt, int lo, int hi, const Context& body) {
+    Region inside = region(lo, hi, body);
+    loop_stmt.block->body = std::move(inside.stmts);
+    add(loop_stmt.block->closing, inside.loose);
+  }
+
+  // while (c), or for (init : c : step): the head h only tests, going on
+  // into the loop and leaving it for the node after its end j.
+  Stmt head_tested(Region& r, int h, int j, Context body) {
+    Expr cond = expr::negate(std::move(*ns[h].condition));
+    std::vector<uint32_t> cond_addresses = std::move(ns[h].condition_addresses);
+    const Expr* variable = nullptr;
+    const Expr* step = loop_update(h, j, &variable);
+    bool plain_step = step && mentions(cond, *variable);
+    bool continues = false;
+    for (int p : nodes[j].preds) continues = continues || p != j - 1;
+    // Inform writes a for loop whose update is not ++ or -- with the update
+    // before the test (rotated_for); in this shape such a loop is a while
+    // ending with the update, unless something continues it.
+    std::vector<Stmt> starts = plain_step ? counted_starts(r, h, j, step) : std::vector<Stmt>{};
+    bool is_for = plain_step && entered_from_before(h, j) && (!starts.empty() || continues);
+    open_node(r, h);  // the head's label, before the loop
+    Stmt loop_stmt = is_for ? for_loop(std::move(starts), j) : make(Stmt::Kind::kWhile);
+    loop_stmt.block->condition = std::move(cond);
+    add(loop_stmt.addresses, cond_addresses);
+    body.follow = h;
+    // In a for loop, continue goes to the update when nothing else is left
+    // before it.
+    body.cont = !is_for ? h : ns[j].stmts.empty() ? j : -1;
+    fill_body(loop_stmt, h + 1, j + 1, body);
+    return loop_stmt;
+  }
+
+  // while (true), or for (init : : step) when an assignment comes before it
+  // and the node j that jumps back to the head h ends with ++ or -- of the
+  // same variable.
+  Stmt endless(Region& r, int h, int j, Context body) {
+    const Expr* variable = nullptr;
+    std::vector<Stmt> starts = counted_starts(r, h, j, loop_update(h, j, &variable));
+    bool is_for = !starts.empty();
+    Stmt loop_stmt = is_for ? for_loop(std::move(starts), j) : make(Stmt::Kind::kWhile);
+    body.cont = !is_for ? h : ns[j].stmts.empty() ? j : -1;
+    body.follow = h;
+    fill_body(loop_stmt, h, j + 1, body);
+    return loop_stmt;
+  }
+
+  // do ... until (c): the loop's end j branches back to its head h.
+  Stmt do_until(int h, int j, Context body) {
+    Stmt loop_stmt = make(Stmt::Kind::kDoUntil);
+    Expr taken = std::move(*ns[j].condition);
+    std::vector<uint32_t> cond_addresses = std::move(ns[j].condition_addresses);
+    body.follow = j;
+    body.cont = ns[j].stmts.empty() ? j : -1;
+    Region inside = region(h, j, body);
+    open_node(inside, j);
+    loop_stmt.block->body = std::move(inside.stmts);
+    loop_stmt.block->condition = expr::negate(std::move(taken));
+    loop_stmt.block->closing = std::move(inside.loose);
+    add(loop_stmt.block->closing, cond_addresses);
+    return loop_stmt;
+  }
+
   // A loop headed by h, its last node j; gives the node after it, or h when
   // the shape is none that the structure writes.
   int loop(Region& r, int h, int hi, const Context& ctx) {
@@ -522,6 +622,7 @@ struct Structurer {
     if (!(preds.min(h + 1, j + 1) >= h && preds.max(h + 1, j + 1) <= j)) return h;
     int f = j + 1;
     const Node& latch = nodes[j];
+    const Node& head = nodes[h];
     bool exit_natural = f < hi || same(f, ctx.follow);
     Context body;
     body.brk = f;
@@ -529,108 +630,10 @@ struct Structurer {
     body.depth = ctx.depth + 1;
     Stmt loop_stmt;
     if (latch.exit == Node::Exit::kJump && latch.next == h) {
-      const Node& head = nodes[h];
-      if (only_tests(h) && head.next == h + 1 && head.target >= 0 && same(head.target, f) && j > h) {
-        // while (c) or for (init : c : step)
-        Expr cond = expr::negate(std::move(*ns[h].condition));
-        std::vector<uint32_t> cond_addresses = std::move(ns[h].condition_addresses);
-        const Expr* variable = nullptr;
-        // The update: the last statement of the node that jumps back.
-        const Expr* step = j > h && !ns[j].stmts.empty() ? assignment(ns[j].stmts.back(), &variable) : nullptr;
-        bool plain_step = step && mentions(cond, *variable);
-        // Entered only from the node before it and from its update, the loop
-        // can start with the assignment that node ends with.
-        bool entered = true;
-        for (int p : head.preds) entered = entered && (p == h - 1 || p == j);
-        bool continues = false;
-        for (int p : nodes[j].preds) continues = continues || p != j - 1;
-        // Inform writes a for loop whose update is not ++ or -- with the
-        // update before the test (rotated_for); in this shape such a loop
-        // is a while ending with the update, unless something continues it.
-        bool counts = step && (step->op != expr::Op::kAssign);
-        std::vector<Stmt> starts;
-        std::vector<Expr> steps;
-        if (plain_step && entered && h > 0 && counts) {
-          steps.push_back(*step);
-          starts = take_starts(r, h - 1, steps);
-        }
-        bool for_loop = plain_step && entered && (!starts.empty() || continues);
-        open_node(r, h);  // the head's label, before the loop
-        if (for_loop) {
-          loop_stmt = make(Stmt::Kind::kFor);
-          set_starts(loop_stmt, std::move(starts));
-          loop_stmt.block->condition = std::move(cond);
-          add(loop_stmt.addresses, cond_addresses);
-          Stmt step_stmt = std::move(ns[j].stmts.back());
-          ns[j].stmts.pop_back();
-          loop_stmt.block->step.push_back(std::move(step_stmt.simple.args[0]));
-          add(loop_stmt.addresses, step_stmt.addresses);
-          // continue goes to the update when nothing else is left before it.
-          body.follow = h;
-          body.cont = ns[j].stmts.empty() ? j : -1;
-          Region inside = region(h + 1, j + 1, body);
-          loop_stmt.block->body = std::move(inside.stmts);
-          add(loop_stmt.block->closing, inside.loose);
-        } else {
-          loop_stmt = make(Stmt::Kind::kWhile);
-          loop_stmt.block->condition = std::move(cond);
-          loop_stmt.addresses = std::move(cond_addresses);
-          body.follow = h;
-          body.cont = h;
-          Region inside = region(h + 1, j + 1, body);
-          loop_stmt.block->body = std::move(inside.stmts);
-          add(loop_stmt.block->closing, inside.loose);
-        }
-      } else {
-        // while (true), or for (init : : step) when an assignment comes
-        // before it and the node that jumps back ends with ++ or -- of the
-        // same variable.
-        const Expr* variable = nullptr;
-        const Expr* step = j > h && !ns[j].stmts.empty() ? assignment(ns[j].stmts.back(), &variable) : nullptr;
-        bool counts = step && step->op != expr::Op::kAssign;
-        bool entered = true;
-        for (int p : nodes[h].preds) entered = entered && (p == h - 1 || p == j);
-        std::vector<Stmt> starts;
-        if (counts && entered && h > 0) {
-          std::vector<Expr> steps;
-          steps.push_back(*step);
-          starts = take_starts(r, h - 1, steps);
-        }
-        if (!starts.empty()) {
-          loop_stmt = make(Stmt::Kind::kFor);
-          set_starts(loop_stmt, std::move(starts));
-          Stmt step_stmt = std::move(ns[j].stmts.back());
-          ns[j].stmts.pop_back();
-          loop_stmt.block->step.push_back(std::move(step_stmt.simple.args[0]));
-          add(loop_stmt.addresses, step_stmt.addresses);
-          body.cont = ns[j].stmts.empty() ? j : -1;
-        } else {
-          loop_stmt = make(Stmt::Kind::kWhile);
-          body.cont = h;
-        }
-        body.follow = h;
-        Region inside = region(h, j + 1, body);
-        loop_stmt.block->body = std::move(inside.stmts);
-        add(loop_stmt.block->closing, inside.loose);
-      }
+      bool tested = only_tests(h) && head.next == h + 1 && head.target >= 0 && same(head.target, f) && j > h;
+      loop_stmt = tested ? head_tested(r, h, j, body) : endless(r, h, j, body);
     } else if (latch.exit == Node::Exit::kBranch && latch.target == h && latch.next == f && !ns[j].test) {
-      // do ... until (c)
-      loop_stmt = make(Stmt::Kind::kDoUntil);
-      Expr taken = std::move(*ns[j].condition);
-      std::vector<uint32_t> cond_addresses = std::move(ns[j].condition_addresses);
-      bool bare = ns[j].stmts.empty();
-      body.follow = j;
-      body.cont = bare ? j : -1;
-      Region inside = region(h, j, body);
-      if (j == h) {
-        open_node(inside, h);
-      } else {
-        open_node(inside, j);
-      }
-      loop_stmt.block->body = std::move(inside.stmts);
-      loop_stmt.block->condition = expr::negate(std::move(taken));
-      loop_stmt.block->closing = std::move(inside.loose);
-      add(loop_stmt.block->closing, cond_addresses);
+      loop_stmt = do_until(h, j, body);
     } else {
       return h;
     }
