@@ -161,9 +161,13 @@ struct Printer {
   bool prefix(const Expr& e) const { return negative_number(e, format) || info(e.op).shape == Shape::kPrefix; }
   int open_end(const Expr& e) const { return expr::open_end(e, format); }
 
-  void wrapped(const Expr& e, bool parens) {
+  // `minus_after`: a binary minus follows what is written. Inform reads a
+  // minus right after a postfix ++ or -- as a unary one (`x-- - y` does not
+  // compile), so that postfix operator is bracketed where it stands:
+  // `(x--) - y`, `~(x++) - y`.
+  void wrapped(const Expr& e, bool parens, bool minus_after = false) {
     if (parens) out += '(';
-    write(e);
+    write(e, minus_after && !parens);
     if (parens) out += ')';
   }
 
@@ -171,11 +175,11 @@ struct Printer {
   void left(const Expr& kid, int level, bool strict, Op parent) {
     bool parens = precedence(kid) < level || (strict && precedence(kid) == level) ||
                   open_end(kid) <= level || (bitwise(kid.op) && kid.op != parent) || mixed(kid.op, parent);
-    wrapped(kid, parens);
+    wrapped(kid, parens, parent == Op::kSub);
   }
 
   // The right operand of a binary operator of level `level`.
-  void right(const Expr& kid, int level, Op parent) {
+  void right(const Expr& kid, int level, Op parent, bool minus_after) {
     bool parens;
     if (prefix(kid)) {
       parens = precedence(kid) < level;
@@ -184,10 +188,10 @@ struct Printer {
     }
     // A condition assigned is bracketed: x = (a == b).
     if (parent == Op::kAssign) parens = precedence(kid) < level || (precedence(kid) >= 2 && precedence(kid) <= 3 && !prefix(kid));
-    wrapped(kid, parens);
+    wrapped(kid, parens, minus_after);
   }
 
-  void write(const Expr& e) {
+  void write(const Expr& e, bool minus_after = false) {
     OpInfo i = info(e.op);
     switch (i.shape) {
       case Shape::kAtom:
@@ -217,23 +221,25 @@ struct Printer {
           const Expr& kid = e.kids[0];
           // Readers take `~~a == b` for (~~a) == b; Inform reads ~~(a == b).
           // The operand is bracketed unless it is a single term.
-          wrapped(kid, precedence(kid) < 9 || prefix(kid));
+          wrapped(kid, precedence(kid) < 9 || prefix(kid), minus_after);
         }
         return;
       case Shape::kPostfix:
+        if (minus_after) out += '(';
         if (!e.kids.empty()) wrapped(e.kids[0], precedence(e.kids[0]) < kAtom);
         out += i.text;
+        if (minus_after) out += ')';
         return;
       case Shape::kBinary:
-        binary(e, i);
+        binary(e, i, minus_after);
         return;
     }
   }
 
-  void binary(const Expr& e, const OpInfo& i) {
+  void binary(const Expr& e, const OpInfo& i, bool minus_after) {
     if (e.kids.empty()) return;
     if (e.kids.size() == 1) {
-      write(e.kids[0]);
+      write(e.kids[0], minus_after);
       return;
     }
     bool chain = comparison(e.op);  // comparisons do not chain
@@ -243,11 +249,12 @@ struct Printer {
       left(e.kids[0], i.level, chain, e.op);
     }
     out += i.text;
-    right(e.kids[1], i.level, e.op);
+    const std::size_t last = e.kids.size() - 1;
+    right(e.kids[1], i.level, e.op, minus_after && last == 1);
     // Alternatives: x == a or b or c.
     for (std::size_t k = 2; k < e.kids.size(); ++k) {
       out += " or ";
-      right(e.kids[k], 4, e.op);
+      right(e.kids[k], 4, e.op, minus_after && k == last);
     }
   }
 

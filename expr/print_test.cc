@@ -68,6 +68,15 @@ TEST(ExprPrintTest, PrecedenceTable) {
       {"~~ of a call", U(Op::kLogicalNot, node(Op::kCall, L("f"))), "~~f()"},
       {"unary minus of a sum", U(Op::kNegate, B(Op::kAdd, a, b)), "-(a + b)"},
       {"stack", stack(3), "sp"},
+      // Inform reads a minus after a postfix ++ or -- as a unary one.
+      {"postfix before a minus", B(Op::kSub, U(Op::kPostDecrement, a), b), "(a--) - b"},
+      {"postfix under ~ before a minus", B(Op::kSub, U(Op::kBitNot, U(Op::kPostIncrement, a)), b), "~(a++) - b"},
+      {"postfix ending an entry before a minus", B(Op::kSub, B(Op::kWordEntry, L("t"), U(Op::kPostDecrement, b)), N(1)),
+       "t-->(b--) - 1"},
+      {"postfix in a difference's left", B(Op::kSub, B(Op::kSub, a, U(Op::kPostIncrement, b)), c), "a - (b++) - c"},
+      {"postfix before a plus", B(Op::kAdd, U(Op::kPostDecrement, a), b), "a-- + b"},
+      {"postfix after a minus", B(Op::kSub, a, U(Op::kPostDecrement, b)), "a - b--"},
+      {"postfix ending a product before a minus", B(Op::kSub, B(Op::kMul, a, U(Op::kPostDecrement, b)), c), "a * (b--) - c"},
   };
   // Numbers in decimal, as a reader of the table writes them.
   for (const Case& k : cases) EXPECT_EQ(print(k.e, Format{true}), k.text) << k.name;
