@@ -1,6 +1,7 @@
 #include "tests/inform_compiler.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -80,7 +81,10 @@ InformCompile compile_inform(const std::string& source, const std::string& dir, 
     previous = line;
   }
   std::ifstream in(story, std::ios::binary);
-  if (in) c.story.assign(std::istreambuf_iterator<char>(in), {});
+  if (in) {
+    c.story.assign(std::istreambuf_iterator<char>(in), {});
+    c.story_file = story;
+  }
   if (switches.find("-k") != std::string::npos) c.debug_info = contents(dir + "/gameinfo.dbg");
   return c;
 }
@@ -121,6 +125,25 @@ std::vector<uint32_t> object_parents(const std::string& story, uint32_t count) {
     parents[n] = small ? byte(entry + 4) : word(entry + 6);
   }
   return parents;
+}
+
+std::string dfrotz() {
+  if (system_status("command -v dfrotz >/dev/null 2>&1") == 0) return "dfrotz";
+  // Debian installs it in /usr/games, which is not always on the PATH.
+  return access("/usr/games/dfrotz", X_OK) == 0 ? "/usr/games/dfrotz" : "";
+}
+
+StoryRun run_story(const std::string& interpreter, const std::string& story_file, const std::string& dir,
+                   int seconds) {
+  StoryRun r;
+  const std::string out = dir + "/transcript", err = dir + "/interpreter.log";
+  // ulimit -f counts blocks of 512 or 1024 bytes: 8192 is 4 or 8 megabytes.
+  r.status = system_status("cd " + quoted(dir) + " && ulimit -f 8192 && timeout " + std::to_string(seconds) + " " +
+                           interpreter + " -m -q -p -w 255 -Z 2 " + quoted(story_file) + " >" + quoted(out) +
+                           " 2>" + quoted(err) + " </dev/null");
+  r.transcript = contents(out);
+  r.errors = contents(err);
+  return r;
 }
 
 }  // namespace quillmoth::testing

@@ -95,15 +95,19 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string corpus_dir() {
-  std::string dir = std::string(QUILLMOTH_SOURCE_DIR) + "/../shared/corpus";
+namespace {
+
+// The folder `name` beside the project, or "" when absent.
+std::string shared_dir(const std::string& name) {
+  std::string dir = std::string(QUILLMOTH_SOURCE_DIR) + "/../shared/" + name;
   struct stat st;
   return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? dir : std::string();
 }
 
-std::vector<std::string> corpus_stories() {
+// The folders in `dir`, sorted; "(none)" when `dir` is "", so that a test
+// parametrized over them still runs once and says why it skips.
+std::vector<std::string> folders_in(const std::string& dir) {
   std::vector<std::string> names;
-  std::string dir = corpus_dir();
   if (dir.empty()) return {"(none)"};
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d))
@@ -113,6 +117,16 @@ std::vector<std::string> corpus_stories() {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+}  // namespace
+
+std::string corpus_dir() { return shared_dir("corpus"); }
+
+std::vector<std::string> corpus_stories() { return folders_in(corpus_dir()); }
+
+std::string meaning_dir() { return shared_dir("meaning"); }
+
+std::vector<std::string> meaning_cases() { return folders_in(meaning_dir()); }
 
 std::string contents(const std::string& name) {
   std::string s;

@@ -70,6 +70,11 @@ class TempDir {
 std::string corpus_dir();
 /// The story folders of the corpus, sorted; "(none)" without a corpus.
 std::vector<std::string> corpus_stories();
+/// The programs with known behaviour beside the project (each folder a
+/// story, its listing, its report and its transcript), or "" when absent.
+std::string meaning_dir();
+/// Their folders, sorted; "(none)" without them.
+std::vector<std::string> meaning_cases();
 /// A file's bytes, or "<missing>".
 std::string contents(const std::string& name);
 
