@@ -57,13 +57,14 @@ std::string globals(const DeclarationSources& from) {
   return s;
 }
 
-// Declarations of `kind` numbered from `first` up to the last named one,
-// with fillers between.
+// Declarations of `kind` numbered from `first` up to the last named one, or
+// up to `end` (not included) when that is further, with fillers between.
 std::string numbered(const char* kind, const char* filler, const std::map<uint32_t, std::string>& names,
-                     uint32_t first) {
-  if (names.empty() || names.rbegin()->first < first) return "";
+                     uint32_t first, uint32_t end = 0) {
+  if (!names.empty()) end = std::max(end, names.rbegin()->first + 1);
+  if (end <= first) return "";
   std::string s;
-  for (uint32_t n = first; n <= names.rbegin()->first; ++n) {
+  for (uint32_t n = first; n < end; ++n) {
     auto it = names.find(n);
     if (it != names.end())
       s += std::string(kind) + " " + it->second + ";\n";
@@ -71,6 +72,29 @@ std::string numbered(const char* kind, const char* filler, const std::map<uint32
       s += std::string(kind) + " " + filler + decimal_text(n) + ";" + kKeepsNumbering;
   }
   return s;
+}
+
+// The attributes the report's objects start with, in the story's range.
+std::vector<uint32_t> initial_attributes(const ReportObject& o, int version) {
+  std::vector<uint32_t> a;
+  for (uint32_t n : o.attributes)
+    if (n < attribute_count(version)) a.push_back(n);
+  return a;
+}
+
+// One past the highest attribute an object starts with: the attributes up to
+// it are declared, so that each object can be declared with its own.
+uint32_t attributes_end(const StoryReport& report) {
+  uint32_t end = 0;
+  for (const ReportObject& o : report.objects)
+    for (uint32_t n : initial_attributes(o, report.version)) end = std::max(end, n + 1);
+  return end;
+}
+
+// An attribute's declared name: its own, or the filler that keeps the
+// numbering.
+std::string attribute_name(const Names& names, uint32_t n) {
+  return names.attribute(n).value_or("attribute_" + decimal_text(n));
 }
 
 std::string properties(const DeclarationSources& from, bool inform6) {
@@ -129,9 +153,13 @@ std::string objects(const DeclarationSources& from, bool inform6) {
     const std::string name = from.names.object(o.number).value_or("obj_" + decimal_text(o.number));
     s += "Object " + name + " \"" + inform_string(o.description) + "\"";
     auto parent = o.parent != 0 ? from.names.object(o.parent) : std::nullopt;
-    if (parent && o.parent < o.number) {
-      s += " " + *parent + ";\n";
-    } else if (parent) {
+    if (parent && o.parent < o.number) s += " " + *parent;
+    const std::vector<uint32_t> attributes = initial_attributes(o, from.report.version);
+    if (!attributes.empty()) {
+      s += " has";
+      for (uint32_t a : attributes) s += " " + attribute_name(from.names, a);
+    }
+    if (parent && o.parent >= o.number) {
       s += ";  ! in " + *parent + " (object " + decimal_text(o.parent) +
            ") in the story: Inform takes only an earlier object as a parent\n";
     } else {
@@ -184,7 +212,8 @@ std::string declarations(const DeclarationSources& from) {
   const bool inform6 = from.report.inform_classes();
   const std::string body =
       joined({story_lines(from.report), globals(from),
-              numbered("Attribute", "attribute_", from.names.attributes, 0), properties(from, inform6),
+              numbered("Attribute", "attribute_", from.names.attributes, 0, attributes_end(from.report)),
+              properties(from, inform6),
               actions(from), objects(from, inform6)});
   std::string main;
   if (!from.use.main_routine)

@@ -109,6 +109,37 @@ TEST(DeclarationsTest, AStoryInformDidNotMake) {
             "[ Main; ];  ! declared only to satisfy the compiler: the listing has no main routine\n");
 }
 
+// Each object starts with the report's attributes: named ones by their
+// names, the others by the fillers declared up to the highest one, which
+// keep their numbers; one beyond the version's 32 is left out.
+TEST(DeclarationsTest, ObjectsStartWithTheirAttributes) {
+  Story story;
+  story.report = StoryReport{};
+  story.report.version = 3;
+  story.report.objects = {object(1, "forest"), object(2, "lamp", 3), object(3, "crate")};
+  story.report.objects[0].attributes = {1, 5};
+  story.report.objects[1].attributes = {0, 40};
+  story.gathered = Names{};
+  story.gathered.objects = {{1, "forest"}, {2, "lamp"}, {3, "crate"}};
+  story.gathered.attributes = {{1, "lit"}};
+  story.use = ListingUse{};
+  story.use.main_routine = 0x5fc;
+  const std::string d = story.declarations_of();
+  EXPECT_NE(d.find("Attribute attribute_0;  ! declared only to keep the story's numbering\n"
+                   "Attribute lit;\n"
+                   "Attribute attribute_2;  ! declared only to keep the story's numbering\n"
+                   "Attribute attribute_3;  ! declared only to keep the story's numbering\n"
+                   "Attribute attribute_4;  ! declared only to keep the story's numbering\n"
+                   "Attribute attribute_5;  ! declared only to keep the story's numbering\n\n"),
+            std::string::npos)
+      << d;
+  EXPECT_EQ(d.find("attribute_6"), std::string::npos) << d;
+  EXPECT_NE(d.find("Object forest \"forest\" has lit attribute_5;\n"), std::string::npos) << d;
+  EXPECT_NE(d.find("Object lamp \"lamp\" has attribute_0;  ! in crate (object 3) in the story"), std::string::npos)
+      << d;
+  EXPECT_NE(d.find("Object crate \"crate\";\n"), std::string::npos) << d;
+}
+
 TEST(DeclarationsTest, TheCompilersSwitchesAndStrings) {
   StoryReport report;
   EXPECT_EQ(compiler_switches(report), "!% -~S\n");
