@@ -87,7 +87,7 @@ int pushed_flag(const Node& n, const std::vector<Lifted>& code) {
     return -1;
   }
   const Lifted& l = code[n.code[0]];
-  if (l.opcode != lift::Opcode::kPush || !l.pushes || l.pops != 0 || !l.value) return -1;
+  if (l.opcode != listing::Opcode::kPush || !l.pushes || l.pops != 0 || !l.value) return -1;
   if (l.value->op != expr::Op::kLeaf) return -1;
   // The value as the lifter wrote it: a number literal.
   const std::string& t = l.value->text;

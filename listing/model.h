@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "listing/fixed_vector.h"
+#include "listing/opcodes.h"
 
 namespace quillmoth::listing {
 
@@ -76,8 +77,11 @@ struct Instruction {
   uint32_t address = 0;
   /// The instruction bytes, txd's wrapped second byte line included.
   FixedVector<uint8_t, kMostBytes> bytes;
-  /// Inform's opcode name as txd wrote it ("call_vs", "je", ...).
+  /// Inform's opcode name as txd wrote it ("call_vs", "je", ...), for
+  /// comments and the assembly form.
   std::string_view opcode;
+  /// The opcode of that name, looked up once as the line is read.
+  Opcode op = Opcode::kOther;
   /// The operands in order, without the store target and the branch. For
   /// "jump" the target is operand 0 (kAddress).
   FixedVector<Operand, kMostOperands> operands;

@@ -17,7 +17,7 @@ using lift::Assembly;
 using lift::hex_digits;
 using lift::Lifted;
 using lift::number;
-using lift::Opcode;
+using listing::Opcode;
 using lift::Simple;
 
 Stmt simple(Simple s, std::vector<uint32_t> addresses) {
