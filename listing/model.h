@@ -75,13 +75,14 @@ struct Instruction {
   Instruction() {}
 
   uint32_t address = 0;
+  /// The opcode named by `opcode`, looked up once as the line is read (next
+  /// to the address, where it takes no room of its own).
+  Opcode op = Opcode::kOther;
   /// The instruction bytes, txd's wrapped second byte line included.
   FixedVector<uint8_t, kMostBytes> bytes;
   /// Inform's opcode name as txd wrote it ("call_vs", "je", ...), for
   /// comments and the assembly form.
   std::string_view opcode;
-  /// The opcode of that name, looked up once as the line is read.
-  Opcode op = Opcode::kOther;
   /// The operands in order, without the store target and the branch. For
   /// "jump" the target is operand 0 (kAddress).
   FixedVector<Operand, kMostOperands> operands;
