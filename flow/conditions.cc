@@ -87,7 +87,7 @@ int pushed_flag(const Node& n, const std::vector<Lifted>& code) {
     return -1;
   }
   const Lifted& l = code[n.code[0]];
-  if (l.opcode != lift::Opcode::kPush || !l.pushes || l.pops != 0 || !l.value) return -1;
+  if (l.opcode != listing::Opcode::kPush || !l.pushes || l.pops != 0 || !l.value) return -1;
   if (expr::is_number(*l.value, 0)) return 0;
   if (expr::is_number(*l.value, 1)) return 1;
   return -1;

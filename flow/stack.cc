@@ -328,13 +328,13 @@ struct Follower {
   // m's node; -1 when there is none.
   int increment_at(int m, int at) const {
     const Lifted& push = code[m];
-    if (push.opcode != lift::Opcode::kPush || !push.value || !plain_leaf(*push.value)) return -1;
+    if (push.opcode != listing::Opcode::kPush || !push.value || !plain_leaf(*push.value)) return -1;
     const Node& n = nodes[where[m].node];
     if (at < 0 || at >= static_cast<int>(n.code.size())) return -1;
     int k = n.code[at];
     const Lifted& l = code[k];
     if (joined[k] || l.kind != Lifted::Kind::kStatement || l.in_place || plan_assembly(k)) return -1;
-    if (l.opcode != lift::Opcode::kInc && l.opcode != lift::Opcode::kDec) return -1;
+    if (l.opcode != listing::Opcode::kInc && l.opcode != listing::Opcode::kDec) return -1;
     const expr::Expr& a = l.statement.args.at(0);
     if (a.kids.size() != 1 || !plain_leaf(a.kids[0]) || !(a.kids[0] == *push.value)) return -1;
     return k;
@@ -379,7 +379,7 @@ struct Follower {
       if (!code[i].length_of_address) continue;
       int p = code[i].first_pop;
       bool from_address = pop[p].sources.size() == 1 && is_instruction(pop[p].sources[0]) &&
-                          code[pop[p].sources[0]].opcode == lift::Opcode::kGetPropAddr;
+                          code[pop[p].sources[0]].opcode == listing::Opcode::kGetPropAddr;
       if (!from_address) assembly[i] = 1;
     }
     // Folding, in the order the instructions run.

@@ -5,7 +5,6 @@
 #include <span>
 #include <string_view>
 
-#include "lift/opcode.h"
 #include "lift/operands.h"
 
 namespace quillmoth::lift {
@@ -13,7 +12,9 @@ namespace {
 
 using expr::Expr;
 using expr::Op;
+using listing::Opcode;
 using listing::OperandKind;
+using listing::Reach;
 
 using expr::kids_of;
 using expr::node;
@@ -56,7 +57,6 @@ struct Lifter {
   const listing::Instruction& in;
   const names::Names& names;
   const Options& options;
-  OpcodeInfo info;
   Lifted& out;  // made in place by lift()
   // By operand: the pop number of one taken from the stack, else -1; and
   // whether the definitions file's flags name a constant as an object. An
@@ -68,12 +68,12 @@ struct Lifter {
   Roles roles;                  // for the assembly form
 
   Lifter(const listing::Instruction& i, int first_pop, const names::Names& n, const Options& o, Lifted& into)
-      : in(i), names(n), options(o), info(opcode_info(i.opcode)), out(into) {
+      : in(i), names(n), options(o), out(into) {
     out.address = in.address;
     out.next = in.address + static_cast<uint32_t>(in.bytes.size());
     out.first_pop = first_pop;
     out.branch = in.branch;
-    out.opcode = info.opcode;
+    out.opcode = in.op;
     slots.fill(-1);
     int next = first_pop;
     for (std::size_t k = 0; k < std::min(kMost, in.operands.size()); ++k) {
@@ -84,7 +84,7 @@ struct Lifter {
     flags();
   }
 
-  bool is(Opcode o) const { return info.opcode == o; }
+  bool is(Opcode o) const { return in.op == o; }
 
   // The definitions file's flag letter after a global (or the property of
   // put_prop) names the constants after it on the line: 'o' as objects, 'n'
@@ -124,7 +124,7 @@ struct Lifter {
   // call) may read or write any of them.
   void effects() {
     Effects& e = out.effects;
-    switch (info.reach) {
+    switch (listing::opcode_facts(in.op).reach) {
       case Reach::kNothing: break;
       case Reach::kObjects: e.reads_world = true; break;
       case Reach::kMemory: e.reads_world = true; e.global_reads.set(); break;
@@ -157,7 +157,7 @@ struct Lifter {
   // top of the stack, read or written in place.
   bool variable_operand(std::size_t k) const {
     if (k != 0) return false;
-    switch (info.opcode) {
+    switch (in.op) {
       case Opcode::kInc: case Opcode::kDec: case Opcode::kIncChk: case Opcode::kDecChk:
       case Opcode::kStore: case Opcode::kLoad: case Opcode::kPull:
         return true;
@@ -197,7 +197,7 @@ struct Lifter {
   Simple build_assembly() const {
     Simple a;
     a.kind = Kind::kAssembly;
-    a.opcode = info.opcode;
+    a.opcode = in.op;
     a.word = in.opcode;
     if (is(Opcode::kRead)) a.word = in.store ? "aread" : "sread";
     a.args.reserve(count() + (in.store ? 1 : 0));
@@ -333,7 +333,7 @@ void Lifter::run() {
     if (count() == 2 && constant_operand(0) && constant_operand(1)) return assembly_only({role, role});
     value(node(o, arg(0, role), arg(1, role)), {role});
   };
-  switch (info.opcode) {
+  switch (in.op) {
     case Opcode::kCall: case Opcode::kCallVs: case Opcode::kCallVs2: case Opcode::kCall1s: case Opcode::kCall2s:
       return call(true);
     case Opcode::kCallVn: case Opcode::kCallVn2: case Opcode::kCall1n: case Opcode::kCall2n:

@@ -142,7 +142,7 @@ TEST(LiftTest, StatementsSayTheirKind) {
   listing::Routine r = testing::routine_of("100: get_prop_len local0 -> local1");
   const Simple a = assembly_of(lift(r.code.at(0), 0, story(), {}), story(), {});
   EXPECT_EQ(a.kind, Kind::kAssembly);
-  EXPECT_EQ(a.opcode, Opcode::kGetPropLen);
+  EXPECT_EQ(a.opcode, listing::Opcode::kGetPropLen);
   EXPECT_TRUE(a.stores);
 }
 

@@ -9,7 +9,6 @@
 
 #include "expr/expr.h"
 #include "listing/model.h"
-#include "lift/opcode.h"
 #include "lift/operands.h"
 #include "lift/statement.h"
 
@@ -66,7 +65,7 @@ struct Lifted {
   // The small fields first, together: the passes over a routine's
   // instructions read these of each.
   Kind kind = Kind::kStatement;
-  Opcode opcode = Opcode::kOther;
+  listing::Opcode opcode = listing::Opcode::kOther;
   /// The instruction puts a value on the stack (its store target is "sp").
   bool pushes = false;
   /// The instruction reads or writes the top of the stack without taking it

@@ -8,7 +8,7 @@
 
 #include "expr/expr.h"
 #include "expr/print.h"
-#include "lift/opcode.h"
+#include "listing/opcodes.h"
 #include "listing/model.h"
 
 namespace quillmoth::lift {
@@ -41,7 +41,7 @@ struct Simple {
 
   Kind kind = Kind::kNone;
   /// kAssembly: the instruction's opcode.
-  Opcode opcode = Opcode::kOther;
+  listing::Opcode opcode = listing::Opcode::kOther;
   /// kAssembly: the last of `args` is the store target.
   bool stores = false;
   /// kStyle: Inform's style word; kAssembly: the opcode as Inform's

@@ -328,8 +328,10 @@ bool decode(Instruction& in, std::string_view rest, std::string_view wrapped) {
   std::string_view opcode = take_word(s);
   if (!is_opcode_name(opcode)) return false;
   in.opcode = opcode;
+  const OpcodeFacts& facts = opcode_facts(opcode);
+  in.op = facts.op;
 
-  if (opcode == "print" || opcode == "print_ret") {
+  if (in.op == Opcode::kPrint || in.op == Opcode::kPrintRet) {
     // The text runs from the first double quote to the last one of the line.
     std::size_t open = s.find('"');
     std::size_t close = s.rfind('"');
@@ -349,10 +351,9 @@ bool decode(Instruction& in, std::string_view rest, std::string_view wrapped) {
   std::size_t tail = has_store ? arrow + 2 : words.size();  // first word after the store target
   if (has_store && arrow + 1 >= words.size()) return false;
 
-  const OpcodeFacts facts = opcode_facts(opcode);
   bool stores = has_store;
   if ((facts.stores == Sometimes::kAlways && !has_store) ||
-      (facts.known && facts.stores == Sometimes::kNever && has_store))
+      (in.op != Opcode::kOther && facts.stores == Sometimes::kNever && has_store))
     return false;
   bool branches = facts.branches == Sometimes::kAlways;
   // save and restore branch where they do not store: in versions 1 to 3 (the
@@ -380,7 +381,7 @@ bool decode(Instruction& in, std::string_view rest, std::string_view wrapped) {
     in.store = classify_operand(words[arrow + 1]);
     if (!is_variable(*in.store)) return false;
   }
-  if (opcode == "jump" && (in.operands.size() != 1 || in.operands[0].kind != OperandKind::kAddress))
+  if (in.op == Opcode::kJump && (in.operands.size() != 1 || in.operands[0].kind != OperandKind::kAddress))
     return false;
   take_values_from_bytes(in);
   return true;

@@ -146,6 +146,31 @@ TEST(InstructionLineTest, ByteWordsWhateverTheirGaps) {
   }
 }
 
+// The opcode is named as the line is read, for the stages after the reader.
+TEST(InstructionLineTest, TheOpcodeIsNamed) {
+  const struct {
+    const char* line;
+    const char* wrapped;
+    Opcode op;
+  } cases[] = {
+      {" 2a81:  e0 3f 0a a2 ff          call_vs         2a88 -> gef", "", Opcode::kCallVs},
+      {" 2aa0:  e0 22 4c 1f 11 00 48 fb 00 ", "                               call_vs2        1307c g01 -> sp",
+       Opcode::kCallVs2},
+      {" 2af8:  b2 ...                  print           \"north\"", "", Opcode::kPrint},
+      {" 2af8:  b3 ...                  print_ret       \"north\"", "", Opcode::kPrintRet},
+      {" 758f:  b5 47                   save            ~7596", "", Opcode::kSave},
+      {" 503c:  f3 4f 03 0a 65          output_stream   redirect_enable #0a65", "", Opcode::kOutputStream},
+      {" 2aec:  b0                      rtrue           ", "", Opcode::kRtrue},
+      // A name of no opcode is kept as the line has it.
+      {" 2aec:  b0                      frobnicate      local0", "", Opcode::kOther},
+  };
+  for (const auto& c : cases) {
+    const Instruction in = read(c.line, c.wrapped);
+    EXPECT_FALSE(in.unreadable) << c.line;
+    EXPECT_EQ(in.op, c.op) << c.line;
+  }
+}
+
 TEST(InstructionLineTest, LinesThatCannotBeDecodedAreMarked) {
   const char* const cases[] = {
       " 4f51:  e0 3f",                                   // bytes, and no line with the opcode

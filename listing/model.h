@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "listing/fixed_vector.h"
+#include "listing/opcodes.h"
 
 namespace quillmoth::listing {
 
@@ -74,9 +75,13 @@ struct Instruction {
   Instruction() {}
 
   uint32_t address = 0;
+  /// The opcode named by `opcode`, looked up once as the line is read (next
+  /// to the address, where it takes no room of its own).
+  Opcode op = Opcode::kOther;
   /// The instruction bytes, txd's wrapped second byte line included.
   FixedVector<uint8_t, kMostBytes> bytes;
-  /// Inform's opcode name as txd wrote it ("call_vs", "je", ...).
+  /// Inform's opcode name as txd wrote it ("call_vs", "je", ...), for
+  /// comments and the assembly form.
   std::string_view opcode;
   /// The operands in order, without the store target and the branch. For
   /// "jump" the target is operand 0 (kAddress).

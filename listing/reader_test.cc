@@ -94,6 +94,7 @@ TEST(ReaderTest, RoutinesHeadersGrammarOrphansDataAndStrings) {
   EXPECT_EQ(main.code[0].line, 11u);
   EXPECT_EQ(main.code[0].raw, "  587:  e0 3f 02 d4 ff          call            5a8 -> gef");
   EXPECT_EQ(main.code[1].opcode, "quit");
+  EXPECT_EQ(main.code[1].op, Opcode::kQuit);
 
   const Routine& with_values = routine(l, 1);
   EXPECT_FALSE(with_values.main);
@@ -110,6 +111,7 @@ TEST(ReaderTest, RoutinesHeadersGrammarOrphansDataAndStrings) {
   const Instruction& wrapped = action.code[1];
   EXPECT_FALSE(wrapped.unreadable);
   EXPECT_EQ(wrapped.opcode, "call_vn2");
+  EXPECT_EQ(wrapped.op, Opcode::kCallVn2);
   EXPECT_EQ(wrapped.bytes.size(), 10u);
   EXPECT_EQ(wrapped.operands.size(), 6u);
   EXPECT_EQ(wrapped.line, 24u);

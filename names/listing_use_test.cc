@@ -3,10 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <variant>
-
-#include "listing/reader.h"
-#include "tests/test_support.h"
 
 namespace quillmoth::names {
 namespace {
@@ -14,7 +10,7 @@ namespace {
 // Made-up lines in txd's format: a routine before the main one, an orphan
 // fragment, and every kind of operand that names a global, an attribute or
 // a property, with words that name none: a print text, quoted operands, a
-// row of data.
+// row of data; and calls of constant routines.
 const char kListing[] =
     "[Start of code at 4f50]\n\n"
     "Routine 4f50, 2 locals\n\n"
@@ -56,6 +52,42 @@ TEST(ListingUseTest, GlobalsAttributesPropertiesAndRoutines) {
   EXPECT_EQ(use.properties, (std::set<uint32_t>{0x07, 0x12, 0x01, 0x1f, 0x09}));
   EXPECT_EQ(use.routines, (std::vector<uint32_t>{0x4f50, 0x4f78, 0x4f84}));
   EXPECT_EQ(use.main_routine, 0x4f78u);
+  EXPECT_EQ(use.called, (std::set<uint32_t>{0x136d0, 0x4f50}));
+}
+
+// What one instruction line names, by its opcode and the shape of its operands.
+TEST(ListingUseTest, WhatEachLineNames) {
+  using Set = std::set<uint32_t>;
+  struct Case {
+    const char* line;
+    Set globals, attributes, properties, called;
+  };
+  const Case cases[] = {
+      // An attribute or a property is a constant second operand.
+      {" 4f51:  4a 01 0c c1  test_attr  local0 #0c rtrue", {}, {0x0c}, {}, {}},
+      {" 4f51:  6a 20 01 c1  test_attr  g10 local0 rtrue", {0x20}, {}, {}, {}},
+      {" 4f51:  cb 8f 01 01 02  set_attr  local0 #0102", {}, {0x102}, {}, {}},
+      {" 4f51:  71 01 21 22  get_prop  local0 g11 -> g12", {0x21, 0x22}, {}, {}, {}},
+      {" 4f51:  41 01 07 4d  je  local0 #07 ~4f60", {}, {}, {}, {}},
+      // The routine a call names is its constant first operand.
+      {" 4f51:  8f 13 d4  call_1n  4f50", {}, {}, {}, {0x4f50}},
+      {" 4f51:  e0 3f 13 d4 00  call_vs  4f50 -> sp", {}, {}, {}, {0x4f50}},
+      {" 4f51:  e0 bf 01 00  call_vs  local0 -> sp", {}, {}, {}, {}},
+      {" 4f51:  e0 bf 10 00  call_vs  g00 -> sp", {0x10}, {}, {}, {}},
+      {" 4f51:  c1 8f 01 13 d4 4d  je  local0 4f50 ~4f60", {}, {}, {}, {}},
+      // Globals read, stored into and named through "[gNN]".
+      {" 4f51:  e8 bf ff  push  gef", {0xff}, {}, {}, {}},
+      {" 4f51:  ae 3c 02  load  [g2c] -> local1", {0x3c}, {}, {}, {}},
+      {" 4f51:  ae 03 10  load  [local2] -> g00", {0x10}, {}, {}, {}},
+      {" 4f51:  e9 7f 10  pull  g00", {0x10}, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const ListingUse use = listing_use(std::string("Routine 4f50, 3 locals\n\n") + c.line + "\n");
+    EXPECT_EQ(use.globals, c.globals) << c.line;
+    EXPECT_EQ(use.attributes, c.attributes) << c.line;
+    EXPECT_EQ(use.properties, c.properties) << c.line;
+    EXPECT_EQ(use.called, c.called) << c.line;
+  }
 }
 
 // txd writes byte words one blank apart; other gaps between them, and
@@ -71,72 +103,55 @@ TEST(ListingUseTest, ByteWordsWhateverTheirGaps) {
   }
 }
 
+// Lines are taken as the translation takes them: one that cannot be decoded
+// names nothing, and a routine header ends a block of data whose end line
+// is missing.
+TEST(ListingUseTest, LinesAsTheTranslationReadsThem) {
+  struct Case {
+    const char* name;
+    const char* listing;
+    std::set<uint32_t> globals;
+    std::vector<uint32_t> routines;
+    std::set<uint32_t> called;
+  };
+  const Case cases[] = {
+      {"an opcode that never stores, with a target",
+       "Routine 4f50, 2 locals\n\n 4f51:  0d 01 01  store  g12 #01 -> g13\n", {}, {0x4f50}, {}},
+      {"a storing opcode without its target",
+       "Routine 4f50, 0 locals\n\n 4f51:  e0 3f 0a a2  call_vs  2a88 g12\n", {}, {0x4f50}, {}},
+      // A wrapped line ends with its last byte word; the next line then
+      // stands on its own, and has no address.
+      {"bytes and a \"...\" before the next line",
+       "Routine 4f50, 0 locals\n\n 4f51:  e0 3f 0a a2 ...\n"
+       "                               call_vs         2a88 g12 -> sp\n",
+       {}, {0x4f50}, {}},
+      {"a wrapped line",
+       "Routine 4f50, 0 locals\n\n 4f51:  e0 3f 0a a2 ff\n"
+       "                               call_vs         2a88 g12 -> sp\n",
+       {0x22}, {0x4f50}, {0x2a88}},
+      {"a routine after data without its end line",
+       "[Start of data at 4f40]\n\n 4f40:  67 31 65          g1e\n\n"
+       "Routine 4f50, 0 locals\n\n 4f51:  0d 1a 05  store  g0a #05\n",
+       {0x1a}, {0x4f50}, {}},
+      {"data between two routines",
+       "Routine 4f30, 0 locals\n\n 4f31:  b0  rtrue\n\n[Start of data at 4f40]\n\n"
+       " 4f40:  67 31 65          g1e\n\n[End of data at 4f4f]\n\n"
+       "Main routine 4f50, 0 locals\n\n 4f51:  0d 1a 05  store  g0a #05\n",
+       {0x1a}, {0x4f30, 0x4f50}, {}},
+  };
+  for (const Case& c : cases) {
+    const ListingUse use = listing_use(c.listing);
+    EXPECT_EQ(use.globals, c.globals) << c.name;
+    EXPECT_EQ(use.routines, c.routines) << c.name;
+    EXPECT_EQ(use.called, c.called) << c.name;
+  }
+}
+
 TEST(ListingUseTest, AListingWithoutCode) {
   const ListingUse use = listing_use("[End of code at 4f86]\n\n 4f88: S001 \"first\"\n");
   EXPECT_TRUE(use.globals.empty() && use.attributes.empty() && use.properties.empty() && use.routines.empty());
   EXPECT_FALSE(use.main_routine.has_value());
 }
-
-// The same facts from the listing decoded whole, as the sound translation
-// decodes it for the routines.
-ListingUse decoded_use(std::string_view text) {
-  ListingUse use;
-  listing::Reader reader(text);
-  while (auto piece = reader.next()) {
-    const auto* routine = std::get_if<listing::Routine>(&*piece);
-    if (routine == nullptr) continue;
-    if (!routine->orphan) {
-      use.routines.push_back(routine->address);
-      if (routine->main && !use.main_routine) use.main_routine = routine->address;
-    }
-    for (const listing::Instruction& in : routine->code) {
-      if (in.unreadable) continue;
-      std::vector<listing::Operand> variables(in.operands.begin(), in.operands.end());
-      if (in.store) variables.push_back(*in.store);
-      for (const listing::Operand& o : variables) {
-        std::string_view w = o.text;
-        if (w.size() == 5 && w.front() == '[' && w.back() == ']') w = w.substr(1, 3);
-        const listing::Operand v = listing::classify_operand(w);
-        if (v.kind == listing::OperandKind::kGlobal) use.globals.insert(v.value);
-      }
-      if (in.operands.size() < 2) continue;
-      const listing::Operand& second = in.operands[1];
-      if (second.kind != listing::OperandKind::kSmall && second.kind != listing::OperandKind::kLarge) continue;
-      const std::string_view op = in.opcode;
-      if (op == "test_attr" || op == "set_attr" || op == "clear_attr") use.attributes.insert(second.value);
-      if (op == "get_prop" || op == "get_prop_addr" || op == "put_prop" || op == "get_next_prop")
-        use.properties.insert(second.value);
-    }
-  }
-  return use;
-}
-
-TEST(ListingUseTest, TheScanFindsWhatTheDecodingFinds) {
-  const ListingUse decoded = decoded_use(kListing);
-  const ListingUse scanned = listing_use(kListing);
-  EXPECT_EQ(scanned.globals, decoded.globals);
-  EXPECT_EQ(scanned.attributes, decoded.attributes);
-  EXPECT_EQ(scanned.properties, decoded.properties);
-  EXPECT_EQ(scanned.routines, decoded.routines);
-}
-
-class ListingUseCorpusTest : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(ListingUseCorpusTest, TheScanFindsWhatTheDecodingFinds) {
-  const std::string corpus = testing::corpus_dir();
-  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
-  const std::string text = testing::contents(corpus + "/" + GetParam() + "/listing.txd");
-  const ListingUse decoded = decoded_use(text);
-  const ListingUse scanned = listing_use(text);
-  EXPECT_TRUE(scanned.globals == decoded.globals);
-  EXPECT_TRUE(scanned.attributes == decoded.attributes);
-  EXPECT_TRUE(scanned.properties == decoded.properties);
-  EXPECT_TRUE(scanned.routines == decoded.routines) << scanned.routines.size() << " " << decoded.routines.size();
-  EXPECT_EQ(scanned.main_routine, decoded.main_routine);
-}
-
-INSTANTIATE_TEST_SUITE_P(Stories, ListingUseCorpusTest, ::testing::ValuesIn(testing::corpus_stories()),
-                         [](const auto& info) { return testing::test_name(info.param); });
 
 }  // namespace
 }  // namespace quillmoth::names

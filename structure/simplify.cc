@@ -91,7 +91,7 @@ bool property_length(const Stmt& s, const Stmt* next) {
   const Expr& t = e.kids[0];
   if (!plain_if(*next) || next->block->body.size() != 1 || !same_leaf(*next->block->condition, t)) return false;
   const Stmt& len = next->block->body[0];
-  return simple(len, Kind::kAssembly) && len.simple.opcode == lift::Opcode::kGetPropLen && len.simple.stores &&
+  return simple(len, Kind::kAssembly) && len.simple.opcode == listing::Opcode::kGetPropLen && len.simple.stores &&
          len.simple.branch.kind == listing::Branch::Kind::kNone && len.simple.args.size() == 2 &&
          same_leaf(len.simple.args[0], t) && same_leaf(len.simple.args[1], t);
 }

@@ -13,7 +13,7 @@ using expr::Op;
 using flow::Condition;
 using flow::Node;
 using lift::Lifted;
-using lift::Opcode;
+using listing::Opcode;
 using lift::Simple;
 
 Stmt simple(Simple s, std::vector<uint32_t> addresses) {

@@ -12,14 +12,10 @@ namespace {
 using listing::Operand;
 using listing::OperandKind;
 
-bool branches(std::string_view op, bool stores) {
-  static const char* const kBranching[] = {"je", "jl", "jg", "jz", "jin", "test", "test_attr", "inc_chk",
-                                           "dec_chk", "get_child", "get_sibling", "check_arg_count",
-                                           "scan_table", "verify", "piracy"};
-  for (const char* b : kBranching) {
-    if (op == b) return true;
-  }
-  return (op == "save" || op == "restore") && !stores;
+// save and restore branch where they do not store (versions 1 to 3).
+bool branches(const listing::OpcodeFacts& facts, bool stores) {
+  return facts.branches == listing::Sometimes::kAlways ||
+         (facts.branches == listing::Sometimes::kByVersion && !stores);
 }
 
 bool hex(std::string_view w) {
@@ -102,12 +98,14 @@ listing::Instruction instruction(std::string_view line) {
   }
   in.address = hex_value(w[0].substr(0, w[0].size() - 1));
   in.opcode = w[1];
+  const listing::OpcodeFacts& facts = listing::opcode_facts(in.opcode);
+  in.op = facts.op;
   std::size_t end = w.size();
   bool stores = false;
   for (std::size_t k = 2; k < w.size(); ++k) {
     if (w[k] == "->") stores = true;
   }
-  if (branches(in.opcode, stores) && end > 2) {
+  if (branches(facts, stores) && end > 2) {
     std::string_view b = w[--end];
     in.branch.when_true = b[0] != '~';
     if (!in.branch.when_true) b = b.substr(1);
@@ -125,7 +123,7 @@ listing::Instruction instruction(std::string_view line) {
       if (k + 1 < end) in.store = word_operand(w[k + 1]);
       break;
     }
-    if ((in.opcode == "print" || in.opcode == "print_ret") && w[k][0] == '"') {
+    if ((in.op == listing::Opcode::kPrint || in.op == listing::Opcode::kPrintRet) && w[k][0] == '"') {
       in.text = w[k].substr(1, w[k].size() - 2);
       continue;
     }
