@@ -498,7 +498,7 @@ void Lifter::run() {
     case Opcode::kNewLine: return statement(Kind::kNewLine, {}, {});
     case Opcode::kPrintNum: return statement(Kind::kPrint, kids_of(arg(0, Role::kSigned)), {Role::kSigned});
     case Opcode::kPrintChar: return statement(Kind::kPrintChar, kids_of(arg(0, Role::kValue)), {Role::kValue});
-    case Opcode::kPrintObj: return statement(Kind::kPrintName, kids_of(arg(0, Role::kObject)), {Role::kObject});
+    case Opcode::kPrintObj: return statement(Kind::kPrintObject, kids_of(arg(0, Role::kObject)), {Role::kObject});
     case Opcode::kPrintAddr: return statement(Kind::kPrintAddress, kids_of(arg(0, Role::kValue)), {Role::kValue});
     case Opcode::kPrintPaddr:
       return statement(Kind::kPrintString, kids_of(arg(0, Role::kString)), {Role::kString});

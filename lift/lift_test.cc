@@ -99,7 +99,7 @@ TEST(LiftTest, Opcodes) {
       {"100: new_line", "new_line; | @new_line; | pops 0"},
       {"100: print_num sp", "print sp; | @print_num sp; | pops 1"},
       {"100: print_char ' '", "print (char) ' '; | @print_char ' '; | pops 0"},
-      {"100: print_obj local0", "print (name) local0; | @print_obj local0; | pops 0"},
+      {"100: print_obj local0", "print (object) local0; | @print_obj local0; | pops 0"},
       {"100: print_addr local0", "print (address) local0; | @print_addr local0; | pops 0"},
       {"100: print_paddr s002", "print (string) \"A long text.\"; | @print_paddr \"A long text.\"; | pops 0"},
       {"100: set_text_style boldface", "style bold; | @set_text_style $2; | pops 0"},
@@ -128,7 +128,7 @@ TEST(LiftTest, StatementsSayTheirKind) {
   using Kind = Simple::Kind;
   struct Case { const char* line; Kind kind; };
   const Case cases[] = {
-      {"100: print_obj local0", Kind::kPrintName},      {"100: print_paddr s002", Kind::kPrintString},
+      {"100: print_obj local0", Kind::kPrintObject},      {"100: print_paddr s002", Kind::kPrintString},
       {"100: print \"hi\"", Kind::kPrint},              {"100: print_num local0", Kind::kPrint},
       {"100: print_ret \"hi\"", Kind::kPrintReturn},    {"100: set_attr local0 #03", Kind::kGive},
       {"100: clear_attr local0 #03", Kind::kGiveNot},   {"100: inc local0", Kind::kExpression},

@@ -21,7 +21,7 @@ Words words_of(Kind kind) {
     case Kind::kExpression: return {"", "", ";"};
     case Kind::kPrint: return {"print ", "", ";"};
     case Kind::kPrintChar: return {"print (char) ", "", ";"};
-    case Kind::kPrintName: return {"print (name) ", "", ";"};
+    case Kind::kPrintObject: return {"print (object) ", "", ";"};
     case Kind::kPrintAddress: return {"print (address) ", "", ";"};
     case Kind::kPrintString: return {"print (string) ", "", ";"};
     case Kind::kPrintReturn: return {"", "", ";"};

@@ -22,7 +22,7 @@ struct Simple {
     kExpression,    ///< `args[0];`: an assignment, a call, an increment
     kPrint,         ///< `print args[0];`: a string or a number
     kPrintChar,     ///< `print (char) args[0];`
-    kPrintName,     ///< `print (name) args[0];`
+    kPrintObject,   ///< `print (object) args[0];`: print_obj, nothing else
     kPrintAddress,  ///< `print (address) args[0];`
     kPrintString,   ///< `print (string) args[0];`
     kPrintReturn,   ///< `args[0];` of a string: prints it and a new line, and returns true

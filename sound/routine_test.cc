@@ -233,7 +233,7 @@ TEST(RoutineTest, Loops) {
        "5c0c: a1 02 02 bf fc | get_sibling local1 -> local1 5c0a\n"
        "5c11: b0 | rtrue",
        "objectloop (local1 in local0) {\n"
-       " print (name) local1;\n"
+       " print (object) local1;\n"
        "}\n"
        "rtrue;\n"},
       {"a sibling loop of its own",
@@ -391,7 +391,7 @@ TEST(RoutineTest, Statements) {
        "7119: b0 | rtrue",
        "print (string) \"A long text.\";\n"
        "print (char) ' ';\n"
-       "print (name) local0;\n"
+       "print (object) local0;\n"
        "move lamp to box;\n"
        "give local0 light;\n"
        "give local0 ~light;\n"
