@@ -16,22 +16,27 @@ bool pure_push(const Lifted& l) {
 bool expressible_test(const Lifted& l) { return l.kind == Lifted::Kind::kTest && l.condition && !l.in_place; }
 
 // Whether the node is a test and nothing else: tests of its condition, each
-// after the values it takes (a node can hold a joined condition already).
+// after the values it takes (a node can hold a joined condition already). A
+// comparison of constants whose values from the stack are literals too is
+// no such test: only assembly keeps it (see Lifted::compares_constants).
 bool only_tests(const Node& n, const std::vector<Lifted>& code) {
   if (n.exit != Node::Exit::kBranch || n.pushes_condition || n.outside) return false;
-  int depth = 0;
+  std::vector<char> literal;  // by depth: the value there is a literal
   for (int i : n.code) {
     const Lifted& l = code[i];
+    const auto depth = static_cast<int>(literal.size());
     if (l.pops > depth) return false;
+    bool literals = std::all_of(literal.end() - l.pops, literal.end(), [](char c) { return c != 0; });
+    literal.resize(depth - l.pops);
     if (pure_push(l)) {
-      depth += 1 - l.pops;
+      literal.push_back(l.pushes_literal ? 1 : 0);
     } else if (expressible_test(l) && l.branch.kind == listing::Branch::Kind::kAddress) {
-      depth -= l.pops;
+      if (l.compares_constants && literals) return false;
     } else {
       return false;
     }
   }
-  return depth == 0 && code[n.code.back()].kind == Lifted::Kind::kTest;
+  return literal.empty() && code[n.code.back()].kind == Lifted::Kind::kTest;
 }
 
 // Removes dead nodes, renumbering the rest.

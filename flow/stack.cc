@@ -437,6 +437,24 @@ struct Follower {
     }
   }
 
+  // A comparison of constants that takes only literals from the stack, once
+  // they are folded, would be a comparison of literals, which Inform works
+  // out as it compiles, without sign: it is written in assembly, which
+  // takes the literals as its operands and compares with sign.
+  void literal_comparisons() {
+    for (std::size_t i = 0; i < code.size(); ++i) {
+      const Lifted& l = code[i];
+      if (!l.compares_constants || l.pops == 0 || assembly[i]) continue;
+      bool literals = true;
+      for (int k = 0; k < l.pops && literals; ++k) {
+        const int p = l.first_pop + k;
+        literals = pop[p].sources.size() == 1 && !maker[pop[p].sources[0]].kept &&
+                   is_instruction(pop[p].sources[0]) && code[pop[p].sources[0]].pushes_literal;
+      }
+      if (literals) assembly[i] = 1;
+    }
+  }
+
   // What keeping values on the stack brings with it, until nothing changes;
   // then every folded value is checked again against the final choices.
   void spread() {
@@ -520,6 +538,7 @@ StackPlan follow_stack(const std::vector<Lifted>& code, const std::vector<Node>&
   Follower f(code, nodes);
   f.follow();
   f.decide();
+  f.literal_comparisons();
   f.spread();
   StackPlan plan;
   plan.source.assign(f.pop_count, -1);

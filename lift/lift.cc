@@ -286,6 +286,10 @@ struct Lifter {
   void object_step(Op function);
   /// Whether operand `k` is a constant of the listing (no variable).
   bool constant_operand(std::size_t k) const;
+  /// For a comparison: notes whether its operands other than the stack's
+  /// are constants (compares_constants), and tells whether all of them are,
+  /// so that only assembly keeps it.
+  bool compares_literals();
 };
 
 void Lifter::call(bool stores) {
@@ -323,6 +327,15 @@ bool Lifter::constant_operand(std::size_t k) const {
   const listing::OperandKind kind = in.operands[k].kind;
   return kind != listing::OperandKind::kLocal && kind != listing::OperandKind::kGlobal &&
          kind != listing::OperandKind::kStack && kind != listing::OperandKind::kOther;
+}
+
+bool Lifter::compares_literals() {
+  bool constants = true;
+  for (std::size_t k = 0; k < count(); ++k) {
+    if (in.operands[k].kind != OperandKind::kStack && !constant_operand(k)) constants = false;
+  }
+  out.compares_constants = constants;
+  return constants && out.pops == 0;
 }
 
 void Lifter::run() {
@@ -400,6 +413,7 @@ void Lifter::run() {
       // A push of 0 or 1 is Inform's code for the value of a condition: a
       // number, never an object's name.
       bool flag = count() == 1 && in.operands[0].kind == OperandKind::kSmall && in.operands[0].value <= 1;
+      out.pushes_literal = count() == 1 && constant_operand(0);
       Role role = flag ? Role::kNumber : Role::kValue;
       return value(arg(0, role), {role});
     }
@@ -431,6 +445,7 @@ void Lifter::run() {
     }
     case Opcode::kJe: {
       if (count() < 2) return assembly_only({Role::kSigned});
+      if (compares_literals()) return assembly_only({Role::kSigned});
       // In stories with the 6/7 library the values compared with the action
       // variable are actions.
       const listing::Operand& first = in.operands[0];
@@ -443,8 +458,11 @@ void Lifter::run() {
       }
       return test(node_of(Op::kEq, args(0, Role::kSigned)), {Role::kSigned});
     }
-    case Opcode::kJl: return test(node(Op::kLt, arg(0, Role::kSigned), arg(1, Role::kSigned)), {Role::kSigned});
-    case Opcode::kJg: return test(node(Op::kGt, arg(0, Role::kSigned), arg(1, Role::kSigned)), {Role::kSigned});
+    case Opcode::kJl:
+    case Opcode::kJg:
+      if (compares_literals()) return assembly_only({Role::kSigned});
+      return test(node(is(Opcode::kJl) ? Op::kLt : Op::kGt, arg(0, Role::kSigned), arg(1, Role::kSigned)),
+                  {Role::kSigned});
     case Opcode::kJz: return test(node(Op::kLogicalNot, arg(0, Role::kValue)), {Role::kValue});
     case Opcode::kJin:
       return test(node(Op::kIn, arg(0, Role::kObject), arg(1, Role::kObject)), {Role::kObject});

@@ -74,6 +74,13 @@ struct Lifted {
   /// get_prop_len of a value taken from the stack: an expression (`o.#p`)
   /// only when that value is the property address of get_prop_addr.
   bool length_of_address = false;
+  /// A push of a constant of the listing: a literal wherever it is folded.
+  bool pushes_literal = false;
+  /// A comparison (je, jl, jg) whose operands other than the values it takes
+  /// from the stack are constants. Inform works a comparison of literals out
+  /// as it compiles, without sign, where the Z-machine compares with sign:
+  /// when the values it takes are literals too, only assembly keeps it.
+  bool compares_constants = false;
   uint32_t address = 0;
   /// The address of the instruction after this one in the story.
   uint32_t next = 0;

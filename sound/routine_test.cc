@@ -9,36 +9,11 @@
 #include <map>
 
 #include "listing/reader.h"
+#include "tests/sound_support.h"
 #include "tests/test_support.h"
 
 namespace quillmoth::sound {
 namespace {
-
-// txd's columns for lines written "ADDR: BYTES | OPCODE OPERANDS": the
-// address right-aligned in five places, the bytes from the eighth column,
-// the opcode from the thirty-second and the operands from the forty-eighth.
-std::string txd(std::string_view lines) {
-  std::string out = "Routine 4f00, 4 locals\n\n";
-  std::size_t at = 0;
-  while (at < lines.size()) {
-    std::size_t end = lines.find('\n', at);
-    if (end == std::string_view::npos) end = lines.size();
-    std::string_view line = lines.substr(at, end - at);
-    at = end + 1;
-    std::size_t colon = line.find(':'), bar = line.find('|');
-    std::string address(line.substr(0, colon));
-    std::string bytes(line.substr(colon + 2, bar - colon - 3));
-    std::string rest(line.substr(bar + 2));
-    std::size_t space = rest.find(' ');
-    std::string opcode = rest.substr(0, space);
-    std::string operands = space == std::string::npos ? "" : rest.substr(space + 1);
-    std::string text = std::string(5 - std::min<std::size_t>(5, address.size()), ' ') + address + ":  " + bytes;
-    text += std::string(text.size() < 32 ? 32 - text.size() : 1, ' ');
-    text += opcode + std::string(opcode.size() < 16 ? 16 - opcode.size() : 1, ' ') + operands;
-    out += text + "\n";
-  }
-  return out;
-}
 
 names::Names story() {
   names::Names n;
@@ -51,7 +26,7 @@ names::Names story() {
 }
 
 std::string translate(std::string_view lines, SoundOptions options = {}) {
-  const std::string text = txd(lines);  // the listing outlives the routines read from it
+  const std::string text = testing::txd(lines);  // the listing outlives the routines read from it
   listing::Listing l = listing::read_listing(text);
   for (const auto& piece : l.pieces) {
     if (const auto* r = std::get_if<listing::Routine>(&piece)) return translate_routine(*r, story(), options);
@@ -517,7 +492,7 @@ TEST(RoutineTest, ShapesWithoutEnd) {
   for (const std::string* lines : {&nested, &chained, &folded}) {
     std::string out = translate(lines->substr(0, lines->size() - 1), o);
     std::map<uint32_t, int> seen = testing::statement_addresses(out);
-    const std::string text = txd(lines->substr(0, lines->size() - 1));
+    const std::string text = testing::txd(lines->substr(0, lines->size() - 1));
     listing::Listing l = listing::read_listing(text);
     const auto& r = std::get<listing::Routine>(l.pieces.at(0));
     std::map<uint32_t, int> expected;

@@ -161,4 +161,28 @@ LiftedRoutine lifted_routine(std::string_view lines) {
   return l;
 }
 
+std::string txd(std::string_view lines, std::string_view header) {
+  std::string out = std::string(header) + "\n\n";
+  std::size_t at = 0;
+  while (at < lines.size()) {
+    std::size_t end = lines.find('\n', at);
+    if (end == std::string_view::npos) end = lines.size();
+    std::string_view line = lines.substr(at, end - at);
+    at = end + 1;
+    std::size_t colon = line.find(':'), bar = line.find('|');
+    std::string address(line.substr(0, colon));
+    std::string bytes(line.substr(colon + 2, bar - colon - 3));
+    std::string rest(line.substr(bar + 2));
+    std::size_t space = rest.find(' ');
+    std::string opcode = rest.substr(0, space);
+    std::string operands = space == std::string::npos ? "" : rest.substr(space + 1);
+    std::string text = std::string(5 - std::min<std::size_t>(5, address.size()), ' ') + address + ":  " + bytes;
+    text += std::string(text.size() < 32 ? 32 - text.size() : 1, ' ');
+    text += opcode + std::string(opcode.size() < 16 ? 16 - opcode.size() : 1, ' ') + operands;
+    out += text + "\n";
+  }
+  return out;
+}
+
+
 }  // namespace quillmoth::testing

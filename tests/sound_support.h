@@ -37,4 +37,10 @@ struct LiftedRoutine {
 };
 LiftedRoutine lifted_routine(std::string_view lines);
 
+/// A listing of one routine in txd's columns, from lines written
+/// "ADDR: BYTES | OPCODE OPERANDS": the address right-aligned in five places,
+/// the bytes from the eighth column, the opcode from the thirty-second and
+/// the operands from the forty-eighth; `header` first.
+std::string txd(std::string_view lines, std::string_view header = "Routine 4f00, 4 locals");
+
 }  // namespace quillmoth::testing
