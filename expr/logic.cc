@@ -35,6 +35,17 @@ Expr negate(Expr e) {
   return node(Op::kLogicalNot, std::move(e));
 }
 
+Expr truth_value(Expr e) {
+  switch (e.op) {
+    case Op::kAndThen: case Op::kOrElse: case Op::kLogicalNot:
+    case Op::kEq: case Op::kNe: case Op::kLt: case Op::kLe: case Op::kGt: case Op::kGe:
+    case Op::kHas: case Op::kHasnt: case Op::kIn: case Op::kNotin:
+      return e;
+    default:
+      return node(Op::kNe, std::move(e), number(0));
+  }
+}
+
 namespace {
 
 // a op (b op c) is (a op b) op c for && and for ||; the printer needs no

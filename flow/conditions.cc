@@ -15,28 +15,45 @@ bool pure_push(const Lifted& l) {
 
 bool expressible_test(const Lifted& l) { return l.kind == Lifted::Kind::kTest && l.condition && !l.in_place; }
 
-// Whether the node is a test and nothing else: tests of its condition, each
-// after the values it takes (a node can hold a joined condition already). A
-// comparison of constants whose values from the stack are literals too is
-// no such test: only assembly keeps it (see Lifted::compares_constants).
-bool only_tests(const Node& n, const std::vector<Lifted>& code) {
-  if (n.exit != Node::Exit::kBranch || n.pushes_condition || n.outside) return false;
-  std::vector<char> literal;  // by depth: the value there is a literal
-  for (int i : n.code) {
+// A value that is a variable as it stands: Inform reads such an operand
+// where the instruction that takes it runs.
+bool variable_value(const Lifted& l) {
+  return l.value && expr::plain_leaf(*l.value) && (l.effects.reads != 0 || l.effects.global_reads.any());
+}
+
+// Whether the instructions `from` to `to` (not included) are pure pushes and
+// tests of a condition, each after the values it takes, and write as one
+// condition that means what they do: no instruction between the push of a
+// variable and its use changes the variable (the condition would read it
+// after the change), and no comparison of constants takes only literals
+// from the stack (only assembly keeps it, see Lifted::compares_constants).
+bool tests_in_order(int from, int to, const std::vector<Lifted>& code) {
+  std::vector<int> pending;  // by depth: the instruction that pushed the value there
+  for (int i = from; i < to; ++i) {
     const Lifted& l = code[i];
-    const auto depth = static_cast<int>(literal.size());
+    const auto depth = static_cast<int>(pending.size());
     if (l.pops > depth) return false;
-    bool literals = std::all_of(literal.end() - l.pops, literal.end(), [](char c) { return c != 0; });
-    literal.resize(depth - l.pops);
+    bool literals = std::all_of(pending.end() - l.pops, pending.end(), [&](int m) { return code[m].pushes_literal; });
+    pending.resize(depth - l.pops);
+    for (int m : pending) {
+      if (variable_value(code[m]) && lift::conflict(code[m].effects, l.effects)) return false;
+    }
     if (pure_push(l)) {
-      literal.push_back(l.pushes_literal ? 1 : 0);
+      pending.push_back(i);
     } else if (expressible_test(l) && l.branch.kind == listing::Branch::Kind::kAddress) {
       if (l.compares_constants && literals) return false;
     } else {
       return false;
     }
   }
-  return literal.empty() && code[n.code.back()].kind == Lifted::Kind::kTest;
+  return pending.empty();
+}
+
+// Whether the node is a test and nothing else: tests of its condition, each
+// after the values it takes (a node can hold a joined condition already).
+bool only_tests(const Node& n, const std::vector<Lifted>& code) {
+  if (n.exit != Node::Exit::kBranch || n.pushes_condition || n.outside) return false;
+  return tests_in_order(n.code.front(), n.code.back() + 1, code) && code[n.code.back()].kind == Lifted::Kind::kTest;
 }
 
 // Removes dead nodes, renumbering the rest.
@@ -110,12 +127,13 @@ bool test_reads_in_place(const Node& n, const std::vector<Lifted>& code) {
   const Lifted& test = code[n.code.back()];
   if (!expressible_test(test)) return false;
   int need = test.pops;
-  for (std::size_t k = n.code.size() - 1; need > 0 && k-- > 0;) {
-    const Lifted& l = code[n.code[k]];
+  int first = n.code.back();
+  while (need > 0 && first > n.code.front()) {
+    const Lifted& l = code[--first];
     if (!pure_push(l)) return false;
     need += l.pops - 1;
   }
-  return need == 0;
+  return need == 0 && tests_in_order(first, n.code.back() + 1, code);
 }
 
 std::vector<Node> join_conditions(std::vector<Node> nodes, const std::vector<Lifted>& code) {

@@ -306,12 +306,24 @@ struct Follower {
     return straight && nm.next == bu && preds.size() == 1 && preds[0] == bm;
   }
 
+  // A maker whose value is a variable as it stands: Inform reads such an
+  // operand where the instruction that takes it runs, after every other
+  // part of the expression has been worked out.
+  bool read_in_place(int m) const {
+    if (!is_instruction(m) || !code[m].value || !plain_leaf(*code[m].value)) return false;
+    const Effects& e = code[m].effects;
+    return e.reads != 0 || e.global_reads.any();
+  }
+
   // Whether computing `e` (the value of m, with what is folded into it) where
-  // u takes it, instead of where m is, changes nothing in between.
+  // u takes it, instead of where m is, changes nothing in between. The other
+  // parts of the same expression are worked out in the order they run here,
+  // except before a variable read in place, which they may change.
   bool movable(int m, int u, const Effects& e, int skip = -1) const {
     int ru = root(u);
+    const bool late = read_in_place(m);
     return between(m, u, [&](int k) {
-      if (k == skip || (k != u && root(k) == ru)) return true;  // the increment, or part of the same expression
+      if (k == skip || (!late && k != u && root(k) == ru)) return true;  // the increment, or part of the same expression
       return !lift::conflict(e, code[k].effects);
     });
   }

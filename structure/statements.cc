@@ -106,8 +106,9 @@ struct Builder {
     const Node& n = nodes[m - code.size()];
     Expr c = condition_of(n.condition, addresses);
     for (int a : n.absorbed) addresses.push_back(code[a].address);
-    if (n.negated) return expr::negate(std::move(c));
-    return c;
+    // The condition's value is 1 or 0, whatever the values it tests.
+    if (n.negated) return expr::truth_value(expr::negate(std::move(c)));
+    return expr::truth_value(std::move(c));
   }
 
   // The test of instruction i as its branch is taken.
