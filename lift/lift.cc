@@ -445,7 +445,6 @@ void Lifter::run() {
     }
     case Opcode::kJe: {
       if (count() < 2) return assembly_only({Role::kSigned});
-      if (compares_literals()) return assembly_only({Role::kSigned});
       // In stories with the 6/7 library the values compared with the action
       // variable are actions.
       const listing::Operand& first = in.operands[0];

@@ -76,10 +76,11 @@ struct Lifted {
   bool length_of_address = false;
   /// A push of a constant of the listing: a literal wherever it is folded.
   bool pushes_literal = false;
-  /// A comparison (je, jl, jg) whose operands other than the values it takes
-  /// from the stack are constants. Inform works a comparison of literals out
-  /// as it compiles, without sign, where the Z-machine compares with sign:
-  /// when the values it takes are literals too, only assembly keeps it.
+  /// A comparison by size (jl, jg) whose operands other than the values it
+  /// takes from the stack are constants. Inform works a comparison of
+  /// literals out as it compiles, without sign, where the Z-machine compares
+  /// with sign: when the values it takes are literals too, only assembly
+  /// keeps it. (Equality does not depend on the sign.)
   bool compares_constants = false;
   uint32_t address = 0;
   /// The address of the instruction after this one in the story.

@@ -64,8 +64,9 @@ TEST(MeaningCasesTest, ComparisonsOfConstantsStayInstructions) {
        "@jl $ffe9 $1 ?~z4f6a;\nprint \"no\";\n.z4f6a;\nrtrue;\n"},
       {"jg of two constants, branch to rtrue", "4f60: 03 05 17 c1 | jg #05 #17 rtrue\n4f64: b1 | rfalse",
        "@jg $5 $17 ?rtrue;\nrfalse;\n"},
-      {"je of two constants", "4f60: 01 05 05 c8 | je #05 #05 4f6a\n4f64: b2 ... | print \"no\"\n4f6a: b0 | rtrue",
-       "@je $5 $5 ?z4f6a;\nprint \"no\";\n.z4f6a;\nrtrue;\n"},
+      // Equality does not depend on the sign.
+      {"je of two constants", "4f60: 01 05 05 c1 | je #05 #05 rtrue\n4f64: b1 | rfalse",
+       "if ($5 == $5) rtrue;\nrfalse;\n"},
       // (g == 1 || 1) is 1 on every path: the value pushed is a literal.
       {"a literal pushed, then compared",
        "4f60: 41 10 01 c2 | je g00 #01 4f64\n"
@@ -92,6 +93,71 @@ TEST(MeaningCasesTest, PostfixBeforeAMinusIsBracketed) {
        "4f60: e8 bf 01 | push local0\n4f63: 95 01 | inc local0\n4f65: f8 00 00 | not sp -> sp\n"
        "4f68: 75 00 02 00 | sub sp local1 -> sp\n4f6c: b8 | ret_popped",
        "return ~(local0++) - local1;\n"},
+  };
+  check(std::begin(cases), std::end(cases));
+}
+
+// The value of a condition is 1 or 0: a test of a plain value (jz x) used
+// as a number is the comparison, not the value tested.
+TEST(MeaningCasesTest, AConditionsValueIsOneOrZero) {
+  const Case cases[] = {
+      // fixture-bool-value: x = (g ~= 0) * 10;
+      {"(g ~= 0) * 10",
+       "4f60: a0 10 48 | jz g00 ~4f69\n4f63: e8 7f 00 | push #00\n4f66: 8c 00 05 | jump 4f6c\n"
+       "4f69: e8 7f 01 | push #01\n4f6c: 56 00 0a 01 | mul sp #0a -> local0\n4f70: b0 | rtrue",
+       "local0 = (location ~= $0) * $a;\nrtrue;\n"},
+      // x = (g == 0) * 10: the test's own sense, ~~g, is 1 or 0 already.
+      {"(g == 0) * 10",
+       "4f60: a0 10 c8 | jz g00 4f69\n4f63: e8 7f 00 | push #00\n4f66: 8c 00 05 | jump 4f6c\n"
+       "4f69: e8 7f 01 | push #01\n4f6c: 56 00 0a 01 | mul sp #0a -> local0\n4f70: b0 | rtrue",
+       "local0 = (~~location) * $a;\nrtrue;\n"},
+      // x = --g ~= 0
+      {"--g ~= 0",
+       "4f60: 96 10 | dec g00\n4f62: e8 bf 10 | push g00\n4f65: a0 00 48 | jz sp ~4f6e\n"
+       "4f68: e8 7f 00 | push #00\n4f6b: 8c 00 05 | jump 4f71\n4f6e: e8 7f 01 | push #01\n"
+       "4f71: e9 7f 01 | pull local0\n4f74: b0 | rtrue",
+       "local0 = (--location ~= $0);\nrtrue;\n"},
+      // and g5d #0400 -> sp; jz sp ~L; push 0; jump M; L: push 1; M: pull g5e
+      {"(g & $400) ~= 0",
+       "4f60: c9 8f 10 04 00 00 | and g00 #0400 -> sp\n4f66: a0 00 48 | jz sp ~4f6f\n"
+       "4f69: e8 7f 00 | push #00\n4f6c: 8c 00 05 | jump 4f72\n4f6f: e8 7f 01 | push #01\n"
+       "4f72: e9 7f 01 | pull local0\n4f75: b0 | rtrue",
+       "local0 = ((location & $400) ~= $0);\nrtrue;\n"},
+      // A call's value tested, its 1 or 0 returned.
+      {"return F() ~= 0",
+       "4f60: 88 14 00 00 | call_1s 5000 -> sp\n4f64: a0 00 48 | jz sp ~4f6d\n"
+       "4f67: e8 7f 00 | push #00\n4f6a: 8c 00 05 | jump 4f70\n4f6d: e8 7f 01 | push #01\n4f70: b8 | ret_popped",
+       "return rn_5000() ~= $0;\n"},
+  };
+  check(std::begin(cases), std::end(cases));
+}
+
+// A variable pushed is its value at the push: Inform reads a variable
+// operand where the instruction that takes it runs, so it stays on the stack
+// where something in between may change it.
+TEST(MeaningCasesTest, APushedVariableKeepsItsValue) {
+  const Case cases[] = {
+      // fixture-stale-push: x = F() + (g = 5), F changing g.
+      {"a call between the push and the sum",
+       "4f60: 0d 10 05 | store g00 #05\n4f63: e8 bf 10 | push g00\n4f66: 88 14 00 00 | call_1s 5000 -> sp\n"
+       "4f6a: 74 00 00 01 | add sp sp -> local0\n4f6e: b0 | rtrue",
+       "location = $5;\n@push location;\n@call_1s rn_5000 -> sp;\n@add sp sp -> local0;\nrtrue;\n"},
+      // fixture-stale-push-arg: print H(F(), g = 7).
+      {"a call between the push and the call taking it",
+       "4f60: 0d 10 07 | store g00 #07\n4f63: e8 bf 10 | push g00\n4f66: 88 14 00 00 | call_1s 5000 -> sp\n"
+       "4f6a: e0 2b 14 04 00 00 00 | call_vs 5010 sp sp -> sp\n4f71: e6 bf 00 | print_num sp\n4f74: b0 | rtrue",
+       "location = $7;\n@push location;\n@call_1s rn_5000 -> sp;\n@call_vs rn_5010 sp sp -> sp;\n@print_num sp;\n"
+       "rtrue;\n"},
+      // A local: the call cannot change it.
+      {"a local pushed before a call",
+       "4f60: e8 bf 01 | push local0\n4f63: 88 14 00 00 | call_1s 5000 -> sp\n"
+       "4f67: 74 00 00 02 | add sp sp -> local1\n4f6b: b0 | rtrue",
+       "local1 = rn_5000() + local0;\nrtrue;\n"},
+      // A value worked out, not read in place: the sum is computed before the call.
+      {"an expression pushed before a call",
+       "4f60: 54 10 01 00 | add g00 #01 -> sp\n4f64: 88 14 00 00 | call_1s 5000 -> sp\n"
+       "4f68: 74 00 00 02 | add sp sp -> local1\n4f6c: b0 | rtrue",
+       "local1 = rn_5000() + (location + $1);\nrtrue;\n"},
   };
   check(std::begin(cases), std::end(cases));
 }
