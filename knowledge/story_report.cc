@@ -63,6 +63,8 @@ bool StoryReport::inform_classes() const {
   return true;
 }
 
+bool StoryReport::made_by_inform6() const { return inform_version.starts_with("6") || inform_classes(); }
+
 StoryReport read_story_report(std::string_view report) {
   StoryReport r;
   bool in_objects = false;
@@ -82,6 +84,8 @@ StoryReport read_story_report(std::string_view report) {
       r.release = number_after(t, ":");
     } else if (t.starts_with("Serial number:")) {
       r.serial = std::string(trim(t.substr(t.find(':') + 1)));
+    } else if (t.starts_with("Inform Version:")) {
+      r.inform_version = std::string(trim(t.substr(t.find(':') + 1)));
     } else if (t.starts_with("Action table entries =")) {
       r.action_entries = number_after(t, "=");
     } else if (!in_objects) {

@@ -31,6 +31,9 @@ struct StoryReport {
   std::optional<uint32_t> release;
   /// The word after "Serial number:", "" for none.
   std::string serial;
+  /// The text after "Inform Version:" ("6.31"), "" when the header shows
+  /// none (a story Inform did not make, or a report without a header).
+  std::string inform_version;
   /// "Action table entries = N" of the verb action routines, when the report
   /// has them.
   std::optional<uint32_t> action_entries;
@@ -40,6 +43,12 @@ struct StoryReport {
   /// Objects 1 to 4 are the four class objects the Inform 6 compiler makes
   /// in every story it compiles: "Class", "Object", "Routine" and "String".
   bool inform_classes() const;
+
+  /// Whether the Inform 6 compiler made the story, so that variables f9 to
+  /// ff are its own scratch variables (sw__var ... temp_global): the header
+  /// shows an Inform version 6, or objects 1 to 4 are its classes (which it
+  /// makes in every story; a report without a header shows no version).
+  bool made_by_inform6() const;
 };
 
 StoryReport read_story_report(std::string_view report);

@@ -67,6 +67,27 @@ TEST(StoryReportTest, TheHeaderAndTheObjects) {
   EXPECT_EQ(r.objects[5].attributes, (std::vector<uint32_t>{0}));
   EXPECT_EQ(r.objects[5].parent, 5u);
   EXPECT_TRUE(r.inform_classes());
+  EXPECT_EQ(r.inform_version, "6.41");
+  EXPECT_TRUE(r.made_by_inform6());
+}
+
+// Variables f9 to ff are the compiler's where Inform 6 made the story: the
+// header's Inform version says so, or without a header the class objects.
+TEST(StoryReportTest, WhetherInform6MadeTheStory) {
+  StoryReport r;
+  r.version = 3;
+  EXPECT_FALSE(r.made_by_inform6());  // a header without an Inform version: zork1
+  r.inform_version = "6.15";
+  EXPECT_TRUE(r.made_by_inform6());
+  r.inform_version = "5.12";
+  EXPECT_FALSE(r.made_by_inform6());
+  r = StoryReport{};
+  EXPECT_FALSE(r.made_by_inform6());  // no header, no class objects
+  for (const char* c : {"Class", "Object", "Routine", "String"})
+    r.objects.push_back({static_cast<uint32_t>(r.objects.size() + 1), 0, c, {}, {}});
+  EXPECT_TRUE(r.made_by_inform6());
+  r.version = 5;
+  EXPECT_TRUE(r.made_by_inform6());  // a header that shows no version, the class objects
 }
 
 TEST(StoryReportTest, AReportWithoutHeaderOrClassObjectsAndWithLinesEndingInCrLf) {

@@ -489,11 +489,12 @@ void Lifter::run() {
     case Opcode::kGetSibling: return object_step(Op::kSibling);
     case Opcode::kGetProp:
     case Opcode::kGetPropAddr: {
+      if (options.keep_scratch) return assembly_only({Role::kObject, Role::kProperty});
       Op o = is(Opcode::kGetProp) ? Op::kProperty : Op::kPropertyAddress;
       return value(node(o, arg(0, Role::kObject), arg(1, Role::kProperty)), {Role::kObject, Role::kProperty});
     }
     case Opcode::kGetPropLen:
-      if (count() == 1 && slots[0] >= 0) {
+      if (count() == 1 && slots[0] >= 0 && !options.keep_scratch) {
         // Written o.#p when the address comes from get_prop_addr (see
         // length_of_address); the kid stands for that address.
         value(node(Op::kPropertyLength, arg(0, Role::kValue)), {Role::kValue});

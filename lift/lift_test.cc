@@ -146,6 +146,19 @@ TEST(LiftTest, StatementsSayTheirKind) {
   EXPECT_TRUE(a.stores);
 }
 
+// Where Inform's scratch variables hold the story's own values, property
+// reads, which Inform compiles through them, stay instructions.
+TEST(LiftTest, PropertyReadsInAssemblyWhereTheScratchVariablesAreTheStorys) {
+  Options keep;
+  keep.keep_scratch = true;
+  for (const char* line : {"100: get_prop local0 #2d -> local1", "100: get_prop_addr local0 #2d -> sp",
+                           "100: get_prop_len sp -> local1"}) {
+    listing::Routine r = testing::routine_of(line);
+    EXPECT_FALSE(lift(r.code.at(0), 0, story(), keep).has_form()) << line;
+    EXPECT_TRUE(lift(r.code.at(0), 0, story(), {}).has_form()) << line;
+  }
+}
+
 TEST(LiftTest, DecimalSignedOperands) {
   EXPECT_EQ(lifted("100: sub local0 #fffb -> local1", true),
             "local1 = local0 - -5 | @sub local0 65531 -> local1; | pops 0");

@@ -7,6 +7,11 @@ namespace quillmoth::lift {
 struct Options {
   bool high_objects = false;  ///< -h: long constants below the object count as objects
   bool low_objects = false;   ///< -l: every short constant tried as an object
+  /// Inform's scratch variables (f9 to ff) hold the story's own values: no
+  /// statement may be one that Inform compiles through them. Of the forms
+  /// the lifter writes, property reads (`o.p`, `o.&p`, `o.#p`) are: they are
+  /// written in assembly.
+  bool keep_scratch = false;
 };
 
 }  // namespace quillmoth::lift

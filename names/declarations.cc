@@ -34,11 +34,7 @@ std::string story_lines(const StoryReport& report) {
 }
 
 std::string globals(const DeclarationSources& from) {
-  uint32_t end = kFirstGlobal;
-  for (uint32_t g : from.use.globals)
-    if (g < kCompilerGlobals) end = std::max(end, g + 1);
-  for (const auto& [g, name] : from.names.globals)
-    if (g < kCompilerGlobals) end = std::max(end, g + 1);
+  const uint32_t end = ordinary_globals_end(from.names, from.use);
   std::string s;
   for (uint32_t g = kFirstGlobal; g < end; ++g) {
     auto name = from.names.global(g);
@@ -46,14 +42,21 @@ std::string globals(const DeclarationSources& from) {
     s += name || from.use.globals.count(g) != 0 ? "\n" : kKeepsNumbering;
   }
   bool own = false;
+  const bool inform6 = from.report.made_by_inform6();
   for (uint32_t g = kCompilerGlobals; g <= 0xff; ++g) {
     auto name = from.names.global(g);
     if (!name || *name == compiler_global(g)) continue;
-    if (!own) s += "! Inform keeps globals e9 to ef (variables f9 to ff) for itself:\n";
+    if (!own && inform6) s += "! Inform keeps globals e9 to ef (variables f9 to ff) for itself:\n";
+    if (!own && !inform6)
+      s += "! Inform keeps globals e9 to ef (variables f9 to ff) for itself, and the code it writes for\n"
+           "! some statements changes them; here they are the story's own, declared with numbers of their own:\n";
     own = true;
     s += "Global " + *name + ";  ! global " + hex_text(g - kFirstGlobal, 2) + " of the story, Inform's " +
          compiler_global(g) + ": numbered otherwise\n";
   }
+  if (!inform6 && from.scratch_shared)
+    s += "! Globals e9 to ef (variables f9 to ff) are the story's own, but they do not fit beside the others:\n"
+         "! they are Inform's own under its names, and no statement here is one Inform writes through them.\n";
   return s;
 }
 

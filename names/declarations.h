@@ -14,6 +14,9 @@ struct DeclarationSources {
   const Names& names;     ///< the Inform names (inform_names)
   const ListingUse& use;  ///< the globals the code refers to
   bool decimal = false;   ///< -d: numbers in decimal
+  /// The story's own variables f9 to ff are Inform's scratch variables (see
+  /// InformNames::scratch_shared).
+  bool scratch_shared = false;
 };
 
 /// The lines that must open the program, before anything else: the

@@ -134,6 +134,22 @@ std::string compiler_global(uint32_t variable) {
   return kCompilerGlobalNames[variable - kCompilerGlobals];
 }
 
+uint32_t ordinary_globals_end(const Names& names, const ListingUse& use) {
+  uint32_t end = kFirstGlobal;
+  for (uint32_t g : use.globals)
+    if (g < kCompilerGlobals) end = std::max(end, g + 1);
+  for (const auto& [g, name] : names.globals)
+    if (g < kCompilerGlobals) end = std::max(end, g + 1);
+  return end;
+}
+
+bool scratch_fits(const Names& names, const ListingUse& use) {
+  uint32_t own = 0;
+  for (uint32_t g = kCompilerGlobals; g <= 0xff; ++g)
+    if (use.globals.count(g) != 0 || names.globals.count(g) != 0) ++own;
+  return ordinary_globals_end(names, use) - kFirstGlobal + own <= kGlobalLimit;
+}
+
 InformNames inform_names(NamingSources from) {
   InformNames result;
   Names& names = result.names;
@@ -177,12 +193,21 @@ InformNames inform_names(NamingSources from) {
                                 n < kFirstFreeProperty ? Place::kValue : Place::kAttributeOrProperty);
   }
   if (inform6 && !names.properties.count(1)) names.properties[1] = "name";
+  // Variables f9 to ff are the compiler's scratch variables in a story it
+  // made; in any other story they are the story's own, named as its other
+  // globals and declared as variables of their own (where they fit), so
+  // that no statement Inform compiles through its scratch variables changes
+  // them.
+  const bool own_scratch = !from.report.made_by_inform6() && scratch_fits(names, from.use);
   for (uint32_t g = kCompilerGlobals; g <= 0xff; ++g) {
-    if (!names.globals.count(g)) {
-      names.globals[g] = compiler_global(g);
-      names.store_targets[g] = compiler_global(g);
-    }
+    if (names.globals.count(g)) continue;
+    if (own_scratch && from.use.globals.count(g) == 0) continue;
+    const std::string name = own_scratch ? "g" + hex_text(g - kFirstGlobal, 2) : compiler_global(g);
+    if (own_scratch) taken.claim(name);
+    names.globals[g] = name;
+    names.store_targets[g] = name;
   }
+  result.scratch_shared = !from.report.made_by_inform6() && !own_scratch;
   // Every object up to the report's last has a name, also one the report
   // leaves out (the declarations keep its number).
   uint32_t last = 0;

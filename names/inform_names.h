@@ -27,12 +27,31 @@ struct InformNames {
   /// A line for the console about each name of the definitions file that
   /// Inform cannot take as it stands.
   std::vector<std::string> clashes;
+  /// In a story Inform 6 did not make, its own variables f9 to ff do not
+  /// fit beside its other globals as variables of their own: they are
+  /// Inform's scratch variables, under Inform's names, and no statement may
+  /// compile through them (the sound translation writes property reads in
+  /// assembly then).
+  bool scratch_shared = false;
 };
 
 /// The first variable of the seven globals the Inform 6 compiler keeps for
 /// itself (sw__var, sender, self, temp__global4 to temp__global2,
 /// temp_global: variables f9 to ff).
 constexpr uint32_t kCompilerGlobals = 0xf9;
+/// The most globals a program can declare: Inform keeps the other seven.
+constexpr uint32_t kGlobalLimit = 233;
+
+/// One past the last variable below f9 that the code refers to or the
+/// names name: the declarations declare every global up to it, to keep the
+/// story's numbering.
+uint32_t ordinary_globals_end(const Names& names, const ListingUse& use);
+
+/// Whether the story's own variables f9 to ff (those the code refers to or
+/// the names name) can be declared as globals of their own beside the
+/// others, within Inform's 233.
+bool scratch_fits(const Names& names, const ListingUse& use);
+
 /// Inform's first common property of its own numbering: 1 is its `name`, 2
 /// and 3 are kept for its classes and individual properties.
 constexpr uint32_t kFirstFreeProperty = 4;

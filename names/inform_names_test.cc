@@ -60,9 +60,9 @@ TEST(InformNamesTest, TheDefinitionsFilesNamesStandAndTheirClashesAreReported) {
   // Attribute 60 is beyond the 48 a story has.
   EXPECT_EQ(n.names.attributes, (NameMap{{3, "box"}, {4, "colour"}, {5, "self"}, {9, "rn_5012"}}));
   EXPECT_EQ(n.names.properties, (NameMap{{2, "weight"}, {6, "colour"}, {7, "two words"}, {8, std::string(33, 'p')}}));
-  EXPECT_EQ(n.names.globals, (NameMap{{0x2a, "here"}, {0x3c, "count"}, {0xf9, "sw__var"}, {0xfa, "sender"},
-                                      {0xfb, "self"}, {0xfc, "temp__global4"}, {0xfd, "temp__global3"},
-                                      {0xfe, "temp__global2"}, {0xff, "total"}}));
+  // Not a story Inform made: variables f9 to fe, which its code does not
+  // use, are left unnamed.
+  EXPECT_EQ(n.names.globals, (NameMap{{0x2a, "here"}, {0x3c, "count"}, {0xff, "total"}}));
   EXPECT_EQ(n.names.store_targets, n.names.globals);
   EXPECT_EQ(n.names.objects, (NameMap{{1, "here_2"}, {2, "count_2"}}));
   // Action 2 is past the action table.
@@ -88,13 +88,45 @@ TEST(InformNamesTest, TheDefinitionsFilesNamesStandAndTheirClashesAreReported) {
             }));
 }
 
+// Variables f9 to ff are Inform's scratch variables in a story it made, and
+// the story's own in any other: named as its other globals where the code
+// uses them, declared apart (scratch_shared stays false) while they fit
+// beside the other globals, and Inform's under its names when they do not.
+TEST(InformNamesTest, TheScratchVariablesAreTheStorysOwnWhereInformDidNotMakeIt) {
+  StoryReport report = report_of({"forest"});
+  report.version = 3;
+  ListingUse use;
+  use.globals = {0x10, 0xfb, 0xff};
+  const InformNames own = inform_names({Names{}, report, use, false});
+  EXPECT_EQ(own.names.globals, (NameMap{{0xfb, "geb"}, {0xff, "gef"}}));
+  EXPECT_EQ(own.names.store_targets, own.names.globals);
+  EXPECT_FALSE(own.scratch_shared);
+
+  report.inform_version = "6.21";
+  const InformNames inform = inform_names({Names{}, report, use, false});
+  EXPECT_EQ(inform.names.global(0xfb), "self");
+  EXPECT_EQ(inform.names.global(0xff), "temp_global");
+  EXPECT_FALSE(inform.scratch_shared);
+
+  // 233 globals below f9 and two more: more than Inform declares.
+  report.inform_version = "";
+  use.globals.insert(0xf8);
+  EXPECT_TRUE(scratch_fits(Names{}, ListingUse{}));
+  const InformNames shared = inform_names({Names{}, report, use, false});
+  EXPECT_FALSE(scratch_fits(Names{}, use));
+  EXPECT_EQ(shared.names.global(0xff), "temp_global");
+  EXPECT_TRUE(shared.scratch_shared);
+}
+
 TEST(InformNamesTest, TheTemplatesEntriesNotYetRenamedNameNothing) {
   Names gathered;
   gathered.attributes = {{1, "01"}, {12, "12"}, {13, "lit"}};
   gathered.properties = {{6, "6"}, {10, "0a"}, {11, "12"}};
   gathered.globals = {{0x11, "g01"}, {0xff, "gef"}, {0x2a, "here"}};
   gathered.store_targets = {{0x11, "g01"}};
-  const InformNames n = inform_names({gathered, report_of({"lamp"}), ListingUse{}, false});
+  StoryReport report = report_of({"lamp"});
+  report.inform_version = "6.31";
+  const InformNames n = inform_names({gathered, report, ListingUse{}, false});
   EXPECT_EQ(n.names.attributes, (NameMap{{13, "lit"}}));
   EXPECT_EQ(n.names.properties, (NameMap{{11, "12"}}));
   EXPECT_EQ(n.names.global(0x11), std::nullopt);

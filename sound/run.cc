@@ -72,8 +72,10 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   const names::ListingUse use = names::listing_use(text);
   const names::InformNames inform = names::inform_names({std::move(gathered), story, use, facts.inform67_defined == 1});
   for (const std::string& line : inform.clashes) console << line << "\n";
-  out.write(names::declarations({story, inform.names, use, options.option_decimal == 1}));
-  write_pieces(text, inform.names, sound_options(options), out, console);
+  out.write(names::declarations({story, inform.names, use, options.option_decimal == 1, inform.scratch_shared}));
+  SoundOptions sound = sound_options(options);
+  sound.lift.keep_scratch = inform.scratch_shared;
+  write_pieces(text, inform.names, sound, out, console);
 }
 
 }  // namespace quillmoth::sound

@@ -107,11 +107,15 @@ TEST(SoundRunTest, TheFrameIsTheDefaultTranslationsWithGrammarAndDataComments) {
   Translated sound = sound_translation(kListing, report);
   EXPECT_EQ(sound.status, kDone);
   // The compiler's switches come first, the declarations before the first
-  // routine; the report has no header, so no version.
+  // routine; the report has no header, so no version, and no class
+  // objects: variable ff is the story's own.
   EXPECT_TRUE(sound.output.starts_with(
       "!% -~S\n![Maximum Objects:1]\n\n"
       "![Declarations: the story's numbers under the names the routines use]\n\n"
       "! The report gives no Z-machine version: Inform compiles version 5.\nSerial \"990101\";\n\n"
+      "! Inform keeps globals e9 to ef (variables f9 to ff) for itself, and the code it writes for\n"
+      "! some statements changes them; here they are the story's own, declared with numbers of their own:\n"
+      "Global gef;  ! global ef of the story, Inform's temp_global: numbered otherwise\n\n"
       "! Inform makes its class objects Class, Object, Routine and String objects 1 to 4 of every\n"
       "! story: the story's objects are numbered 4 higher here.\n"
       "Object brass_lantern \"Brass Lantern\";\n\n"
@@ -121,7 +125,7 @@ TEST(SoundRunTest, TheFrameIsTheDefaultTranslationsWithGrammarAndDataComments) {
       "no routine\n"
       "[ rn_136d0; ];  ! declared only to satisfy the compiler: calls name 136d0, where the listing has "
       "no routine\n\n![Main routine 586]\n" +
-      kSeparator + "\n\n[Main ;\ntemp_global = rn_5a8();\nquit;\n];\n"))
+      kSeparator + "\n\n[Main ;\ngef = rn_5a8();\nquit;\n];\n"))
       << sound.output;
   EXPECT_TRUE(sound.output.ends_with(
       "];\n\n![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report]\n"));
@@ -156,7 +160,7 @@ TEST(SoundRunTest, TheMainRoutineIsMainWhereverItIsCalled) {
   // Values pushed and never taken stay on the stack, in assembly.
   EXPECT_NE(output.find("\n\n[rn_4f50 local0 local1 local2 ;\n@call_vs Main -> sp;\n@call_vs rn_4f50 -> sp;\n"
                         "rtrue;\n];\n\n![Main routine 4f60]\n" +
-                        kSeparator + "\n\n[Main ;\ntemp_global = rn_4f50();\ntemp_global = rn_4f68();\nquit;\n];\n"),
+                        kSeparator + "\n\n[Main ;\ngef = rn_4f50();\ngef = rn_4f68();\nquit;\n];\n"),
             std::string::npos)
       << output;
 }
