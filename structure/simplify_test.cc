@@ -85,6 +85,10 @@ TEST(SimplifyTest, PrintNewLineReturnTrue) {
                                          simple(Kind::kRtrue, 0x107)),
                               {0x100})),
                    "if (local0) <100> { \"Hi\"; <103 106 107> }"});
+  cases.push_back({"the last of two prints",
+                   list(print(Kind::kPrint, "Hello", 0x100), print(Kind::kPrint, "there", 0x105),
+                        simple(Kind::kNewLine, 0x10a), simple(Kind::kRtrue, 0x10b)),
+                   "print \"Hello\"; <100> \"there\"; <105 10a 10b>"});
   cases.push_back({"not with rfalse",
                    list(print(Kind::kPrint, "Hello", 0x100), simple(Kind::kNewLine, 0x105),
                         simple(Kind::kRfalse, 0x106)),
@@ -137,6 +141,11 @@ TEST(SimplifyTest, PropertyLength) {
   cases.push_back({"not of a property's value",
                    property_length(expr::node(Op::kProperty, l(0), expr::name("colour")), l(1), l(1), l(1)),
                    "local1 = local0.colour; <100> if (local1) <108> { @get_prop_len local1 -> local1; <104> } <10b>"});
+  std::vector<Stmt> more = property_length(address(), l(1), l(1), l(1));
+  more[1].block->body.push_back(simple(Kind::kRtrue, 0x10c));
+  cases.push_back({"not when the if does more", std::move(more),
+                   "local1 = local0.&colour; <100> if (local1) <108> { @get_prop_len local1 -> local1; <104> "
+                   "rtrue; <10c> } <10b>"});
   std::vector<Stmt> with_else = property_length(address(), l(1), l(1), l(1));
   with_else[1].block->other = list(simple(Kind::kRtrue, 0x10c));
   cases.push_back({"not with an else", std::move(with_else),
@@ -170,6 +179,11 @@ TEST(SimplifyTest, ObjectLoop) {
   cases.push_back({"not a while", children(l(1), next_sibling(1, 1), Stmt::Kind::kWhile),
                    "local1 = child(local0); <100> if (local1) <103> { while ((local1 = sibling(local1)) == $0) { "
                    "print (name) local1; <108> } <10a> } <10f>"});
+  std::vector<Stmt> more = children(l(1), next_sibling(1, 1));
+  more[1].block->body.push_back(simple(Kind::kRtrue, 0x10c));
+  cases.push_back({"not when the if does more", std::move(more),
+                   "local1 = child(local0); <100> if (local1) <103> { do { print (name) local1; <108> } until "
+                   "((local1 = sibling(local1)) == $0) <10a> rtrue; <10c> } <10f>"});
   check(cases);
 }
 

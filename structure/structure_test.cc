@@ -78,6 +78,12 @@ TEST(StructureTest, Loops) {
        "100: store local0 #00\n103: jl local0 #0a ~10e\n107: storew local1 local0 #00\n10c: jump 103\n"
        "10e: rtrue",
        "local0 = $0; while (local0 < $a) { local1-->local0 = $0; } rtrue;"},
+      // Inform writes a for loop whose update is not ++ or -- with the update
+      // before the test.
+      {"an update by assignment at the end is a while",
+       "100: store local0 #00\n103: jl local0 #0a ~10f\n107: print_num local0\n109: add local0 #02 -> local0\n"
+       "10d: jump 103\n10f: rtrue",
+       "local0 = $0; while (local0 < $a) { print local0; local0 = local0 + $2; } rtrue;"},
       {"for: a start, a test at the head and ++ at the end",
        "100: store local1 #00\n103: jl local1 #0a ~10e\n107: print_num local1\n10a: inc local1\n10c: jump 103\n"
        "10e: rtrue",
@@ -95,6 +101,10 @@ TEST(StructureTest, Loops) {
       {"endless, left by break",
        "100: inc local0\n102: jg local0 #0a ~109\n106: jump 10e\n109: print_num local0\n10b: jump 100\n10e: rtrue",
        "while () { local0++; if (local0 > $a) { break; } print local0; } rtrue;"},
+      {"a lone jump to the head is continue",
+       "100: jl local0 #0a ~110\n104: inc local0\n106: jz local1 10b\n109: jump 100\n10b: print_num local0\n"
+       "10d: jump 100\n110: rtrue",
+       "while (local0 < $a) { local0++; if (local1) { continue; } print local0; } rtrue;"},
       {"endless for: a start and ++ at the end, the head not only a test",
        "100: store local0 #00\n103: print_num local0\n105: je local0 #05 10e\n109: inc local0\n10b: jump 103\n"
        "10e: rtrue",
@@ -124,6 +134,12 @@ TEST(StructureTest, JumpsWhereNothingFits) {
        "10c: rtrue",
        "if (~~local0) { jump z107; } .z103; print local1; local1++; .z107; local0--; if (local0) { jump z103; } "
        "rtrue;"},
+      // The then-part branches into the second half of the else-part.
+      {"a region after the jump entered from elsewhere is no else",
+       "100: jz local0 10c\n103: jz local1 10f\n106: print_num local0\n108: jump 112\n10c: print_num local1\n"
+       "10f: print_num local2\n112: rtrue",
+       "if (local0) { if (~~local1) { jump z10f; } print local0; jump z112; } print local1; .z10f; print local2; "
+       ".z112; rtrue;"},
       // The node after the loop from 100 to 104 branches back into it: that
       // loop is none, and the one from 102 to 108 a do ... until.
       {"a loop entered again from after its end",
