@@ -88,7 +88,6 @@ struct Structurer {
   // What is known of each node.
   struct Facts {
     int loop_end = -1;  ///< the last node it dominates that jumps back to it, -1 if none
-    char emitted = 0;
     char silent = 0;    ///< no statements of its own
     char targeted = 0;  ///< a jump or branch goes there (it may need a label)
   };
@@ -250,7 +249,6 @@ struct Structurer {
   }
 
   void open_node(Region& r, int i) {
-    facts[i].emitted = 1;
     if (facts[i].targeted) push_label(r, i);
     opened = {&r, i, r.stmts.size()};
     std::vector<Stmt>& own = ns[i].stmts;
@@ -269,21 +267,19 @@ struct Structurer {
     r.stmts.push_back(std::move(label));
   }
 
+  // Each step writes the nodes from i up to the one it gives and no other,
+  // so that no node is met twice.
   Region region(int lo, int hi, const Context& ctx) {
     Region r;
     int i = lo;
     while (i < hi) {
-      if (facts[i].emitted) {
-        ++i;
-        continue;
-      }
       int after = ctx.depth < kDeepest ? rotated_for(r, i, hi, ctx) : i;
       if (after > i) {
         i = after;
         continue;
       }
       if (ctx.header != i && facts[i].loop_end >= i && facts[i].loop_end < hi && ctx.depth < kDeepest) {
-        int next = loop(r, i, hi, ctx);
+        int next = loop(r, i, ctx);
         if (next > i) {
           i = next;
           continue;
@@ -500,7 +496,6 @@ struct Structurer {
     add(loop_stmt.addresses, ns[t].condition_addresses);
     for (Stmt& st : ns[u].stmts) add(loop_stmt.addresses, st.addresses);
     ns[u].stmts.clear();
-    facts[u].emitted = facts[t].emitted = 1;
     Context body;
     body.depth = ctx.depth + 1;
     body.follow = u;
@@ -615,15 +610,18 @@ struct Structurer {
   }
 
   // A loop headed by h, its last node j; gives the node after it, or h when
-  // the shape is none that the structure writes.
-  int loop(Region& r, int h, int hi, const Context& ctx) {
+  // the shape is none that the structure writes. Leaving the loop goes on to
+  // the node after j, which is where the statement after the loop goes: the
+  // regions whose end goes elsewhere (the then-part of an if with an else, a
+  // loop's body) end with a jump forward or back, never with the end of a
+  // loop inside them.
+  int loop(Region& r, int h, const Context& ctx) {
     int j = facts[h].loop_end;
     // Nothing but the loop enters its body after the head.
     if (!(preds.min(h + 1, j + 1) >= h && preds.max(h + 1, j + 1) <= j)) return h;
     int f = j + 1;
     const Node& latch = nodes[j];
     const Node& head = nodes[h];
-    bool exit_natural = f < hi || same(f, ctx.follow);
     Context body;
     body.brk = f;
     body.header = h;
@@ -638,7 +636,6 @@ struct Structurer {
       return h;
     }
     r.stmts.push_back(std::move(loop_stmt));
-    if (!exit_natural) place(r, edge(f, ctx.follow, ctx), {});
     return f;
   }
 
