@@ -120,7 +120,7 @@ TEST(SimplifyTest, PrintNewLineReturnTrue) {
 std::vector<Stmt> property_length(Expr address, Expr tested, Expr length_of, Expr length_to) {
   Stmt len;
   len.simple = lift::simple_of(Kind::kAssembly, expr::kids_of(std::move(length_of), std::move(length_to)));
-  len.simple.opcode = lift::Opcode::kGetPropLen;
+  len.simple.opcode = listing::Opcode::kGetPropLen;
   len.simple.word = "get_prop_len";
   len.simple.stores = true;
   len.addresses = {0x104};
@@ -156,7 +156,7 @@ TEST(SimplifyTest, PropertyLength) {
 
 // x = child(o); if (test) do ... until (until);
 std::vector<Stmt> children(Expr test, Expr until, Stmt::Kind loop = Stmt::Kind::kDoUntil) {
-  Stmt print_name = simple(Kind::kPrintName, expr::kids_of(l(1)), 0x108);
+  Stmt print_name = simple(Kind::kPrintObject, expr::kids_of(l(1)), 0x108);
   return list(expression(assign(l(1), expr::node(Op::kChild, l(0))), 0x100),
               if_of(std::move(test), list(block(loop, std::move(until), list(std::move(print_name)), {}, {0x10a})),
                     {0x103}, {0x10f}));
@@ -167,22 +167,22 @@ Expr next_sibling(uint32_t x, uint32_t of) { return eq(assign(l(x), expr::node(O
 TEST(SimplifyTest, ObjectLoop) {
   std::vector<Case> cases;
   cases.push_back({"if (x)", children(l(1), next_sibling(1, 1)),
-                   "objectloop (local1 in local0) <100 103> { print (name) local1; <108> } <10a 10f>"});
+                   "objectloop (local1 in local0) <100 103> { print (object) local1; <108> } <10a 10f>"});
   cases.push_back({"if (x ~= 0)", children(expr::node(Op::kNe, l(1), n(0)), next_sibling(1, 1)),
-                   "objectloop (local1 in local0) <100 103> { print (name) local1; <108> } <10a 10f>"});
+                   "objectloop (local1 in local0) <100 103> { print (object) local1; <108> } <10a 10f>"});
   cases.push_back({"not when the if tests another variable", children(l(2), next_sibling(1, 1)),
-                   "local1 = child(local0); <100> if (local2) <103> { do { print (name) local1; <108> } until "
+                   "local1 = child(local0); <100> if (local2) <103> { do { print (object) local1; <108> } until "
                    "((local1 = sibling(local1)) == $0) <10a> } <10f>"});
   cases.push_back({"not when the sibling is another's", children(l(1), next_sibling(1, 2)),
-                   "local1 = child(local0); <100> if (local1) <103> { do { print (name) local1; <108> } until "
+                   "local1 = child(local0); <100> if (local1) <103> { do { print (object) local1; <108> } until "
                    "((local1 = sibling(local2)) == $0) <10a> } <10f>"});
   cases.push_back({"not a while", children(l(1), next_sibling(1, 1), Stmt::Kind::kWhile),
                    "local1 = child(local0); <100> if (local1) <103> { while ((local1 = sibling(local1)) == $0) { "
-                   "print (name) local1; <108> } <10a> } <10f>"});
+                   "print (object) local1; <108> } <10a> } <10f>"});
   std::vector<Stmt> more = children(l(1), next_sibling(1, 1));
   more[1].block->body.push_back(simple(Kind::kRtrue, 0x10c));
   cases.push_back({"not when the if does more", std::move(more),
-                   "local1 = child(local0); <100> if (local1) <103> { do { print (name) local1; <108> } until "
+                   "local1 = child(local0); <100> if (local1) <103> { do { print (object) local1; <108> } until "
                    "((local1 = sibling(local1)) == $0) <10a> rtrue; <10c> } <10f>"});
   check(cases);
 }
