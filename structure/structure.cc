@@ -627,10 +627,17 @@ struct Structurer {
     body.header = h;
     body.depth = ctx.depth + 1;
     Stmt loop_stmt;
+    // A while (true) and a do ... until have the head's label inside them.
+    // Inform takes such a loop after a return or a jump for code that never
+    // runs and leaves out its jump back, though a jump reaches the label:
+    // entered so, the loop is written as its label and jumps.
+    const bool in_order = h == 0 || (nodes[h - 1].exit != Node::Exit::kEnd && nodes[h - 1].next == h);
     if (latch.exit == Node::Exit::kJump && latch.next == h) {
       bool tested = only_tests(h) && head.next == h + 1 && head.target >= 0 && same(head.target, f) && j > h;
+      if (!tested && !in_order) return h;
       loop_stmt = tested ? head_tested(r, h, j, body) : endless(r, h, j, body);
-    } else if (latch.exit == Node::Exit::kBranch && latch.target == h && latch.next == f && !ns[j].test) {
+    } else if (latch.exit == Node::Exit::kBranch && latch.target == h && latch.next == f && !ns[j].test &&
+               in_order) {
       loop_stmt = do_until(h, j, body);
     } else {
       return h;
