@@ -53,6 +53,33 @@ std::vector<uint32_t> number_list(std::string_view s) {
   return list;
 }
 
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The bytes of a property line ("3e c7 49 8d"), two at a time as words; a
+// last odd byte makes no word.
+void add_words(std::vector<uint16_t>& words, std::string_view bytes) {
+  int high = -1;
+  std::size_t k = 0;
+  for (;;) {
+    while (k < bytes.size() && bytes[k] == ' ') ++k;
+    if (k + 1 >= bytes.size()) return;
+    const int a = hex_value(bytes[k]), b = hex_value(bytes[k + 1]);
+    if (a < 0 || b < 0) return;
+    k += 2;
+    const int byte = a * 16 + b;
+    if (high < 0) {
+      high = byte;
+    } else {
+      words.push_back(static_cast<uint16_t>(high * 256 + byte));
+      high = -1;
+    }
+  }
+}
+
 }  // namespace
 
 bool StoryReport::inform_classes() const {
@@ -107,7 +134,10 @@ StoryReport read_story_report(std::string_view report) {
       object->description = std::string(last == std::string_view::npos ? d : d.substr(0, last));
     } else if (t.starts_with("[")) {
       std::string_view rest = t.substr(1);
-      if (auto p = number(rest); p && rest.starts_with("]")) object->properties.push_back(*p);
+      if (auto p = number(rest); p && rest.starts_with("]")) {
+        object->properties.push_back(*p);
+        add_words(object->property_words, rest.substr(1));
+      }
     }
   }
   return r;

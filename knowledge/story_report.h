@@ -19,6 +19,9 @@ struct ReportObject {
   std::vector<uint32_t> properties;  ///< the numbers of its properties, in the report's order
   uint32_t sibling = 0;  ///< the next child of its parent, 0 for none
   uint32_t child = 0;    ///< its first child, 0 for none
+  /// Each property's bytes as words, two at a time, every property's in
+  /// turn (a routine's or a string's packed address stands so in them).
+  std::vector<uint16_t> property_words = {};
 };
 
 /// What the Infodump report says of the story as a whole: its header and

@@ -63,6 +63,7 @@ TEST(StoryReportTest, TheHeaderAndTheObjects) {
   EXPECT_EQ(lamp.description, "small lamp");
   EXPECT_EQ(lamp.attributes, (std::vector<uint32_t>{1, 3}));
   EXPECT_EQ(lamp.properties, (std::vector<uint32_t>{6, 5, 12}));
+  EXPECT_EQ(lamp.property_words, (std::vector<uint16_t>{0x0341, 0x0003, 0x0005}));
   EXPECT_EQ(r.objects[5].description, "button labeled \"PLAY\"");
   EXPECT_EQ(r.objects[5].attributes, (std::vector<uint32_t>{0}));
   EXPECT_EQ(r.objects[5].parent, 5u);

@@ -217,6 +217,12 @@ struct Lifter {
         a.args.push_back(arg(k, role));
       }
     }
+    if (const std::vector<uint16_t>* starts = passed_starts()) {
+      for (std::size_t k = count() - 1; k < starts->size(); ++k) a.args.push_back(expr::number((*starts)[k]));
+      // call_1s and call_2s take a fixed number of arguments.
+      if (is(Opcode::kCall1s) || is(Opcode::kCall2s) || is(Opcode::kCallVs))
+        a.word = starts->size() > 3 ? "call_vs2" : "call_vs";
+    }
     if (in.store) {
       a.stores = true;
       if (in.store->kind == OperandKind::kStack) {
@@ -283,6 +289,9 @@ struct Lifter {
 
   void run();
   void call(bool stores);
+  /// The starting values a call to a routine passes for the locals it
+  /// leaves out (see names::LocalStart::passed), when it leaves any out.
+  const std::vector<uint16_t>* passed_starts() const;
   void object_step(Op function);
   /// Whether operand `k` is a constant of the listing (no variable).
   bool constant_operand(std::size_t k) const;
@@ -292,6 +301,19 @@ struct Lifter {
   bool compares_literals();
 };
 
+const std::vector<uint16_t>* Lifter::passed_starts() const {
+  switch (in.op) {
+    case Opcode::kCall: case Opcode::kCallVs: case Opcode::kCallVs2: case Opcode::kCall1s: case Opcode::kCall2s:
+      break;
+    default:
+      return nullptr;  // versions 1 to 4 have no other calls
+  }
+  if (count() == 0 || in.operands[0].kind != OperandKind::kAddress || !in.operands[0].value_known) return nullptr;
+  auto it = names.local_starts.find(in.operands[0].value);
+  if (it == names.local_starts.end() || it->second.passed.size() < count()) return nullptr;
+  return &it->second.passed;
+}
+
 void Lifter::call(bool stores) {
   Role routine = Role::kRoutine;
   Expr c;
@@ -299,6 +321,10 @@ void Lifter::call(bool stores) {
   c.kids.reserve(std::max<std::size_t>(count(), 1));
   c.kids.push_back(arg(0, routine));
   for (std::size_t k = 1; k < count(); ++k) c.kids.push_back(arg(k, Role::kValue));
+  // The starting values of the locals the call leaves out, which the story
+  // gives them and Inform would not.
+  if (const std::vector<uint16_t>* starts = passed_starts())
+    for (std::size_t k = count() - 1; k < starts->size(); ++k) c.kids.push_back(expr::number((*starts)[k]));
   if (stores) {
     value(std::move(c), {routine, Role::kValue});
   } else {

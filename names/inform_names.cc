@@ -4,6 +4,7 @@
 #include <array>
 
 #include "names/identifiers.h"
+#include "names/local_starts.h"
 #include "text/stream.h"
 
 namespace quillmoth::names {
@@ -225,6 +226,7 @@ InformNames inform_names(NamingSources from) {
   // A call may name an address where txd shows no routine (it took the
   // bytes there for data); the declarations give it a routine of its own.
   for (uint32_t address : from.use.called) names.routines.emplace(address, "rn_" + hex_text(address));
+  names.local_starts = local_starts(from.use, from.report);
   return result;
 }
 

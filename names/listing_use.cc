@@ -1,5 +1,6 @@
 #include "names/listing_use.h"
 
+#include <algorithm>
 #include <bitset>
 #include <variant>
 
@@ -49,7 +50,20 @@ void note(ListingUse& use, std::bitset<0x110>& globals, const listing::Instructi
   if (in.store && in.store->kind == OperandKind::kGlobal) globals.set(in.store->value);
   if (in.operands.empty()) return;
   const listing::Operand& first = in.operands[0];
-  if (is_call(in.op) && first.kind == OperandKind::kAddress && first.value_known) use.called.insert(first.value);
+  const bool direct = is_call(in.op) && first.kind == OperandKind::kAddress && first.value_known;
+  if (direct) {
+    use.called.insert(first.value);
+    const int passed = static_cast<int>(in.operands.size()) - 1;
+    auto [it, fresh] = use.call_arguments.try_emplace(first.value, ListingUse::Arguments{passed, passed});
+    if (!fresh) {
+      it->second.fewest = std::min(it->second.fewest, passed);
+      it->second.most = std::max(it->second.most, passed);
+    }
+  }
+  for (std::size_t k = direct ? 1 : 0; k < in.operands.size(); ++k) {
+    const listing::Operand& o = in.operands[k];
+    if ((is_constant(o) || o.kind == OperandKind::kAddress) && o.value_known) use.constants.insert(o.value);
+  }
   if (in.operands.size() < 2 || !is_constant(in.operands[1])) return;
   if (names_attribute(in.op)) use.attributes.insert(in.operands[1].value);
   if (names_property(in.op)) use.properties.insert(in.operands[1].value);
@@ -67,6 +81,10 @@ ListingUse listing_use(std::string_view listing) {
     if (!routine->orphan) {
       use.routines.push_back(routine->address);
       if (routine->main && !use.main_routine) use.main_routine = routine->address;
+      const auto& values = routine->local_values;
+      if (std::any_of(values.begin(), values.end(), [](uint16_t v) { return v != 0; }))
+        use.local_values[routine->address] = values;
+      if (!routine->grammar_heading.empty()) use.grammar_routines.insert(routine->address);
     }
     // A line the reader cannot decode is written as a comment: it names nothing.
     for (const listing::Instruction& in : routine->code)

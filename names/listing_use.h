@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -28,6 +29,24 @@ struct ListingUse {
   /// The addresses that calls name as their routine (a constant first
   /// operand of a call instruction).
   std::set<uint32_t> called;
+  /// By routine address: the fewest and the most arguments its direct calls
+  /// pass.
+  struct Arguments {
+    int fewest = 0;
+    int most = 0;
+  };
+  std::map<uint32_t, Arguments> call_arguments;
+  /// The values of the constants the code uses other than as a call's
+  /// routine (a routine's packed address among them may be called through
+  /// a value).
+  std::set<uint32_t> constants;
+  /// By routine address: the starting values txd lists for its locals
+  /// (versions 1 to 4), for the routines that give one of them a value
+  /// other than 0.
+  std::map<uint32_t, std::vector<uint16_t>> local_values;
+  /// The routines txd lists as action, pre-action or parsing routines: the
+  /// grammar calls them.
+  std::set<uint32_t> grammar_routines;
 };
 
 /// Reads the code part of `listing` (a whole txd listing) for what it refers to.

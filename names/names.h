@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillmoth {
 
@@ -12,6 +13,26 @@ struct Stream;
 struct Definitions;
 
 namespace names {
+
+/// How the starting values a story gives a routine's locals (versions 1 to
+/// 4) are kept, where Inform starts every local at 0.
+struct LocalStart {
+  /// The story's starting values, txd's list.
+  std::vector<uint16_t> values;
+  /// Every call passes this many arguments and nothing else reaches the
+  /// routine: the locals from here on get their values in the routine's
+  /// first statements. Nothing when the calls pass the values instead.
+  std::optional<int> assigned_from;
+  /// When the calls pass them: the values up to the last that is not 0,
+  /// which a call passing fewer arguments passes from its first left out.
+  /// Empty when they are more than a call takes.
+  std::vector<uint16_t> passed;
+  /// Why the values are not kept everywhere ("" when they are): a call
+  /// through a value, or more arguments than a call takes.
+  std::string lost;
+
+  bool operator==(const LocalStart&) const = default;
+};
 
 /// The names a translation gives to the story's numbers, gathered once from
 /// the story facts, the Infodump report, the definitions file and the
@@ -52,6 +73,9 @@ struct Names {
   std::map<uint32_t, std::string> store_targets;
   std::map<uint32_t, std::string> strings;
   std::map<uint32_t, std::string> routines;
+  /// By routine address: how its locals' starting values are kept, for the
+  /// routines that give one of them a value other than 0.
+  std::map<uint32_t, LocalStart> local_starts;
   std::map<uint32_t, char> global_flags;
   std::map<uint32_t, char> property_flags;
   /// In stories with the 6/7 library, the global the library keeps the

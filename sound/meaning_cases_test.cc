@@ -27,11 +27,12 @@ names::Names story() {
 }
 
 // The statements of the one routine of `lines` (see testing::txd).
-std::string translate(std::string_view lines, std::string_view header, const SoundOptions& options) {
+std::string translate(std::string_view lines, std::string_view header, const SoundOptions& options,
+                      const names::Names& names = story()) {
   const std::string text = testing::txd(lines, header);  // the listing outlives the routine read from it
   const listing::Listing l = listing::read_listing(text);
   for (const auto& piece : l.pieces) {
-    if (const auto* r = std::get_if<listing::Routine>(&piece)) return translate_routine(*r, story(), options);
+    if (const auto* r = std::get_if<listing::Routine>(&piece)) return translate_routine(*r, names, options);
   }
   return "<no routine>";
 }
@@ -181,6 +182,34 @@ TEST(MeaningCasesTest, ALoopEnteredOnlyByAJumpIsItsLabelAndJumps) {
        "while (true) {\n local1++;\n if (local1 > $5) rtrue;\n}\n"},
   };
   check(std::begin(cases), std::end(cases));
+}
+
+// Versions 1 to 4 start a routine's locals at the values its header gives;
+// Inform starts them at 0. The routine sets them where every call passes the
+// same arguments and nothing else reaches it; else the calls that leave them
+// out pass them.
+TEST(MeaningCasesTest, TheLocalsStartAtTheStorysValues) {
+  names::Names n = story();
+  names::LocalStart set_here;
+  set_here.values = {0, 0x17, 0, 1};
+  set_here.assigned_from = 1;
+  names::LocalStart passed;
+  passed.values = {0, 0, 7};
+  passed.passed = {0, 0, 7};
+  passed.lost = "a call through a value";
+  n.local_starts = {{0x4f00, set_here}, {0x5000, passed}};
+  EXPECT_EQ(translate("4f60: e6 bf 02 | print_num local1\n4f63: b0 | rtrue", "Routine 4f00, 4 locals (0000, 0017, 0000, 0001)",
+                      {}, n),
+            "! The story starts local1 at $17 and local3 at $1 (Inform starts every local at 0): every call passes "
+            "1 argument, so they are set here\n"
+            "local1 = $17;\nlocal3 = $1;\nprint local1;\nrtrue;\n");
+  EXPECT_EQ(translate("4f60: e0 1f 14 00 01 01 | call 5000 #01 -> local0\n4f66: e0 3f 14 00 02 | call 5000 -> local1\n"
+                      "4f6b: e0 0f 14 00 00 01 00 02 00 03 03 | call 5000 #01 #02 #03 -> local3\n4f76: b0 | rtrue",
+                      "Routine 4f40, 4 locals", {}, n),
+            "local0 = rn_5000($1, $0, $7);\nlocal1 = rn_5000($0, $0, $7);\nlocal3 = rn_5000($1, $2, $3);\nrtrue;\n");
+  EXPECT_EQ(translate("4f60: b0 | rtrue", "Routine 5000, 3 locals (0000, 0000, 0007)", {}, n),
+            "! The story starts local2 at $7 (Inform starts every local at 0): the calls that leave them out pass "
+            "them; not kept for a call through a value\nrtrue;\n");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "text/stream.h"
 
+#include "expr/literals.h"
+
 #include "flow/blocks.h"
 #include "flow/conditions.h"
 #include "flow/stack.h"
@@ -54,6 +56,58 @@ void label_jumps_out(std::vector<structure::Stmt>& stmts) {
   }
 }
 
+// "local2 at $5 and local4 at $1": the locals whose starting value is not 0.
+std::string starting_values(const std::vector<uint16_t>& values, expr::Format format) {
+  std::vector<std::string> parts;
+  for (std::size_t k = 0; k < values.size(); ++k)
+    if (values[k] != 0) parts.push_back("local" + std::to_string(k) + " at " + expr::number_literal(values[k], format.decimal));
+  std::string text;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    if (k > 0) text += k + 1 == parts.size() ? " and " : ", ";
+    text += parts[k];
+  }
+  return text;
+}
+
+structure::Stmt comment(std::string text) {
+  structure::Stmt note;
+  note.kind = structure::Stmt::Kind::kComment;
+  note.text = std::move(text);
+  return note;
+}
+
+// The statements that open a routine whose locals the story starts at
+// values Inform does not give them: a comment saying so, and where the
+// routine itself keeps them, their assignments.
+std::vector<structure::Stmt> local_starts(const listing::Routine& routine, const names::Names& names,
+                                          expr::Format format) {
+  std::vector<structure::Stmt> out;
+  const auto it = names.local_starts.find(routine.address);
+  if (it == names.local_starts.end()) return out;
+  const names::LocalStart& start = it->second;
+  std::string text = "The story starts " + starting_values(start.values, format) + " (Inform starts every local at 0): ";
+  if (start.assigned_from) {
+    const int from = *start.assigned_from;
+    text += "every call passes " + std::to_string(from) + (from == 1 ? " argument" : " arguments") + ", so they are set here";
+    out.push_back(comment(std::move(text)));
+    for (std::size_t k = static_cast<std::size_t>(from); k < start.values.size(); ++k) {
+      if (start.values[k] == 0) continue;
+      structure::Stmt& st = out.emplace_back();
+      st.simple = lift::simple_of(lift::Simple::Kind::kExpression,
+                                  expr::kids_of(expr::node(expr::Op::kAssign, expr::local(static_cast<uint32_t>(k)),
+                                                           expr::number(start.values[k]))));
+    }
+    return out;
+  }
+  if (!start.passed.empty()) text += "the calls that leave them out pass them";
+  if (!start.lost.empty()) {
+    text += start.passed.empty() ? "" : "; ";
+    text += "not kept for " + start.lost;
+  }
+  out.push_back(comment(std::move(text)));
+  return out;
+}
+
 }  // namespace
 
 std::string translate_routine(const listing::Routine& routine, const names::Names& names, const SoundOptions& options) {
@@ -67,8 +121,9 @@ std::string translate_routine(const listing::Routine& routine, const names::Name
   for (const flow::Node& n : nodes) addresses.push_back(code[n.code.front()].address);
   std::vector<structure::NodeStatements> statements =
       structure::node_statements(std::move(code), nodes, plan, names, options.lift);
-  std::vector<structure::Stmt> stmts =
-      structure::simplify(structure::structure(nodes, std::move(statements), addresses));
+  std::vector<structure::Stmt> stmts = local_starts(routine, names, options.emit.format);
+  std::vector<structure::Stmt> body = structure::simplify(structure::structure(nodes, std::move(statements), addresses));
+  stmts.insert(stmts.end(), std::make_move_iterator(body.begin()), std::make_move_iterator(body.end()));
   label_jumps_out(stmts);
   return emit(stmts, options.emit);
 }

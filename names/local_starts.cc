@@ -1,0 +1,48 @@
+#include "names/local_starts.h"
+
+#include <set>
+
+namespace quillmoth::names {
+
+namespace {
+
+// The packed address of the routine at `address`: how a value that names it
+// holds it.
+uint32_t packed(uint32_t address, int version) { return version >= 4 ? address / 4 : address / 2; }
+
+// The arguments one call can pass.
+std::size_t most_arguments(int version) { return version >= 4 ? 7 : 3; }
+
+}  // namespace
+
+std::map<uint32_t, LocalStart> local_starts(const ListingUse& use, const StoryReport& report) {
+  std::set<uint32_t> stored;  // the words of the objects' properties
+  for (const ReportObject& o : report.objects) stored.insert(o.property_words.begin(), o.property_words.end());
+  std::map<uint32_t, LocalStart> starts;
+  for (const auto& [address, values] : use.local_values) {
+    if (use.main_routine && address == *use.main_routine) continue;  // the interpreter starts it with no locals
+    LocalStart start;
+    start.values = values;
+    const uint32_t p = packed(address, report.version);
+    const auto calls = use.call_arguments.find(address);
+    const bool direct_only = calls != use.call_arguments.end() && use.constants.count(p) == 0 &&
+                             stored.count(p) == 0 && use.grammar_routines.count(address) == 0;
+    if (direct_only && calls->second.fewest == calls->second.most) {
+      start.assigned_from = calls->second.fewest;
+      starts.emplace(address, std::move(start));
+      continue;
+    }
+    std::size_t last = values.size();
+    while (last > 0 && values[last - 1] == 0) --last;
+    if (last > most_arguments(report.version)) {
+      start.lost = "more than the " + std::to_string(most_arguments(report.version)) + " arguments a call takes";
+    } else {
+      start.passed.assign(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(last));
+      if (!direct_only) start.lost = "a call through a value";
+    }
+    starts.emplace(address, std::move(start));
+  }
+  return starts;
+}
+
+}  // namespace quillmoth::names
