@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "lift/operands.h"
+#include "listing/operand_bytes.h"
 
 namespace quillmoth::lift {
 namespace {
@@ -175,7 +176,16 @@ struct Lifter {
     if (listed && as_object[k] && (role == Role::kValue || role == Role::kSigned)) {
       if (auto name = names.object(in.operands[k].value)) return expr::name(*name);
     }
-    return operand(in.operands[k], role, names, options);
+    const listing::Operand& o = in.operands[k];
+    // txd shows a routine's address where the operand holds its packed
+    // address; where the listing has no such routine, the bytes give the
+    // number.
+    if (o.kind == OperandKind::kAddress && role != Role::kRoutine && names.routines.count(o.value) == 0) {
+      auto encoded = listing::operands_in_bytes(in.bytes);
+      if (encoded && encoded->size() == count() && (*encoded)[k].type != listing::ByteOperand::Type::kVariable)
+        return expr::number((*encoded)[k].value);
+    }
+    return operand(o, role, names, options);
   }
 
   std::vector<Expr> args(std::size_t from, Role role) const {
@@ -652,6 +662,56 @@ Lifted lift(const listing::Instruction& in, int first_pop, const names::Names& n
   return out;
 }
 
+namespace {
+
+bool is_call(listing::Opcode op) {
+  switch (op) {
+    case Opcode::kCall: case Opcode::kCallVs: case Opcode::kCallVs2: case Opcode::kCall1s: case Opcode::kCall2s:
+    case Opcode::kCallVn: case Opcode::kCallVn2: case Opcode::kCall1n: case Opcode::kCall2n:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_constant(const listing::Operand& o) { return o.kind == OperandKind::kSmall || o.kind == OperandKind::kLarge; }
+
+// The routine a constant reaching a call as the routine called names (by
+// its packed address), written as the routine's name: the constant stored
+// into a local the routine calls through, or pushed just before a call of
+// the stack's top. Lifted again with that role.
+void name_called_constants(std::vector<Lifted>& out, const std::vector<listing::Instruction>& code,
+                           const names::Names& names) {
+  if (names.packed_routines.empty()) return;
+  uint32_t called_locals = 0;  // bit N: localN is called through
+  for (const listing::Instruction& in : code)
+    if (is_call(in.op) && !in.operands.empty() && in.operands[0].kind == OperandKind::kLocal && in.operands[0].value < 32)
+      called_locals |= 1u << in.operands[0].value;
+  for (std::size_t k = 0; k < code.size(); ++k) {
+    const listing::Instruction& in = code[k];
+    if (in.unreadable || in.operands.empty()) continue;
+    const bool stored = in.op == Opcode::kStore && in.operands.size() == 2 &&
+                        in.operands[0].kind == OperandKind::kLocal && in.operands[0].value < 32 &&
+                        (called_locals >> in.operands[0].value & 1u) != 0 && is_constant(in.operands[1]);
+    const bool pushed = in.op == Opcode::kPush && in.operands.size() == 1 && is_constant(in.operands[0]) &&
+                        k + 1 < code.size() && is_call(code[k + 1].op) && !code[k + 1].operands.empty() &&
+                        code[k + 1].operands[0].kind == OperandKind::kStack;
+    if (!stored && !pushed) continue;
+    const listing::Operand& c = in.operands[stored ? 1 : 0];
+    auto it = names.packed_routines.find(c.value);
+    if (it == names.packed_routines.end()) continue;
+    Lifted& l = out[k];
+    Expr routine = expr::name(it->second);
+    if (l.value) *l.value = std::move(routine);
+    // The assembly form writes it as the routine too.
+    l.roles = {Role::kValue, Role::kRoutine, Role::kRoutine};
+    if (pushed) l.roles = {Role::kRoutine, Role::kRoutine, Role::kRoutine};
+    l.role_count = 3;
+  }
+}
+
+}  // namespace
+
 std::vector<Lifted> lift_all(const std::vector<listing::Instruction>& code, const names::Names& names,
                              const Options& options) {
   // Each record is made in place: a lifted instruction is large.
@@ -661,6 +721,7 @@ std::vector<Lifted> lift_all(const std::vector<listing::Instruction>& code, cons
     lift_into(out[k], code[k], pops, names, options);
     pops += out[k].pops;
   }
+  name_called_constants(out, code, names);
   return out;
 }
 

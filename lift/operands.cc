@@ -30,6 +30,7 @@ expr::Expr constant(uint32_t v, bool large, Role role, const names::Names& names
     case Role::kProperty: name = named(names.properties, v); break;
     case Role::kAttribute: name = named(names.attributes, v); break;
     case Role::kAction: name = named(names.actions, v); break;
+    case Role::kRoutine: name = named(names.packed_routines, v); break;
     case Role::kValue:
     case Role::kSigned:
       if (large ? options.high_objects : options.low_objects) name = named(names.objects, v);
@@ -63,6 +64,9 @@ expr::Expr operand(const listing::Operand& o, Role role, const names::Names& nam
         if (it != names.routines.end()) return expr::name(it->second);
         return expr::name("rn_" + std::string(o.text));
       }
+      // Anywhere else txd shows a routine's address for the packed address
+      // the operand holds: the routine's name gives Inform's packed address.
+      if (auto it = names.routines.find(o.value); it != names.routines.end()) return expr::name(it->second);
       return expr::number(o.value);
     case OperandKind::kString: {
       auto it = names.strings.find(o.value);

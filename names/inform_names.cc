@@ -135,6 +135,11 @@ std::string compiler_global(uint32_t variable) {
   return kCompilerGlobalNames[variable - kCompilerGlobals];
 }
 
+uint32_t packing_factor(int version) {
+  if (version >= 1 && version <= 3) return 2;
+  return version == 8 ? 8 : 4;
+}
+
 uint32_t ordinary_globals_end(const Names& names, const ListingUse& use) {
   uint32_t end = kFirstGlobal;
   for (uint32_t g : use.globals)
@@ -227,6 +232,9 @@ InformNames inform_names(NamingSources from) {
   // bytes there for data); the declarations give it a routine of its own.
   for (uint32_t address : from.use.called) names.routines.emplace(address, "rn_" + hex_text(address));
   names.local_starts = local_starts(from.use, from.report);
+  const uint32_t factor = packing_factor(version);
+  for (const auto& [address, name] : names.routines)
+    if (address % factor == 0) names.packed_routines.emplace(address / factor, name);
   return result;
 }
 

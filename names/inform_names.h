@@ -39,6 +39,12 @@ struct InformNames {
 /// itself (sw__var, sender, self, temp__global4 to temp__global2,
 /// temp_global: variables f9 to ff).
 constexpr uint32_t kCompilerGlobals = 0xf9;
+/// What a routine's packed address is multiplied by to give its address in
+/// a story of `version` (0: not known, taken as 5). Versions 6 and 7 add an
+/// offset of the header's, which the report does not give: their packed
+/// addresses are taken as version 5's.
+uint32_t packing_factor(int version);
+
 /// The most globals a program can declare: Inform keeps the other seven.
 constexpr uint32_t kGlobalLimit = 233;
 

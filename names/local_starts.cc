@@ -2,13 +2,11 @@
 
 #include <set>
 
+#include "names/inform_names.h"
+
 namespace quillmoth::names {
 
 namespace {
-
-// The packed address of the routine at `address`: how a value that names it
-// holds it.
-uint32_t packed(uint32_t address, int version) { return version >= 4 ? address / 4 : address / 2; }
 
 // The arguments one call can pass.
 std::size_t most_arguments(int version) { return version >= 4 ? 7 : 3; }
@@ -23,7 +21,7 @@ std::map<uint32_t, LocalStart> local_starts(const ListingUse& use, const StoryRe
     if (use.main_routine && address == *use.main_routine) continue;  // the interpreter starts it with no locals
     LocalStart start;
     start.values = values;
-    const uint32_t p = packed(address, report.version);
+    const uint32_t p = address / packing_factor(report.version);  // how a value names the routine
     const auto calls = use.call_arguments.find(address);
     const bool direct_only = calls != use.call_arguments.end() && use.constants.count(p) == 0 &&
                              stored.count(p) == 0 && use.grammar_routines.count(address) == 0;

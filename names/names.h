@@ -73,6 +73,9 @@ struct Names {
   std::map<uint32_t, std::string> store_targets;
   std::map<uint32_t, std::string> strings;
   std::map<uint32_t, std::string> routines;
+  /// The routines by their packed addresses, the values that name them in
+  /// the story's data and constants.
+  std::map<uint32_t, std::string> packed_routines;
   /// By routine address: how its locals' starting values are kept, for the
   /// routines that give one of them a value other than 0.
   std::map<uint32_t, LocalStart> local_starts;

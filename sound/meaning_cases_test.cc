@@ -212,5 +212,37 @@ TEST(MeaningCasesTest, TheLocalsStartAtTheStorysValues) {
             "them; not kept for a call through a value\nrtrue;\n");
 }
 
+// A routine's packed address is written as the routine's name, which Inform
+// compiles to the routine's packed address wherever the routine lies: where
+// txd shows an operand as a routine, and where a constant reaches a call as
+// the routine called.
+TEST(MeaningCasesTest, ARoutinesAddressIsItsName) {
+  names::Names n = story();
+  n.routines = {{0x6680, "rn_6680"}, {0x920, "rn_920"}};
+  n.packed_routines = {{0x19a0, "rn_6680"}, {0x248, "rn_920"}};
+  const Case cases[] = {
+      // own-lantern-612: read_char's routine, operand bytes 19 a0.
+      {"an operand txd shows as a routine",
+       "6685: f6 63 01 01 19 a0 02 | read_char #01 local0 6680 -> local1\n668c: b0 | rtrue",
+       "@read_char $1 local0 rn_6680 -> local1;\nrtrue;\n"},
+      // own-bare-v5: store local1 #0248, then a call through local1.
+      {"a constant stored into a local called through",
+       "49ff: cd 4f 02 02 48 | store local1 #0248\n4a04: e0 97 02 06 07 00 | call_vs local1 #06 #07 -> sp\n"
+       "4a0a: e6 bf 00 | print_num sp\n4a0d: b0 | rtrue",
+       "local1 = rn_920;\nprint local1($6, $7);\nrtrue;\n"},
+      {"a constant pushed and called",
+       "4a00: e8 3f 02 48 | push #0248\n4a04: e0 bf 00 02 | call_vs sp local1 -> local2\n4a08: b0 | rtrue",
+       "local2 = rn_920(local1);\nrtrue;\n"},
+      // The same constant used as a number stays one.
+      {"a constant stored into a local not called through",
+       "49ff: cd 4f 02 02 48 | store local1 #0248\n4a04: e6 bf 02 | print_num local1\n4a07: b0 | rtrue",
+       "local1 = $248;\nprint local1;\nrtrue;\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(translate(c.lines, "Routine 4f00, 4 locals", {}, n), c.statements) << c.name;
+  n.routines.erase(0x6680);
+  EXPECT_EQ(translate(cases[0].lines, "Routine 4f00, 4 locals", {}, n),
+            "@read_char $1 local0 $19a0 -> local1;\nrtrue;\n");
+}
+
 }  // namespace
 }  // namespace quillmoth::sound
