@@ -181,12 +181,18 @@ struct Lifter {
     // address; where the listing has no such routine, the bytes give the
     // number.
     if (o.kind == OperandKind::kAddress && role != Role::kRoutine && names.routines.count(o.value) == 0) {
-      auto encoded = listing::operands_in_bytes(in.bytes);
-      if (encoded && encoded->size() == count() && (*encoded)[k].type != listing::ByteOperand::Type::kVariable)
-        return expr::number((*encoded)[k].value);
+      if (auto v = byte_value(k)) return expr::number(*v);
+    }
+    // txd shows a string for a constant that is a string's packed address;
+    // used as a number (arithmetic, print_num, a comparison, an index) it is
+    // the number.
+    if (o.kind == OperandKind::kString && (role == Role::kSigned || role == Role::kNumber)) {
+      if (auto v = byte_value(k)) return expr::number(*v, role == Role::kSigned);
     }
     return operand(o, role, names, options);
   }
+
+  std::optional<uint32_t> byte_value(std::size_t k) const;
 
   std::vector<Expr> args(std::size_t from, Role role) const {
     std::vector<Expr> v;
@@ -323,6 +329,10 @@ const std::vector<uint16_t>* Lifter::passed_starts() const {
   if (it == names.local_starts.end() || it->second.passed.size() < count()) return nullptr;
   return &it->second.passed;
 }
+
+std::optional<uint32_t> byte_value(const listing::Instruction& in, std::size_t k);
+
+std::optional<uint32_t> Lifter::byte_value(std::size_t k) const { return lift::byte_value(in, k); }
 
 void Lifter::call(bool stores) {
   Role routine = Role::kRoutine;
@@ -710,6 +720,60 @@ void name_called_constants(std::vector<Lifted>& out, const std::vector<listing::
   }
 }
 
+// The constant operand k of `in` holds, as the instruction's bytes give it.
+std::optional<uint32_t> byte_value(const listing::Instruction& in, std::size_t k) {
+  auto encoded = listing::operands_in_bytes(in.bytes);
+  if (!encoded || encoded->size() != in.operands.size() || (*encoded)[k].type == listing::ByteOperand::Type::kVariable)
+    return std::nullopt;
+  return (*encoded)[k].value;
+}
+
+// Whether operand k of `in` is used as a number: in arithmetic, printed as
+// one, compared by size, as an array index, or the variable of an
+// increment.
+bool numeric_use(const listing::Instruction& in, std::size_t k) {
+  switch (in.op) {
+    case Opcode::kAdd: case Opcode::kSub: case Opcode::kMul: case Opcode::kDiv: case Opcode::kMod:
+    case Opcode::kAnd: case Opcode::kOr: case Opcode::kNot: case Opcode::kArtShift: case Opcode::kLogShift:
+    case Opcode::kPrintNum: case Opcode::kJl: case Opcode::kJg: case Opcode::kRandom:
+    case Opcode::kInc: case Opcode::kDec: case Opcode::kIncChk: case Opcode::kDecChk:
+      return true;
+    case Opcode::kLoadw: case Opcode::kLoadb: case Opcode::kStorew: case Opcode::kStoreb:
+      return k == 1;
+    default:
+      return false;
+  }
+}
+
+// txd shows a constant that equals a string's packed address as the string.
+// Stored into a local, the local's uses in the routine tell which it is: a
+// number where they use it as one and never print it as a string; where
+// they do not tell, it stays the string and says so.
+void type_string_constants(std::vector<Lifted>& out, const std::vector<listing::Instruction>& code) {
+  uint32_t numbers = 0, strings = 0;  // bit N: localN is used so
+  for (const listing::Instruction& in : code) {
+    for (std::size_t k = 0; k < in.operands.size(); ++k) {
+      const listing::Operand& o = in.operands[k];
+      if (o.kind != OperandKind::kLocal || o.value >= 32) continue;
+      if (numeric_use(in, k)) numbers |= 1u << o.value;
+      if (in.op == Opcode::kPrintPaddr) strings |= 1u << o.value;
+    }
+  }
+  for (std::size_t k = 0; k < code.size(); ++k) {
+    const listing::Instruction& in = code[k];
+    Lifted& l = out[k];
+    if (in.op != Opcode::kStore || in.operands.size() != 2 || in.operands[1].kind != OperandKind::kString) continue;
+    if (in.operands[0].kind != OperandKind::kLocal || in.operands[0].value >= 32 || !l.value) continue;
+    const uint32_t bit = 1u << in.operands[0].value;
+    const auto v = byte_value(in, 1);
+    if ((numbers & bit) != 0 && (strings & bit) == 0 && v) {
+      *l.value = expr::number(*v);
+    } else if ((numbers & bit) == 0 && (strings & bit) == 0) {
+      l.string_or_number = true;
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Lifted> lift_all(const std::vector<listing::Instruction>& code, const names::Names& names,
@@ -722,6 +786,7 @@ std::vector<Lifted> lift_all(const std::vector<listing::Instruction>& code, cons
     pops += out[k].pops;
   }
   name_called_constants(out, code, names);
+  type_string_constants(out, code);
   return out;
 }
 

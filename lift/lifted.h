@@ -82,6 +82,9 @@ struct Lifted {
   /// with sign: when the values it takes are literals too, only assembly
   /// keeps it. (Equality does not depend on the sign.)
   bool compares_constants = false;
+  /// kValue: a constant txd shows as a string, which may be a number too:
+  /// the uses of the variable it is stored into do not tell.
+  bool string_or_number = false;
   uint32_t address = 0;
   /// The address of the instruction after this one in the story.
   uint32_t next = 0;

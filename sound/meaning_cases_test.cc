@@ -244,5 +244,27 @@ TEST(MeaningCasesTest, ARoutinesAddressIsItsName) {
             "@read_char $1 local0 $19a0 -> local1;\nrtrue;\n");
 }
 
+// txd shows a constant equal to a string's packed address as the string;
+// its use tells which it is. A number is written from the operand bytes.
+TEST(MeaningCasesTest, AConstantShownAsAStringIsWhatItsUseSays) {
+  names::Names n = story();
+  n.strings = {{5, "destroy"}};
+  const Case cases[] = {
+      {"printed as a number",
+       "4f60: cd 4f 06 03 e8 | store local5 s005\n4f65: e6 bf 06 | print_num local5\n4f68: b0 | rtrue",
+       "local5 = $3e8;\nprint local5;\nrtrue;\n"},
+      {"printed as a string",
+       "4f60: cd 4f 06 03 e8 | store local5 s005\n4f65: ad 06 | print_paddr local5\n4f67: b0 | rtrue",
+       "local5 = \"destroy\";\nprint (string) local5;\nrtrue;\n"},
+      {"a sum", "4f60: d4 8f 01 03 e8 02 | add local0 s005 -> local1\n4f66: b0 | rtrue",
+       "local1 = local0 + $3e8;\nrtrue;\n"},
+      {"uses that do not tell",
+       "4f60: cd 4f 06 03 e8 | store local5 s005\n4f65: e0 2b 14 00 06 00 | call_vs 5000 local5 -> sp\n4f6b: b8 | ret_popped",
+       "! a string, or a number equal to its packed address: the uses do not tell\n"
+       "local5 = \"destroy\";\nreturn rn_5000(local5);\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(translate(c.lines, "Routine 4f00, 6 locals", {}, n), c.statements) << c.name;
+}
+
 }  // namespace
 }  // namespace quillmoth::sound

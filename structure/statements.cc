@@ -175,6 +175,8 @@ struct Builder {
     std::vector<uint32_t> addresses;
     addresses.reserve(1 + static_cast<std::size_t>(l.pops));
     addresses.push_back(l.address);
+    if (l.string_or_number)
+      out.push_back(comment("a string, or a number equal to its packed address: the uses do not tell"));
     if (l.kind == Lifted::Kind::kUnreadable) {
       Stmt c = comment("Unreadable: " + raw_lines(l.source));
       c.addresses = {l.address};
