@@ -18,6 +18,12 @@ names::Names story() {
   return n;
 }
 
+std::string simple_text(const Simple& s, expr::Format format) {
+  std::string out;
+  write_simple(out, s, format);
+  return out;
+}
+
 // The lifted instruction in a line: its Inform form, then its assembly.
 std::string describe(const Lifted& l, const names::Names& names, const Options& options, expr::Format f = {}) {
   std::string form;

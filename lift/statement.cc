@@ -92,10 +92,4 @@ void write_simple(std::string& out, const Simple& s, expr::Format format) {
   out += w.after;
 }
 
-std::string simple_text(const Simple& s, expr::Format format) {
-  std::string out;
-  write_simple(out, s, format);
-  return out;
-}
-
 }  // namespace quillmoth::lift

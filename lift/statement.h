@@ -68,7 +68,4 @@ std::string label(uint32_t a);
 /// Appends the Inform text of `s` to `out`, numbers written as `format` says.
 void write_simple(std::string& out, const Simple& s, expr::Format format = {});
 
-/// write_simple() of `s` on its own.
-std::string simple_text(const Simple& s, expr::Format format = {});
-
 }  // namespace quillmoth::lift

@@ -279,11 +279,10 @@ Operand classify_operand(std::string_view w) {
   if (either != std::string_view::npos) {
     std::string_view a = w.substr(0, either), b = skip_blanks(w.substr(either + 4));
     if (is_quoted_word(a) && is_string_word(b)) std::swap(a, b);
-    if (is_string_word(a) && is_quoted_word(b)) {
-      o = classify_operand(b);
-      o.or_string = decimal_number(a.substr(1));
-      return o;
-    }
+    // txd's `s3022 or "squat"`: a constant that is both a packed string's
+    // address and a dictionary word, read as the word (its value from the
+    // bytes).
+    if (is_string_word(a) && is_quoted_word(b)) return classify_operand(b);
   }
   o.text = w;
   o.value_known = true;

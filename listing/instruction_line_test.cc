@@ -98,7 +98,7 @@ TEST(InstructionLineTest, RealLinesAreDecoded) {
       // A constant that is a string's address and a dictionary word at once.
       {"10241:  c1 8f 01 fd a6 4a       je              local0 s3377 or \"x\" ~1024f", "", 0x10241,
        {0xc1, 0x8f, 0x01, 0xfd, 0xa6, 0x4a}, "je",
-       {op(K::kLocal, 0, "local0"), Operand{K::kQuoted, 0xfda6, true, "x", 3377}}, std::nullopt,
+       {op(K::kLocal, 0, "local0"), Operand{K::kQuoted, 0xfda6, true, "x"}}, std::nullopt,
        to(0x1024f, false), ""},
       // save and restore branch in versions 1 to 3 and store from version 4 on.
       {" 758f:  b5 47                   save            ~7596", "", 0x758f, {0xb5, 0x47}, "save", {},
@@ -241,7 +241,7 @@ TEST(InstructionLineTest, OperandWords) {
       {"#abc", op(K::kOther, 0, "#abc", false)},
       {"localx", op(K::kOther, 0, "localx", false)},
       {"[local3]", op(K::kOther, 0, "[local3]", false)},
-      {"s3022 or \"squat\"", Operand{K::kQuoted, 0, false, "squat", 3022}},
+      {"s3022 or \"squat\"", Operand{K::kQuoted, 0, false, "squat"}},
       {"local0 or local1", op(K::kOther, 0, "local0 or local1", false)},
   };
   for (const Case& c : cases) EXPECT_EQ(classify_operand(c.word), c.expected) << c.word;

@@ -38,11 +38,6 @@ struct Operand {
   /// The word as txd wrote it (for kQuoted: the text between the quotes),
   /// a view of the listing.
   std::string_view text;
-  /// txd writes a constant that is both a packed string's address and a
-  /// dictionary word as `s3022 or "squat"`: one operand, kQuoted with the
-  /// word (its value from the bytes), and here the number of the string,
-  /// the other reading. 0 for every other operand.
-  uint32_t or_string = 0;
 
   bool operator==(const Operand&) const = default;
 };
@@ -120,7 +115,6 @@ struct Routine {
   /// stories of versions 1 to 4 ("(0000, 0005)"); empty when it lists none.
   std::vector<uint16_t> local_values;
   std::vector<Instruction> code;
-  std::size_t line = 0;  ///< line of the header
 };
 
 /// A block of data that txd shows among the code ("[Start of data at ...]",
@@ -130,21 +124,9 @@ struct DataBlock {
   /// The address txd's "[End of data at X]" gives: that of the last byte
   /// itself (5a3f before a routine at 5a40).
   uint32_t last = 0;
-  std::size_t line = 0;
-  std::size_t rows = 0;
 };
 
 /// What the code part of a listing holds, in listing order.
 using Piece = std::variant<Routine, DataBlock>;
-
-/// A whole txd listing, decoded.
-struct Listing {
-  std::vector<Piece> pieces;
-  /// The string section: number N of "S00N" to its text as txd wrote it
-  /// between the quotes.
-  std::map<uint32_t, std::string> strings;
-  /// Whether the listing holds a "[End of code" line.
-  bool has_end_of_code = false;
-};
 
 }  // namespace quillmoth::listing

@@ -108,9 +108,8 @@ uint32_t address_after_at(std::string_view line) {
 }
 
 // "Routine 2a88, 2 locals (0000, 0005)" and "Main routine 2a80, 0 locals".
-Routine read_header(std::string_view line, std::size_t number) {
+Routine read_header(std::string_view line) {
   Routine r;
-  r.line = number;
   std::string_view s = trim_left(line);
   r.main = starts_with(s, "Main ");
   s = trim_left(s.substr(s.find(' ')));
@@ -231,10 +230,7 @@ std::optional<Piece> Reader::next() {
         data->last = address_after_at(line);
         return *data;
       }
-      if (kind != LineKind::kBlank) {
-        ++data->rows;
-        if (head) data->last = head->address;
-      }
+      if (kind != LineKind::kBlank && head) data->last = head->address;
       continue;
     }
     if (routine && starts_piece) return std::move(*routine);
@@ -243,7 +239,7 @@ std::optional<Piece> Reader::next() {
     if (kind != LineKind::kBlank || grammar == Grammar::kHeading) grammar_ = Grammar::kNone;
     switch (kind) {
       case LineKind::kRoutineHeader:
-        routine = read_header(line, line_number_);
+        routine = read_header(line);
         routine->code = spare_code();
         grammar_ = Grammar::kHeading;
         consume();
@@ -255,13 +251,11 @@ std::optional<Piece> Reader::next() {
         routine = Routine{};
         routine->code = spare_code();
         routine->orphan = true;
-        routine->line = line_number_;
         consume();
         break;
       case LineKind::kStartOfData:
         data = DataBlock{};
         data->first = data->last = address_after_at(line);
-        data->line = line_number_;
         consume();
         break;
       case LineKind::kInstruction:
@@ -270,7 +264,6 @@ std::optional<Piece> Reader::next() {
           routine = Routine{};
           routine->code = spare_code();
           routine->orphan = true;
-          routine->line = line_number_;
         }
         instruction_line(line, *head, *routine);
         break;
@@ -373,30 +366,6 @@ std::map<uint32_t, std::string> read_strings(std::string_view section) {
     strings.emplace(number, std::string(text.substr(0, close)));
   }
   return strings;
-}
-
-bool holds_end_of_code(std::string_view text) {
-  for (std::size_t at = text.find("[End of code"); at != std::string_view::npos;
-       at = text.find("[End of code", at + 1)) {
-    std::size_t i = at;
-    while (i > 0 && is_blank(text[i - 1])) --i;
-    if (i == 0 || text[i - 1] == '\n') return true;
-  }
-  return false;
-}
-
-Listing read_listing(std::string_view text) {
-  Listing listing;
-  Reader reader(text);
-  while (auto piece = reader.next()) {
-    // Every routine is kept: without the room made for a routine's code
-    // that it does not fill.
-    if (auto* routine = std::get_if<Routine>(&*piece)) routine->code.shrink_to_fit();
-    listing.pieces.push_back(std::move(*piece));
-  }
-  listing.strings = read_strings(reader.rest());
-  listing.has_end_of_code = holds_end_of_code(text);
-  return listing;
 }
 
 }  // namespace quillmoth::listing

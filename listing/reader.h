@@ -65,10 +65,5 @@ std::size_t code_part_end(std::string_view text);
 /// of the line; of two lines with one number the first counts.
 std::map<uint32_t, std::string> read_strings(std::string_view section);
 
-/// Whether `text` holds a line that begins with "[End of code".
-bool holds_end_of_code(std::string_view text);
-
-/// The whole listing, decoded.
-Listing read_listing(std::string_view text);
 
 }  // namespace quillmoth::listing

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/test_support.h"
+
 #include <string>
 
 namespace quillmoth::listing {
@@ -71,7 +73,7 @@ const char kListing[] =
     "\n"
     "[End of file]\n";
 
-const Routine& routine(const Listing& l, std::size_t i) { return std::get<Routine>(l.pieces.at(i)); }
+const Routine& routine(const testing::Listing& l, std::size_t i) { return std::get<Routine>(l.pieces.at(i)); }
 
 std::vector<uint32_t> addresses(const Routine& r) {
   std::vector<uint32_t> a;
@@ -80,7 +82,7 @@ std::vector<uint32_t> addresses(const Routine& r) {
 }
 
 TEST(ReaderTest, RoutinesHeadersGrammarOrphansDataAndStrings) {
-  Listing l = read_listing(kListing);
+  testing::Listing l = testing::read_listing(kListing);
   ASSERT_EQ(l.pieces.size(), 7u);
 
   const Routine& main = routine(l, 0);
@@ -89,7 +91,6 @@ TEST(ReaderTest, RoutinesHeadersGrammarOrphansDataAndStrings) {
   EXPECT_EQ(main.address, 0x586u);
   EXPECT_EQ(main.locals, 0);
   EXPECT_TRUE(main.local_values.empty());
-  EXPECT_EQ(main.line, 9u);
   EXPECT_EQ(addresses(main), (std::vector<uint32_t>{0x587, 0x58c}));
   EXPECT_EQ(main.code[0].line, 11u);
   EXPECT_EQ(main.code[0].raw, "  587:  e0 3f 02 d4 ff          call            5a8 -> gef");
@@ -129,15 +130,12 @@ TEST(ReaderTest, RoutinesHeadersGrammarOrphansDataAndStrings) {
   const Routine& orphan = routine(l, 4);
   EXPECT_TRUE(orphan.orphan);
   EXPECT_EQ(orphan.address, 0x25deu);  // its first instruction's
-  EXPECT_EQ(orphan.line, 34u);
   EXPECT_EQ(addresses(orphan), (std::vector<uint32_t>{0x25de, 0x25ef}));
   EXPECT_EQ(orphan.code[0].text, "Quit didn't work!^");
 
   const DataBlock& data = std::get<DataBlock>(l.pieces.at(5));
   EXPECT_EQ(data.first, 0x58abu);
   EXPECT_EQ(data.last, 0x58bfu);
-  EXPECT_EQ(data.line, 39u);
-  EXPECT_EQ(data.rows, 2u);
 
   EXPECT_EQ(addresses(routine(l, 6)), (std::vector<uint32_t>{0x58c1}));
   for (const Piece& p : l.pieces) {
@@ -146,7 +144,6 @@ TEST(ReaderTest, RoutinesHeadersGrammarOrphansDataAndStrings) {
     }
   }
 
-  EXPECT_TRUE(l.has_end_of_code);
   EXPECT_EQ(l.strings, (std::map<uint32_t, std::string>{
                            {1, "LANTERN HOLLOW"}, {2, "^A tiny test game.^"}, {10, "a \"quoted\" word"}}));
 }
@@ -158,13 +155,13 @@ TEST(ReaderTest, TheCodePartEndsWhereTheReaderStops) {
   }
   EXPECT_EQ(text.size() - reader.rest().size(), code_part_end(text));
   EXPECT_TRUE(reader.rest().starts_with("[Start of text at 58c4]"));
-  EXPECT_EQ(read_strings(text.substr(code_part_end(text))), read_listing(text).strings);
+  EXPECT_EQ(read_strings(text.substr(code_part_end(text))), testing::read_listing(text).strings);
 }
 
 // The code of a routine given back to the reader holds nothing of it when
 // the reader has filled it again with the next routine's instructions.
 TEST(ReaderTest, CodeGivenBackHoldsOnlyTheNextRoutinesInstructions) {
-  const Listing whole = read_listing(kListing);
+  const testing::Listing whole = testing::read_listing(kListing);
   Reader reader(kListing);
   std::size_t pieces = 0;
   std::vector<uint32_t> addresses;  // of each routine's first instruction
@@ -203,8 +200,8 @@ TEST(ReaderTest, CarriageReturnsBeforeLineEndsChangeNothing) {
     if (c == '\n') crlf += '\r';
     crlf += c;
   }
-  Listing lf = read_listing(kListing);
-  Listing cr = read_listing(crlf);
+  testing::Listing lf = testing::read_listing(kListing);
+  testing::Listing cr = testing::read_listing(crlf);
   ASSERT_EQ(cr.pieces.size(), lf.pieces.size());
   for (std::size_t i = 0; i < lf.pieces.size(); ++i) {
     if (!std::holds_alternative<Routine>(lf.pieces[i])) continue;
@@ -233,7 +230,7 @@ TEST(ReaderTest, LinesOfNoKnownShapeAreKeptInTheirRoutine) {
       "\"a quoted line\"\n"
       "[Something else]\n"
       "    Action routine for:\n";
-  Listing l = read_listing(text);
+  testing::Listing l = testing::read_listing(text);
   ASSERT_EQ(l.pieces.size(), 1u);
   const Routine& r = routine(l, 0);
   ASSERT_EQ(r.code.size(), 7u);
@@ -249,12 +246,11 @@ TEST(ReaderTest, LinesOfNoKnownShapeAreKeptInTheirRoutine) {
   EXPECT_EQ(r.code[2].raw, " 4f52:  e0 3f 0a");
   EXPECT_EQ(r.code[3].address, 0x4f53u);
   EXPECT_EQ(r.code[6].raw, "    Action routine for:");
-  EXPECT_FALSE(l.has_end_of_code);
   EXPECT_TRUE(l.strings.empty());
 }
 
 TEST(ReaderTest, CodeOutsideAnyRoutineIsAnOrphanAndTxdsNotesArePassedOver) {
-  Listing l = read_listing(
+  testing::Listing l = testing::read_listing(
       "Resident data ends at 586\n"
       " 4f51:  b0  rtrue \n"
       "Routine 4f60, 1 local\n"
@@ -270,7 +266,6 @@ TEST(ReaderTest, CodeOutsideAnyRoutineIsAnOrphanAndTxdsNotesArePassedOver) {
   const DataBlock& data = std::get<DataBlock>(l.pieces[2]);
   EXPECT_EQ(data.first, 0x5000u);
   EXPECT_EQ(data.last, 0x5000u);  // its last row's address
-  EXPECT_EQ(data.rows, 1u);
   EXPECT_EQ(addresses(routine(l, 3)), (std::vector<uint32_t>{0x5011}));
 }
 
@@ -294,19 +289,19 @@ TEST(ReaderTest, HostileTextEndsAndKeepsEveryLine) {
       " 58c4: S001 \"cut",
   };
   for (const std::string& text : cases) {
-    Listing l = read_listing(text);
+    testing::Listing l = testing::read_listing(text);
     std::size_t lines = 0;
     for (const Piece& p : l.pieces)
       if (const Routine* r = std::get_if<Routine>(&p)) lines += r->code.size();
     EXPECT_LE(lines, 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'))) << text.substr(0, 40);
   }
   const std::string long_address = "Routine 4f50, 3 locals\n\n " + huge + ":  b0  rtrue \n";
-  Listing l = read_listing(long_address);
+  testing::Listing l = testing::read_listing(long_address);
   ASSERT_EQ(l.pieces.size(), 1u);
   ASSERT_EQ(routine(l, 0).code.size(), 1u);
   EXPECT_TRUE(routine(l, 0).code[0].unreadable);
-  EXPECT_EQ(routine(read_listing("Routine 4f50, 99999 locals\n"), 0).locals, 0);  // as a 16-bit count
-  EXPECT_EQ(read_listing(" 58c4: S001 \"cut").strings.at(1), "cut");
+  EXPECT_EQ(routine(testing::read_listing("Routine 4f50, 99999 locals\n"), 0).locals, 0);  // as a 16-bit count
+  EXPECT_EQ(testing::read_listing(" 58c4: S001 \"cut").strings.at(1), "cut");
 }
 
 }  // namespace

@@ -41,17 +41,11 @@ struct LocalStart {
 /// caller then writes the number.
 struct Names {
   std::optional<std::string> object(uint32_t v) const { return find(objects, v); }
-  std::optional<std::string> action(uint32_t v) const { return find(actions, v); }
-  std::optional<std::string> property(uint32_t n) const { return find(properties, n); }
   std::optional<std::string> attribute(uint32_t n) const { return find(attributes, n); }
   /// Globals are keyed by their variable number, the value of a kGlobal
   /// operand of the decoded listing (txd's g00 is 0x10, gef is 0xff).
   /// A global where it is read.
   std::optional<std::string> global(uint32_t g) const { return find(globals, g); }
-  /// A global where it is assigned to.
-  std::optional<std::string> store_target(uint32_t g) const { return find(store_targets, g); }
-  /// The text of string number `s` of the listing, as txd wrote it.
-  std::optional<std::string> string(uint32_t s) const { return find(strings, s); }
   /// The routine at `address`, the unpacked address txd writes as a call's
   /// operand: rn_ADDR, and Main for the story's main routine. The sound
   /// translation fills these from the listing's routine headers (gather_names

@@ -14,6 +14,12 @@
 namespace quillmoth::names {
 namespace {
 
+std::optional<std::string> name_in(const std::map<uint32_t, std::string>& names, uint32_t n) {
+  auto it = names.find(n);
+  if (it == names.end()) return std::nullopt;
+  return it->second;
+}
+
 using testing::body;
 using testing::listing_with;
 using testing::report_with;
@@ -82,9 +88,9 @@ TEST(NamesTest, ObjectsVerbsAndTheDefinitionsFile) {
       " 4f5b:  set_attr  local0 #0c\n 4f5e:  store  local0 g1a\n 4f61:  add  local0 #01 -> g1a\n"
       " 4f65:  je  g2c #01 rtrue\n";
   const std::string expected = "remove " + *n.object(1) + ";\nremove " + *n.object(2) + ";\nlocal0." +
-                               *n.property(7) + "=local1;\ngive local0 " + *n.attribute(12) + ";\nlocal0=" +
-                               *n.global(0x2a) + ";\n" + *n.store_target(0x2a) + "=local0+01;\nif (" +
-                               *n.global(0x3c) + "==" + *n.action(1) + ")rtrue;\n";
+                               *name_in(n.properties, 7) + "=local1;\ngive local0 " + *n.attribute(12) + ";\nlocal0=" +
+                               *n.global(0x2a) + ";\n" + *name_in(n.store_targets, 0x2a) + "=local0+01;\nif (" +
+                               *n.global(0x3c) + "==" + *name_in(n.actions, 1) + ")rtrue;\n";
   EXPECT_EQ(body(translate_text(listing_with(code), report, {}, kDefinitions).output), expected);
 }
 
@@ -116,8 +122,8 @@ TEST(NamesTest, TheListingsOwnNamesInStoriesWithThe67Library) {
   const char* code =
       " 4f51:  set_attr  local0 #01\n 4f54:  get_prop  local0 #01 -> local1\n 4f58:  je  ge9 #01 rtrue\n";
   EXPECT_EQ(body(translate_text(listing_with(code, strings), report_with({"Class"}), {}, kDefinitions).output),
-            "give local0 " + *n.attribute(1) + ";\nlocal1=local0." + *n.property(1) +
-                ";\n\n\t![**_______]\n\t    " + *n.action(1) + ":rtrue;\n");
+            "give local0 " + *n.attribute(1) + ";\nlocal1=local0." + *name_in(n.properties, 1) +
+                ";\n\n\t![**_______]\n\t    " + *name_in(n.actions, 1) + ":rtrue;\n");
 }
 
 // On the corpus: the names gathered for every object, attribute, property
@@ -162,12 +168,12 @@ TEST_P(NamesCorpusTest, TheDefaultTranslationWritesTheSameNames) {
       line(strf("set_attr  local0 #%02x", v));
       expected += "give local0 " + n.attribute(v).value_or(strf("%02x", v)) + ";\n";
       line(strf("get_prop  local0 #%02x -> local1", v));
-      expected += "local1=local0." + n.property(v).value_or(strf("%d", v)) + ";\n";
+      expected += "local1=local0." + name_in(n.properties, v).value_or(strf("%d", v)) + ";\n";
       line(strf("je  ge9 #%02x rtrue", v));
-      expected += "\n\t![**_______]\n\t    " + n.action(v).value_or(strf("unkrn_%x", v)) + ":rtrue;\n";
+      expected += "\n\t![**_______]\n\t    " + name_in(n.actions, v).value_or(strf("unkrn_%x", v)) + ":rtrue;\n";
     } else {
       line(strf("je  g00 #%02x rtrue", v));
-      expected += "if (verb==" + n.action(v).value_or(strf("%02x", v)) + ")rtrue;\n";
+      expected += "if (verb==" + name_in(n.actions, v).value_or(strf("%02x", v)) + ")rtrue;\n";
     }
   }
   listing.insert(listing.find("\n[End of code") + 1, code + "\n");

@@ -5,6 +5,8 @@
 // do and from how Inform compiles the statement.
 #include <gtest/gtest.h>
 
+#include "tests/test_support.h"
+
 #include "listing/reader.h"
 #include "sound/routine.h"
 #include "tests/sound_support.h"
@@ -30,7 +32,7 @@ names::Names story() {
 std::string translate(std::string_view lines, std::string_view header, const SoundOptions& options,
                       const names::Names& names = story()) {
   const std::string text = testing::txd(lines, header);  // the listing outlives the routine read from it
-  const listing::Listing l = listing::read_listing(text);
+  const testing::Listing l = testing::read_listing(text);
   for (const auto& piece : l.pieces) {
     if (const auto* r = std::get_if<listing::Routine>(&piece)) return translate_routine(*r, names, options);
   }

@@ -27,7 +27,7 @@ names::Names story() {
 
 std::string translate(std::string_view lines, SoundOptions options = {}) {
   const std::string text = testing::txd(lines);  // the listing outlives the routines read from it
-  listing::Listing l = listing::read_listing(text);
+  testing::Listing l = testing::read_listing(text);
   for (const auto& piece : l.pieces) {
     if (const auto* r = std::get_if<listing::Routine>(&piece)) return translate_routine(*r, story(), options);
   }
@@ -453,7 +453,7 @@ TEST(RoutineTest, AWrappedLineThatCannotBeReadWithEitherLineEnd) {
       "rtrue;\n";
   const std::string texts[] = {lf, crlf};
   for (const std::string& text : texts) {
-    const listing::Listing l = listing::read_listing(text);
+    const testing::Listing l = testing::read_listing(text);
     EXPECT_EQ(translate_routine(std::get<listing::Routine>(l.pieces.at(0)), story(), {}), expected);
   }
 }
@@ -493,7 +493,7 @@ TEST(RoutineTest, ShapesWithoutEnd) {
     std::string out = translate(lines->substr(0, lines->size() - 1), o);
     std::map<uint32_t, int> seen = testing::statement_addresses(out);
     const std::string text = testing::txd(lines->substr(0, lines->size() - 1));
-    listing::Listing l = listing::read_listing(text);
+    testing::Listing l = testing::read_listing(text);
     const auto& r = std::get<listing::Routine>(l.pieces.at(0));
     std::map<uint32_t, int> expected;
     for (const auto& in : r.code) ++expected[in.address];

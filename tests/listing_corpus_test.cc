@@ -18,7 +18,7 @@ TEST_P(ListingCorpusTest, EveryInstructionLineIsOneDecodedInstruction) {
   const std::string corpus = testing::corpus_dir();
   if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
   const std::string text = testing::contents(corpus + "/" + GetParam() + "/listing.txd");
-  const listing::Listing l = listing::read_listing(text);
+  const testing::Listing l = testing::read_listing(text);
 
   std::vector<testing::InstructionLine> read;
   std::vector<std::string> unreadable;
@@ -40,7 +40,6 @@ TEST_P(ListingCorpusTest, EveryInstructionLineIsOneDecodedInstruction) {
   }
   EXPECT_TRUE(unreadable.empty()) << unreadable.size() << " unreadable, first: " << unreadable.front();
   EXPECT_GT(routines, 0u);
-  EXPECT_TRUE(l.has_end_of_code);
   EXPECT_FALSE(l.strings.empty());
   EXPECT_EQ(l.strings.begin()->first, 1u);
 }

@@ -60,7 +60,7 @@ TEST_P(SoundRoutinesCorpusTest, EveryInstructionOnceEveryBraceClosed) {
   const std::string corpus = testing::corpus_dir();
   if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
   const std::string text = testing::contents(corpus + "/" + GetParam() + "/listing.txd");
-  const listing::Listing l = listing::read_listing(text);
+  const testing::Listing l = testing::read_listing(text);
   names::Names names;
   names.strings = l.strings;
   sound::SoundOptions options;

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "driver/run.h"
+#include "listing/reader.h"
 
 namespace quillmoth::testing {
 
@@ -249,6 +250,14 @@ std::string sound_frame(const std::string& default_frame) {
     out += line + "\n";
   }
   return out;
+}
+
+Listing read_listing(std::string_view text) {
+  Listing listing;
+  listing::Reader reader(text);
+  while (auto piece = reader.next()) listing.pieces.push_back(std::move(*piece));
+  listing.strings = listing::read_strings(reader.rest());
+  return listing;
 }
 
 }  // namespace quillmoth::testing

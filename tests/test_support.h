@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "listing/model.h"
 #include "translate/translator.h"
 
 namespace quillmoth::testing {
@@ -107,5 +108,13 @@ std::vector<std::string> unbalanced_inform_routines(const std::string& output);
 /// main routine named Main with its address in the comment above it
 /// ("![Main routine 586]"), and the closing comment on one line.
 std::string sound_frame(const std::string& default_frame);
+
+/// A whole txd listing decoded: its pieces in order, every routine kept
+/// whole, and the string section by number.
+struct Listing {
+  std::vector<listing::Piece> pieces;
+  std::map<uint32_t, std::string> strings;
+};
+Listing read_listing(std::string_view text);
 
 }  // namespace quillmoth::testing
