@@ -674,15 +674,6 @@ Lifted lift(const listing::Instruction& in, int first_pop, const names::Names& n
 
 namespace {
 
-bool is_call(listing::Opcode op) {
-  switch (op) {
-    case Opcode::kCall: case Opcode::kCallVs: case Opcode::kCallVs2: case Opcode::kCall1s: case Opcode::kCall2s:
-    case Opcode::kCallVn: case Opcode::kCallVn2: case Opcode::kCall1n: case Opcode::kCall2n:
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool is_constant(const listing::Operand& o) { return o.kind == OperandKind::kSmall || o.kind == OperandKind::kLarge; }
 
@@ -695,7 +686,7 @@ void name_called_constants(std::vector<Lifted>& out, const std::vector<listing::
   if (names.packed_routines.empty()) return;
   uint32_t called_locals = 0;  // bit N: localN is called through
   for (const listing::Instruction& in : code)
-    if (is_call(in.op) && !in.operands.empty() && in.operands[0].kind == OperandKind::kLocal && in.operands[0].value < 32)
+    if (listing::is_call(in.op) && !in.operands.empty() && in.operands[0].kind == OperandKind::kLocal && in.operands[0].value < 32)
       called_locals |= 1u << in.operands[0].value;
   for (std::size_t k = 0; k < code.size(); ++k) {
     const listing::Instruction& in = code[k];
@@ -704,7 +695,7 @@ void name_called_constants(std::vector<Lifted>& out, const std::vector<listing::
                         in.operands[0].kind == OperandKind::kLocal && in.operands[0].value < 32 &&
                         (called_locals >> in.operands[0].value & 1u) != 0 && is_constant(in.operands[1]);
     const bool pushed = in.op == Opcode::kPush && in.operands.size() == 1 && is_constant(in.operands[0]) &&
-                        k + 1 < code.size() && is_call(code[k + 1].op) && !code[k + 1].operands.empty() &&
+                        k + 1 < code.size() && listing::is_call(code[k + 1].op) && !code[k + 1].operands.empty() &&
                         code[k + 1].operands[0].kind == OperandKind::kStack;
     if (!stored && !pushed) continue;
     const listing::Operand& c = in.operands[stored ? 1 : 0];

@@ -164,4 +164,14 @@ const OpcodeFacts& opcode_facts(Opcode op) {
   return n == 0 || n > std::size(kOpcodes) ? kUnknown : kOpcodes[n - 1];
 }
 
+bool is_call(Opcode op) {
+  switch (op) {
+    case Opcode::kCall: case Opcode::kCallVs: case Opcode::kCallVs2: case Opcode::kCall1s: case Opcode::kCall2s:
+    case Opcode::kCallVn: case Opcode::kCallVn2: case Opcode::kCall1n: case Opcode::kCall2n:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace quillmoth::listing

@@ -54,4 +54,7 @@ const OpcodeFacts& opcode_facts(std::string_view name);
 /// The facts of `op`.
 const OpcodeFacts& opcode_facts(Opcode op);
 
+/// Whether `op` calls a routine (its first operand).
+bool is_call(Opcode op);
+
 }  // namespace quillmoth::listing

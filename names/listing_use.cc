@@ -33,15 +33,6 @@ bool names_property(Opcode op) {
   return op == Opcode::kGetProp || op == Opcode::kGetPropAddr || op == Opcode::kPutProp || op == Opcode::kGetNextProp;
 }
 
-bool is_call(Opcode op) {
-  switch (op) {
-    case Opcode::kCall: case Opcode::kCallVs: case Opcode::kCallVs2: case Opcode::kCall1s: case Opcode::kCall2s:
-    case Opcode::kCallVn: case Opcode::kCallVn2: case Opcode::kCall1n: case Opcode::kCall2n:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // What one decoded instruction refers to; `globals` by variable number.
 void note(ListingUse& use, std::bitset<0x110>& globals, const listing::Instruction& in) {
@@ -50,7 +41,7 @@ void note(ListingUse& use, std::bitset<0x110>& globals, const listing::Instructi
   if (in.store && in.store->kind == OperandKind::kGlobal) globals.set(in.store->value);
   if (in.operands.empty()) return;
   const listing::Operand& first = in.operands[0];
-  const bool direct = is_call(in.op) && first.kind == OperandKind::kAddress && first.value_known;
+  const bool direct = listing::is_call(in.op) && first.kind == OperandKind::kAddress && first.value_known;
   if (direct) {
     use.called.insert(first.value);
     const int passed = static_cast<int>(in.operands.size()) - 1;
