@@ -307,10 +307,26 @@ struct Follower {
 
   // Whether computing `e` (the value of m, with what is folded into it) where
   // u takes it, instead of where m is, changes nothing in between.
+  // Whether the value of k, an instruction between the maker of a value and
+  // u, its user, goes into the statement u's value goes into. The stack
+  // hands values on last in, first out: what k pushes there is taken again
+  // by u or by an instruction between, so k's value goes into that statement
+  // exactly when the walk from k through the users it is folded into
+  // reaches u. Walking no further than u keeps the test short in a long
+  // chain of values, each taken by the next.
+  bool joins(int k, int u) const {
+    for (int guard = 0; k >= 0 && guard <= makers; ++guard) {
+      if (k == u) return true;
+      if (!folded(k) || maker[k].user < 0) return false;
+      k = maker[k].user;
+      if (!code[k].pushes) return k == u;
+    }
+    return false;
+  }
+
   bool movable(int m, int u, const Effects& e, int skip = -1) const {
-    int ru = root(u);
     return between(m, u, [&](int k) {
-      if (k == skip || (k != u && root(k) == ru)) return true;  // the increment, or part of the same expression
+      if (k == skip || (k != u && joins(k, u))) return true;  // the increment, or part of the same expression
       return !lift::conflict(e, code[k].effects);
     });
   }

@@ -199,25 +199,47 @@ TEST(HostileTest, ManyBranchesAndTargets) {
 // enough that such growth would take minutes; the bound is generous.
 TEST(HostileTest, WorkGrowsLinearlyWithTheInput) {
   constexpr auto kBound = std::chrono::seconds(60);
-  struct Big { const char* name; std::string code; std::size_t most_output; };
+  struct Big {
+    const char* name;
+    std::string listing;
+    std::size_t most_output;
+    TranslateOptions options = {};
+    int status = 0;
+  };
+  TranslateOptions sound;
+  sound.option_sound = 1;
   std::string nested, chain = " 4f51:  add  local0 #01 -> sp\n", headers;
   const int n = 100000;
   for (int i = 0; i < n; ++i) nested += strf(" %x:  jz  local0 ~%x\n", 0x10000 + 4 * i, 0xf0000 - 4 * i);
   for (int i = 0; i < 3 * n; ++i) chain += " 4f55:  add  sp #01 -> sp\n";
   chain += " 4f59:  store  local1 sp\n";
   for (int i = 0; i < n; ++i) headers += strf(" %x:  b0  Routine\n", 0x10000 + i);
+  // Each value of a chain is taken by the next instruction, or by the one
+  // after an assignment in between.
+  const std::string stack_chain =
+      " 4f51:  push  #01\n" + repeat(" 4f55:  add  sp #01 -> sp\n", n) + " 4f59:  print_num  sp\n";
+  const std::string stack_chain_with_stores =
+      " 4f51:  push  local0\n" + repeat(" 4f55:  add  sp #01 -> sp\n 4f59:  store  local1 #05\n", n) +
+      " 4f5d:  print_num  sp\n";
+  const std::string last_line_words = "Routine 4f50, 0 locals\n\n" + repeat("w ", 20 * n);
   const Big cases[] = {
       // Indentation stops growing at 100 levels: each line holds at most 100
       // pieces, and so does each closing line at the routine's end.
-      {"100000 nested blocks", nested, static_cast<std::size_t>(n) * 2 * 250},
-      {"300000 stacked expressions", chain, static_cast<std::size_t>(n) * 3 * 10},
-      {"100000 words taken for routine headers", headers, static_cast<std::size_t>(n) * 100},
+      {"100000 nested blocks", listing_with(nested), static_cast<std::size_t>(n) * 2 * 250},
+      {"300000 stacked expressions", listing_with(chain), static_cast<std::size_t>(n) * 3 * 10},
+      {"100000 words taken for routine headers", listing_with(headers), static_cast<std::size_t>(n) * 100},
+      {"a stack chain of 100000 values, -s", listing_with(stack_chain), static_cast<std::size_t>(n) * 30,
+       sound},
+      {"a stack chain of 100000 values with assignments between, -s", listing_with(stack_chain_with_stores),
+       static_cast<std::size_t>(n) * 60, sound},
+      // Without a line end the listing has no string section either.
+      {"2000000 words on a last line without a line end", last_line_words, 1000, {}, 3},
   };
   for (const Big& big : cases) {
     const auto start = std::chrono::steady_clock::now();
-    auto t = translate_text(listing_with(big.code), report_with());
+    auto t = translate_text(big.listing, report_with(), big.options);
     EXPECT_LT(std::chrono::steady_clock::now() - start, kBound) << big.name;
-    EXPECT_EQ(t.status, 0) << big.name;
+    EXPECT_EQ(t.status, big.status) << big.name;
     EXPECT_LT(t.output.size(), big.most_output) << big.name;
   }
 }
