@@ -59,7 +59,9 @@ std::string lower(std::string_view s) {
 bool all_of(std::string_view s, bool (*f)(char)) { return !s.empty() && std::all_of(s.begin(), s.end(), f); }
 
 bool is_made(std::string_view l) {
-  if (l.starts_with("rn_")) return true;
+  if (l.starts_with("rn_") && (all_of(l.substr(3), is_hex) ||
+                               (l.starts_with("rn_orphan") && all_of(l.substr(9), is_digit))))
+    return true;
   if (l.starts_with("local") && all_of(l.substr(5), is_digit)) return true;
   if (l.size() == 3 && l[0] == 'g' && all_of(l.substr(1), is_hex)) return true;
   if (l.size() >= 4 && l.size() <= 9 && l[0] == 'z' && all_of(l.substr(1), is_hex)) return true;
@@ -100,11 +102,31 @@ bool IdentifierSet::taken(std::string_view name, Place place) const {
 
 void IdentifierSet::claim(std::string_view name) { names_.insert(lower(name)); }
 
+namespace {
+// `name` with the suffix of number n, cut so that the whole stays within 32
+// characters. Every numbered form of rn, attribute and property would be a
+// name the translation writes for something else (rn_2 a routine's,
+// attribute_2 a numbering's filler), so theirs take a second underscore:
+// rn__2. No other name has a numbered form of that kind.
+std::string numbered(std::string_view name, int n) {
+  std::string suffix = "_" + std::to_string(n);
+  auto cut = [&] { return std::string(name.substr(0, std::min(name.size(), kIdentifierLength - suffix.size()))); };
+  if (is_made(lower(cut() + suffix))) suffix.insert(0, "_");
+  return cut() + suffix;
+}
+}  // namespace
+
 std::string IdentifierSet::claim_unique(std::string_view name, Place place) {
   std::string candidate(name);
-  for (int n = 2; taken(candidate, place); ++n) {
-    const std::string suffix = "_" + std::to_string(n);
-    candidate = std::string(name.substr(0, std::min(name.size(), kIdentifierLength - suffix.size()))) + suffix;
+  if (taken(candidate, place)) {
+    // A numbered form once taken stays taken: the search goes on from where
+    // the last one for this name ended, so that many things of one name do
+    // not each try every number before theirs. A numbered form is never a
+    // word that only one place reserves, so the place does not matter here.
+    int& n = next_number_[lower(name)];
+    for (n = std::max(n, 2); taken(candidate = numbered(name, n), place); ++n) {
+    }
+    ++n;
   }
   claim(candidate);
   return candidate;
