@@ -93,12 +93,13 @@ void gather_story_facts(StoryFacts& facts, FactSources& io) {
   io.listing.seek(0);
 
   // Each object's head is searched from the previous one's, so that the head
-  // of object 12 is never taken for that of object 2.
+  // of object 12 is never taken for that of object 2. After a head that is
+  // missing, so is every later one: a search from nowhere finds nothing.
   const int count = facts.maximum_objects_in_game;
   facts.objectpos.assign(static_cast<std::size_t>(count > 999 ? count + 1 : 1000), 0);
   long p = io.scan.find_string_in_file(0, io.report, "**** Objects ****", 1);
   for (int n = 1; n <= count; ++n) {
-    p = io.scan.find_string_in_file(p, io.report, strf("%d. Attr", n), 1);
+    if (p >= 0) p = io.scan.find_string_in_file(p, io.report, strf("%d. Attr", n), 1);
     facts.objectpos[static_cast<std::size_t>(n)] = static_cast<int32_t>(p);
   }
 
