@@ -239,6 +239,10 @@ TEST(HostileTest, WorkGrowsLinearlyWithTheInput) {
        static_cast<std::size_t>(n) * 60, sound},
       // Without a line end the listing has no string section either.
       {"2000000 words on a last line without a line end", last_line_words, 1000, {}, 3},
+      // The numbers below it keep their places with objects of no name.
+      {"one object numbered 65535, -s", listing_with(" 4f51:  rtrue\n"), 65535 * 60, sound, 0,
+       "Object count = 1\n**** Objects ****\n 65535. Attributes: None\n Description: \"far\"\n",
+       "\nObject \"\";  ! declared only to keep the story's numbering\nObject obj_65535 \"far\";\n"},
       {"65535 objects of one name, -s", listing_with(" 4f51:  rtrue\n"), 65535 * 30, sound, 0, doors,
        "\nObject door_65534 \"door\";\nObject door_65535 \"door\";\n"},
   };
