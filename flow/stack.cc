@@ -251,17 +251,6 @@ struct Follower {
 
   bool folded(int m) const { return !maker[m].kept; }
 
-  // The instruction whose statement a maker's value ends up in.
-  int root(int m) const {
-    int guard = 0;
-    while (m >= 0 && folded(m) && maker[m].user >= 0 && guard++ < makers) {
-      int u = maker[m].user;
-      if (!code[u].pushes) return u;
-      m = u;
-    }
-    return m;
-  }
-
   Effects effects_of(int m) const {
     if (is_instruction(m)) return code[m].effects;
     // A node's condition: the effects of its tests.
@@ -305,15 +294,14 @@ struct Follower {
     return straight && nm.next == bu && preds.size() == 1 && preds[0] == bm;
   }
 
-  // Whether computing `e` (the value of m, with what is folded into it) where
-  // u takes it, instead of where m is, changes nothing in between.
   // Whether the value of k, an instruction between the maker of a value and
-  // u, its user, goes into the statement u's value goes into. The stack
+  // u, its user, ends up in the statement u's value ends up in. The stack
   // hands values on last in, first out: what k pushes there is taken again
-  // by u or by an instruction between, so k's value goes into that statement
-  // exactly when the walk from k through the users it is folded into
-  // reaches u. Walking no further than u keeps the test short in a long
-  // chain of values, each taken by the next.
+  // by u or by an instruction between, so k's value ends up in that
+  // statement exactly when the walk from k through the users it is folded
+  // into reaches u (a walk that stops first stops at a statement before u,
+  // and u's statement is u or one after it). Walking no further than u keeps
+  // the test short in a long chain of values, each taken by the next.
   bool joins(int k, int u) const {
     for (int guard = 0; k >= 0 && guard <= makers; ++guard) {
       if (k == u) return true;
@@ -324,6 +312,8 @@ struct Follower {
     return false;
   }
 
+  // Whether computing `e` (the value of m, with what is folded into it) where
+  // u takes it, instead of where m is, changes nothing in between.
   bool movable(int m, int u, const Effects& e, int skip = -1) const {
     return between(m, u, [&](int k) {
       if (k == skip || (k != u && joins(k, u))) return true;  // the increment, or part of the same expression

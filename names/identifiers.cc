@@ -64,6 +64,7 @@ std::string lower(std::string_view s) {
 bool all_of(std::string_view s, bool (*f)(char)) { return !s.empty() && std::all_of(s.begin(), s.end(), f); }
 
 bool is_made(std::string_view l) {
+  // rn_ADDR names a routine, rn_orphanN an orphan fragment; rn_pebble is free.
   if (l.starts_with("rn_") && (all_of(l.substr(3), is_hex) ||
                                (l.starts_with("rn_orphan") && all_of(l.substr(9), is_digit))))
     return true;
