@@ -33,6 +33,14 @@ class NewFile {
   std::string written_;  // the new file; empty when the target is written directly
   std::FILE* file_ = nullptr;
   bool committed_ = false;
+  int slot_ = -1;        // where the signal handler finds written_, -1 for nowhere
 };
+
+/// Makes SIGTERM, SIGINT and SIGHUP remove every new file not yet committed
+/// (the output's, the template's, the patched copy's) and end the program
+/// with status 128 + the signal's number, so that those endings too leave an
+/// existing file as it was and nothing beside it. For the program's main:
+/// the handlers stay for the rest of the process.
+void remove_new_files_on_signals();
 
 }  // namespace quillmoth

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
+#include <thread>
 
 #include "tests/test_support.h"
 
@@ -105,6 +110,73 @@ TEST_F(NewFileTest, AFolderThatIsMissingGivesNoFile) {
   NewFile created(dir + "/missing/out.txt");
   EXPECT_EQ(created.take(), nullptr);
   EXPECT_TRUE(created.commit()) << "nothing to move";
+}
+
+// The status a child process ended with: its exit status, or -1 when a
+// signal ended it.
+int exit_status(pid_t child) {
+  int raw = 0;
+  if (waitpid(child, &raw, 0) != child) return -2;
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+TEST_F(NewFileTest, ASignalRemovesTheNewFilesNotYetCommitted) {
+  // In a child process: a file replaced and committed, a second one (a
+  // template or a patched copy) still being written when the signal comes.
+  const std::string copy = dir + "/copy.z5";
+  for (int signal_number : kSignals) {
+    write(name, "old");
+    write(copy, "old copy");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      remove_new_files_on_signals();
+      auto first = std::make_unique<NewFile>(name);
+      std::FILE* f = first->take();
+      if (f == nullptr || std::fputs("new", f) < 0 || std::fclose(f) != 0 || !first->commit()) _exit(1);
+      NewFile second(copy);
+      if (second.take() == nullptr) _exit(1);
+      first.reset();  // its end leaves the second one known to the handler
+      std::raise(signal_number);
+      _exit(2);
+    }
+    EXPECT_EQ(exit_status(child), 128 + signal_number) << signal_number;
+    EXPECT_EQ(names(), (std::set<std::string>{"copy.z5", "out.txt"})) << signal_number;
+    EXPECT_EQ(testing::contents(name), "new") << signal_number;
+    EXPECT_EQ(testing::contents(copy), "old copy") << signal_number;
+  }
+}
+
+TEST_F(NewFileTest, ASignalEndsTheProgramWithoutItsNewFile) {
+  // The program creates the output's new file, then opens the report: a
+  // named pipe without a writer keeps it waiting there for the signal.
+  const std::string listing = dir + "/listing.txd", report = dir + "/zinfoobj";
+  write(listing, testing::listing_with(" 4f51:  b0  rtrue \n"));
+  ASSERT_EQ(mkfifo(report.c_str(), 0600), 0);
+  for (int signal_number : kSignals) {
+    write(name, "old");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(1);
+      execl(QUILLMOTH_BINARY, QUILLMOTH_BINARY, "-o", "-I", report.c_str(), listing.c_str(), name.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(1);
+    }
+    // A minute is far more than the program takes to get there.
+    bool waiting = false;
+    for (int i = 0; i < 6000 && !waiting; ++i) {
+      waiting = names().size() == 4;
+      if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(waiting) << "no new file beside the output";
+    kill(child, signal_number);
+    EXPECT_EQ(exit_status(child), 128 + signal_number) << signal_number;
+    EXPECT_EQ(names(), (std::set<std::string>{"listing.txd", "out.txt", "zinfoobj"})) << signal_number;
+    EXPECT_EQ(testing::contents(name), "old") << signal_number;
+  }
 }
 
 }  // namespace

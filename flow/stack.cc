@@ -252,17 +252,6 @@ struct Follower {
 
   bool folded(int m) const { return !maker[m].kept; }
 
-  // The instruction whose statement a maker's value ends up in.
-  int root(int m) const {
-    int guard = 0;
-    while (m >= 0 && folded(m) && maker[m].user >= 0 && guard++ < makers) {
-      int u = maker[m].user;
-      if (!code[u].pushes) return u;
-      m = u;
-    }
-    return m;
-  }
-
   Effects effects_of(int m) const {
     if (is_instruction(m)) return code[m].effects;
     // A node's condition: the effects of its tests.
@@ -315,15 +304,32 @@ struct Follower {
     return e.reads != 0 || e.global_reads.any();
   }
 
+  // Whether the value of k, an instruction between the maker of a value and
+  // u, its user, ends up in the statement u's value ends up in. The stack
+  // hands values on last in, first out: what k pushes there is taken again
+  // by u or by an instruction between, so k's value ends up in that
+  // statement exactly when the walk from k through the users it is folded
+  // into reaches u (a walk that stops first stops at a statement before u,
+  // and u's statement is u or one after it). Walking no further than u keeps
+  // the test short in a long chain of values, each taken by the next.
+  bool joins(int k, int u) const {
+    for (int guard = 0; k >= 0 && guard <= makers; ++guard) {
+      if (k == u) return true;
+      if (!folded(k) || maker[k].user < 0) return false;
+      k = maker[k].user;
+      if (!code[k].pushes) return k == u;
+    }
+    return false;
+  }
+
   // Whether computing `e` (the value of m, with what is folded into it) where
   // u takes it, instead of where m is, changes nothing in between. The other
   // parts of the same expression are worked out in the order they run here,
   // except before a variable read in place, which they may change.
   bool movable(int m, int u, const Effects& e, int skip = -1) const {
-    int ru = root(u);
     const bool late = read_in_place(m);
     return between(m, u, [&](int k) {
-      if (k == skip || (!late && k != u && root(k) == ru)) return true;  // the increment, or part of the same expression
+      if (k == skip || (!late && k != u && joins(k, u))) return true;  // the increment, or part of the same expression
       return !lift::conflict(e, code[k].effects);
     });
   }

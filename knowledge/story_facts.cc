@@ -42,7 +42,7 @@ void word_after(FactSources& io, Stream& stream, std::string_view label, std::st
 void putdefault(StoryFacts& facts, FactSources& io) {
   std::string word;
   word_after(io, io.report, "Object count = ", word);
-  facts.maximum_objects_in_game = static_cast<int16_t>(decimal_value(word));
+  facts.maximum_objects_in_game = static_cast<uint16_t>(decimal_value(word));
   io.out.printf("![Maximum Objects:%d]\n\n", facts.maximum_objects_in_game);
 
   // A listing without a string line is code to its end: a story with no
@@ -93,12 +93,13 @@ void gather_story_facts(StoryFacts& facts, FactSources& io) {
   io.listing.seek(0);
 
   // Each object's head is searched from the previous one's, so that the head
-  // of object 12 is never taken for that of object 2.
-  int16_t count = facts.maximum_objects_in_game;
+  // of object 12 is never taken for that of object 2. After a head that is
+  // missing, so is every later one: a search from nowhere finds nothing.
+  const int count = facts.maximum_objects_in_game;
   facts.objectpos.assign(static_cast<std::size_t>(count > 999 ? count + 1 : 1000), 0);
   long p = io.scan.find_string_in_file(0, io.report, "**** Objects ****", 1);
   for (int n = 1; n <= count; ++n) {
-    p = io.scan.find_string_in_file(p, io.report, strf("%d. Attr", n), 1);
+    if (p >= 0) p = io.scan.find_string_in_file(p, io.report, strf("%d. Attr", n), 1);
     facts.objectpos[static_cast<std::size_t>(n)] = static_cast<int32_t>(p);
   }
 

@@ -13,9 +13,10 @@ namespace quillmoth {
 /// Facts about the story gathered once before the translation and only read
 /// afterwards. Positions are byte offsets; negative means "not found".
 struct StoryFacts {
-  /// The object count of the Infodump report (16-bit, as the report's word
-  /// read as a decimal number).
-  int16_t maximum_objects_in_game = 0;
+  /// The object count of the Infodump report: the report's word read as a
+  /// decimal number, kept to 16 bits unsigned, as a story counts its objects
+  /// (from version 4 on up to 65535).
+  uint16_t maximum_objects_in_game = 0;
   /// Listing position a few bytes before the first string line, or the
   /// listing's length when it has none; the walker runs below it and the
   /// word reader's guard watches it.

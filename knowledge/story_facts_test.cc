@@ -146,6 +146,25 @@ TEST_F(FactsTest, EachObjectHeadIsSearchedFromThePreviousOne) {
   EXPECT_EQ(facts.object_head(13), -1);
 }
 
+TEST(FactsCountTest, ObjectCountsAreSixteenBitsUnsigned) {
+  // From version 4 on a story can have up to 65535 objects.
+  struct Case { const char* word; uint16_t count; };
+  const Case cases[] = {{"32767", 32767}, {"32768", 32768}, {"40000", 40000}, {"65535", 65535},
+                        {"65536", 0}, {"70000", 4464}};
+  for (const Case& c : cases) {
+    Output out;
+    Scanner scan(out);
+    std::ostringstream console;
+    Stream listing(""), report(std::string("Object count = ") + c.word + "\n");
+    FactSources io{scan, listing, report, out, console};
+    StoryFacts facts;
+    gather_story_facts(facts, io);
+    EXPECT_EQ(facts.maximum_objects_in_game, c.count) << c.word;
+    EXPECT_EQ(out.text(), "![Maximum Objects:" + std::to_string(c.count) + "]\n\n") << c.word;
+    EXPECT_EQ(facts.objectpos.size(), std::max<std::size_t>(c.count + 1u, 1000u)) << c.word;
+  }
+}
+
 TEST(UnderscoreTest, DescriptionsBecomeNames) {
   struct Case { const char* description; const char* name; };
   const Case cases[] = {

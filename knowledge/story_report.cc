@@ -1,5 +1,6 @@
 #include "knowledge/story_report.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quillmoth {
@@ -15,16 +16,17 @@ std::string_view trim(std::string_view s) {
 }
 
 // The decimal number at the start of `s` (after blanks), advancing past it;
-// nothing when no digit stands there. Numbers are kept below 2^31.
+// nothing when no digit stands there. A number beyond 32 bits is taken as
+// the largest, 4294967295.
 std::optional<uint32_t> number(std::string_view& s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   if (s.empty() || !is_digit(s.front())) return std::nullopt;
-  uint32_t v = 0;
+  uint64_t v = 0;
   while (!s.empty() && is_digit(s.front())) {
-    if (v < 0x10000000u) v = v * 10 + static_cast<uint32_t>(s.front() - '0');
+    v = std::min<uint64_t>(v * 10 + static_cast<uint64_t>(s.front() - '0'), UINT32_MAX);
     s.remove_prefix(1);
   }
-  return v;
+  return static_cast<uint32_t>(v);
 }
 
 // The number after `label` in `line`, when the line holds the label.
@@ -81,6 +83,8 @@ void add_words(std::vector<uint16_t>& words, std::string_view bytes) {
 }
 
 }  // namespace
+
+uint32_t StoryReport::object_limit() const { return version >= 1 && version <= 3 ? 255 : 65535; }
 
 bool StoryReport::inform_classes() const {
   static const std::array<const char*, 4> kClasses = {"Class", "Object", "Routine", "String"};
@@ -140,6 +144,17 @@ StoryReport read_story_report(std::string_view report) {
       }
     }
   }
+  // Kept, such numbers would cost the translation work and text for every
+  // number below them. The header comes first, but the version is known only
+  // at the end.
+  std::vector<ReportObject> kept;
+  for (ReportObject& o : r.objects) {
+    if (o.number <= r.object_limit())
+      kept.push_back(std::move(o));
+    else
+      r.left_out.push_back(o.number);
+  }
+  r.objects = std::move(kept);
   return r;
 }
 

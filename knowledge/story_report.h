@@ -40,8 +40,16 @@ struct StoryReport {
   /// "Action table entries = N" of the verb action routines, when the report
   /// has them.
   std::optional<uint32_t> action_entries;
-  /// The objects of the "**** Objects ****" section, in the report's order.
+  /// The objects of the "**** Objects ****" section, in the report's order,
+  /// those numbered above object_limit() left out.
   std::vector<ReportObject> objects;
+  /// The numbers of the objects left out, in the report's order: no story
+  /// has them, so the report is broken there.
+  std::vector<uint32_t> left_out;
+
+  /// The highest object number a story of the report's version can have:
+  /// 255 in versions 1 to 3, else (also without a header) 65535.
+  uint32_t object_limit() const;
 
   /// Objects 1 to 4 are the four class objects the Inform 6 compiler makes
   /// in every story it compiles: "Class", "Object", "Routine" and "String".

@@ -113,5 +113,31 @@ TEST(StoryReportTest, AReportWithoutHeaderOrClassObjectsAndWithLinesEndingInCrLf
   EXPECT_TRUE(read_story_report("").objects.empty());
 }
 
+TEST(StoryReportTest, ObjectsAboveWhatAStoryCanHaveAreLeftOut) {
+  struct Case {
+    const char* name;
+    const char* version_line;
+    std::vector<uint32_t> kept;
+    std::vector<uint32_t> left_out;
+  };
+  const Case kCases[] = {
+      {"no header", "", {1, 255, 256, 65535}, {65536, 20000000, 4294967295u, 4294967295u}},
+      {"version 3", "Z-code version:           3\n", {1, 255}, {256, 65535, 65536, 20000000, 4294967295u, 4294967295u}},
+      {"version 4", "Z-code version:           4\n", {1, 255, 256, 65535}, {65536, 20000000, 4294967295u, 4294967295u}},
+  };
+  for (const Case& c : kCases) {
+    std::string report = std::string(c.version_line) + "    **** Objects ****\n";
+    // The last number is beyond 32 bits.
+    for (const char* n : {"1", "255", "256", "65535", "65536", "20000000", "4294967295", "99999999999"})
+      report += "  " + std::string(n) + ". Attributes: None\n         Description: \"thing " + n + "\"\n";
+    const StoryReport r = read_story_report(report);
+    std::vector<uint32_t> kept;
+    for (const ReportObject& o : r.objects) kept.push_back(o.number);
+    EXPECT_EQ(kept, c.kept) << c.name;
+    EXPECT_EQ(r.left_out, c.left_out) << c.name;
+    EXPECT_EQ(r.objects.back().description, "thing " + std::to_string(c.kept.back())) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace quillmoth

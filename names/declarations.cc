@@ -149,9 +149,12 @@ std::string objects(const DeclarationSources& from, bool inform6) {
   uint32_t expected = inform6 ? kClassObjects + 1 : 1;
   for (const ReportObject& o : from.report.objects) {
     if (inform6 && o.number <= kClassObjects) continue;
-    for (; expected < o.number; ++expected)
-      s += "Object " + from.names.object(expected).value_or("obj_" + decimal_text(expected)) + " \"\";" +
-           kKeepsNumbering;
+    // A number the report leaves out: an object that needs no name (Inform
+    // numbers it all the same), unless the story's names give it one.
+    for (; expected < o.number; ++expected) {
+      const auto name = from.names.object(expected);
+      s += "Object " + (name ? *name + " " : std::string()) + "\"\";" + kKeepsNumbering;
+    }
     expected = o.number + 1;
     const std::string name = from.names.object(o.number).value_or("obj_" + decimal_text(o.number));
     s += "Object " + name + " \"" + inform_string(o.description) + "\"";

@@ -101,7 +101,7 @@ TEST(DeclarationsTest, AStoryInformDidNotMake) {
             "! Inform makes its class objects Class, Object, Routine and String objects 1 to 4 of every\n"
             "! story: the story's objects are numbered 4 higher here.\n"
             "Object forest \"forest\";\n"
-            "Object obj_2 \"\";  ! declared only to keep the story's numbering\n"
+            "Object \"\";  ! declared only to keep the story's numbering\n"
             "Object temple \"Temple\" forest;\n"
             "Object altar \"altar\" forest;\n"
             "! Inform makes each object the last child of its parent: the children of 1 of these objects (the "
@@ -138,6 +138,31 @@ TEST(DeclarationsTest, ObjectsStartWithTheirAttributes) {
   EXPECT_NE(d.find("Object lamp \"lamp\" has attribute_0;  ! in crate (object 3) in the story"), std::string::npos)
       << d;
   EXPECT_NE(d.find("Object crate \"crate\";\n"), std::string::npos) << d;
+}
+
+TEST(DeclarationsTest, NumbersTheReportLeavesOutKeepTheirPlaces) {
+  // Objects with no name keep the places of numbers the report leaves out;
+  // one that is an object's parent keeps a name.
+  Story story;
+  story.report = StoryReport{};
+  story.report.serial = "250103";
+  story.report.objects = {object(1, "forest"), object(3, "Temple", 2), object(6, "altar", 1)};
+  story.gathered = Names{};
+  story.gathered.objects = {{1, "forest"}, {3, "temple"}, {6, "altar"}};
+  story.use = ListingUse{};
+  story.use.main_routine = 0x5fc;
+  EXPECT_EQ(story.declarations_of(),
+            "![Declarations: the story's numbers under the names the routines use]\n\n"
+            "! The report gives no Z-machine version: Inform compiles version 5.\n"
+            "Serial \"250103\";\n\n"
+            "! Inform makes its class objects Class, Object, Routine and String objects 1 to 4 of every\n"
+            "! story: the story's objects are numbered 4 higher here.\n"
+            "Object forest \"forest\";\n"
+            "Object obj_2 \"\";  ! declared only to keep the story's numbering\n"
+            "Object temple \"Temple\" obj_2;\n"
+            "Object \"\";  ! declared only to keep the story's numbering\n"
+            "Object \"\";  ! declared only to keep the story's numbering\n"
+            "Object altar \"altar\" forest;\n");
 }
 
 TEST(DeclarationsTest, TheCompilersSwitchesAndStrings) {

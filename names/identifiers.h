@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,15 +26,16 @@ enum class Place {
 /// at `place`: a word of Inform's directives and operators, a constant,
 /// global, property, class or routine the compiler makes itself, a word of
 /// its statements (not a problem for attributes and properties), or a name
-/// the translation writes for something else (rn_... for routines, localN,
-/// zADDR labels, gXX for unnamed globals, and the attribute_N and
-/// property_N that keep a numbering).
+/// the translation writes for something else (rn_ADDR and rn_orphanN for
+/// routines, localN, zADDR labels, gXX for unnamed globals, and the
+/// attribute_N and property_N that keep a numbering).
 bool is_reserved(std::string_view name, Place place = Place::kValue);
 
 /// Whether `name` (compared without case) has the form of a name the
 /// translation writes for something else than a story's named number:
-/// rn_... for routines, localN, zADDR labels, gXX for unnamed globals, and
-/// the attribute_N and property_N that keep a numbering.
+/// rn_ADDR (hex digits) and rn_orphanN for routines, localN, zADDR labels,
+/// gXX for unnamed globals, and the attribute_N and property_N that keep a
+/// numbering.
 bool is_made_name(std::string_view name);
 
 /// Whether `name` is an Inform identifier as it stands: letters, digits and
@@ -53,11 +55,18 @@ class IdentifierSet {
   bool taken(std::string_view name, Place place = Place::kValue) const;
   void claim(std::string_view name);
   /// `name` when it is free, else the first free of name_2, name_3, ...
-  /// (cut so that the whole stays within 32 characters); claimed.
+  /// (cut so that the whole stays within 32 characters; rn__2, attribute__2
+  /// and property__2 for rn, attribute and property, whose name_2 forms the
+  /// translation makes); claimed. Never a name the translation makes for
+  /// something else, and found in at most as many tries as there are
+  /// claimed and reserved names.
   std::string claim_unique(std::string_view name, Place place = Place::kValue);
 
  private:
   std::set<std::string> names_;  ///< in lower case
+  /// By name in lower case: the number its next numbered form is tried
+  /// from.
+  std::map<std::string, int> next_number_;
 };
 
 }  // namespace quillmoth::names

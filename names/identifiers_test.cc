@@ -19,7 +19,8 @@ TEST(IdentifiersTest, ReservedWords) {
       {"gef", true},          {"z4f51", true},         {"attribute_7", true},  {"property_12", true},
       {"brass_lantern", false}, {"localx", false},     {"g1", false},          {"g1ax", false},
       {"zed", false},         {"zebra", false},        {"attribute_", false},  {"lamp", false},
-      {"mains", false},       {"boxes", false},
+      {"mains", false},       {"boxes", false},        {"rn_pebble", false},   {"RN_X", false},
+      {"rn_", false},         {"rn__2", false},        {"rn_orphan", false},   {"RN_4F50", true},
   };
   for (const Case& c : kCases) EXPECT_EQ(is_reserved(c.name), c.reserved) << c.name;
 
@@ -34,7 +35,8 @@ TEST(IdentifiersTest, ReservedWords) {
 
   for (const char* name : {"rn_4f50", "Local3", "g1a", "z4f51", "attribute_7", "property_12"})
     EXPECT_TRUE(is_made_name(name)) << name;
-  for (const char* name : {"self", "box", "lamp", "rn", "local"}) EXPECT_FALSE(is_made_name(name)) << name;
+  for (const char* name : {"self", "box", "lamp", "rn", "local", "rn_pebble", "rn_orphan_2", "attribute__2"})
+    EXPECT_FALSE(is_made_name(name)) << name;
 }
 
 TEST(IdentifiersTest, IdentifierForms) {
@@ -79,6 +81,45 @@ TEST(IdentifiersTest, SuffixesMakeNamesUniqueWithoutCase) {
   EXPECT_EQ(set.claim_unique(long_name), long_name);
   EXPECT_EQ(set.claim_unique(long_name), std::string(30, 'x') + "_2");
   EXPECT_EQ(set.claim_unique(long_name), std::string(30, 'x') + "_3");
+}
+
+TEST(IdentifiersTest, ANumberedFormIsNeverANameTheTranslationMakes) {
+  // rn_2, attribute_2 and property_2 would be a routine's name and fillers
+  // of a numbering; every numbered form of these three is one.
+  IdentifierSet set;
+  struct Case {
+    const char* name;
+    Place place;
+    const char* claimed;
+  };
+  const Case kCases[] = {
+      {"rn_pebble", Place::kValue, "rn_pebble"},
+      {"rn_pebble", Place::kValue, "rn_pebble_2"},
+      {"rn_x", Place::kAttributeOrProperty, "rn_x"},
+      {"rn_4f50", Place::kValue, "rn_4f50_2"},
+      {"rn_orphan1", Place::kValue, "rn_orphan1_2"},
+      {"RN", Place::kValue, "RN"},
+      {"rn", Place::kValue, "rn__2"},
+      {"rn", Place::kAttributeOrProperty, "rn__3"},
+      {"attribute", Place::kAttributeOrProperty, "attribute__2"},
+      {"Property", Place::kAttributeOrProperty, "Property__2"},
+      {"local7", Place::kValue, "local7_2"},
+      {"g1a", Place::kValue, "g1a_2"},
+      {"z4f51", Place::kValue, "z4f51_2"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(set.claim_unique(c.name, c.place), c.claimed) << c.name;
+}
+
+TEST(IdentifiersTest, NumbersAreNotTriedAgainForARepeatedName) {
+  // The next number is taken up where the last claim of the name found
+  // one; a numbered form claimed in between is passed over.
+  IdentifierSet set;
+  EXPECT_EQ(set.claim_unique("door"), "door");
+  EXPECT_EQ(set.claim_unique("door"), "door_2");
+  set.claim("door_3");
+  EXPECT_EQ(set.claim_unique("DOOR"), "DOOR_4");
+  EXPECT_EQ(set.claim_unique("door_2"), "door_2_2");
+  EXPECT_EQ(set.claim_unique("door"), "door_5");
 }
 
 }  // namespace

@@ -214,11 +214,18 @@ InformNames inform_names(NamingSources from) {
     names.store_targets[g] = name;
   }
   result.scratch_shared = !from.report.made_by_inform6() && !own_scratch;
-  // Every object up to the report's last has a name, also one the report
-  // leaves out (the declarations keep its number).
+  // Every object of the report has a name, also one whose description the
+  // naming rules do not find. A number the report leaves out below its last
+  // object has a name only where an object of the report has it as its
+  // parent; the declarations keep the others' places with objects of no
+  // name, so that the work follows the objects the report has, not their
+  // highest number.
   uint32_t last = 0;
   for (const ReportObject& o : from.report.objects) last = std::max(last, o.number);
-  for (uint32_t n = 1; n <= last; ++n) names.objects.emplace(n, "obj_" + decimal_text(n));
+  for (const ReportObject& o : from.report.objects) {
+    names.objects.emplace(o.number, "obj_" + decimal_text(o.number));
+    if (o.parent != 0 && o.parent < last) names.objects.emplace(o.parent, "obj_" + decimal_text(o.parent));
+  }
   for (auto& [n, name] : names.objects) {
     if (inform6 && n >= 1 && n <= kClassObjects)
       name = kClassNames[n - 1];

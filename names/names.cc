@@ -22,7 +22,10 @@ constexpr uint32_t kActionGlobal = 0xe9;
 // report, made into a name; an empty description gives obj_N (-d) or the
 // number in hex.
 std::optional<std::string> object_name(Scanner& scan, const NameSources& from, long v) {
-  long found = scan.find_string_in_file(from.facts.object_head(v), from.report, "Description: \"", 1);
+  // An object without a head in the report has no description.
+  const long head = from.facts.object_head(v);
+  if (head < 0) return std::nullopt;
+  long found = scan.find_string_in_file(head, from.report, "Description: \"", 1);
   if (found < 0) return std::nullopt;
   long back = from.report.tell();
   from.report.seek(found);

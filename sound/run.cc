@@ -69,6 +69,10 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   names::Names gathered = names::gather_names({facts, report, listing, defs, listing::read_strings(text.substr(listing::code_part_end(text))),
                                  options.option_decimal == 1});
   const StoryReport story = read_story_report(report.data());
+  for (uint32_t n : story.left_out)
+    console << "!Object " << n << " of the report is left out: a story"
+            << (story.version != 0 ? " of version " + decimal_text(story.version) : std::string())
+            << " has at most " << story.object_limit() << " objects.\n";
   const names::ListingUse use = names::listing_use(text);
   const names::InformNames inform = names::inform_names({std::move(gathered), story, use, facts.inform67_defined == 1});
   for (const std::string& line : inform.clashes) console << line << "\n";

@@ -199,26 +199,60 @@ TEST(HostileTest, ManyBranchesAndTargets) {
 // enough that such growth would take minutes; the bound is generous.
 TEST(HostileTest, WorkGrowsLinearlyWithTheInput) {
   constexpr auto kBound = std::chrono::seconds(60);
-  struct Big { const char* name; std::string code; std::size_t most_output; };
+  struct Big {
+    const char* name;
+    std::string listing;
+    std::size_t most_output;
+    TranslateOptions options = {};
+    int status = 0;
+    std::string report = report_with();
+    std::string shows = "";  ///< a piece of the output
+  };
+  TranslateOptions sound;
+  sound.option_sound = 1;
   std::string nested, chain = " 4f51:  add  local0 #01 -> sp\n", headers;
   const int n = 100000;
   for (int i = 0; i < n; ++i) nested += strf(" %x:  jz  local0 ~%x\n", 0x10000 + 4 * i, 0xf0000 - 4 * i);
   for (int i = 0; i < 3 * n; ++i) chain += " 4f55:  add  sp #01 -> sp\n";
   chain += " 4f59:  store  local1 sp\n";
   for (int i = 0; i < n; ++i) headers += strf(" %x:  b0  Routine\n", 0x10000 + i);
+  // Each value of a chain is taken by the next instruction, or by the one
+  // after an assignment in between.
+  const std::string stack_chain =
+      " 4f51:  push  #01\n" + repeat(" 4f55:  add  sp #01 -> sp\n", n) + " 4f59:  print_num  sp\n";
+  const std::string stack_chain_with_stores =
+      " 4f51:  push  local0\n" + repeat(" 4f55:  add  sp #01 -> sp\n 4f59:  store  local1 #05\n", n) +
+      " 4f5d:  print_num  sp\n";
+  const std::string last_line_words = "Routine 4f50, 0 locals\n\n" + repeat("w ", 20 * n);
+  // As many objects of one name as a story can have.
+  std::string doors = "Object count = 65535\n**** Objects ****\n";
+  for (int i = 1; i <= 65535; ++i) doors += strf(" %d. Attributes: None\n Description: \"door\"\n", i);
   const Big cases[] = {
       // Indentation stops growing at 100 levels: each line holds at most 100
       // pieces, and so does each closing line at the routine's end.
-      {"100000 nested blocks", nested, static_cast<std::size_t>(n) * 2 * 250},
-      {"300000 stacked expressions", chain, static_cast<std::size_t>(n) * 3 * 10},
-      {"100000 words taken for routine headers", headers, static_cast<std::size_t>(n) * 100},
+      {"100000 nested blocks", listing_with(nested), static_cast<std::size_t>(n) * 2 * 250},
+      {"300000 stacked expressions", listing_with(chain), static_cast<std::size_t>(n) * 3 * 10},
+      {"100000 words taken for routine headers", listing_with(headers), static_cast<std::size_t>(n) * 100},
+      {"a stack chain of 100000 values, -s", listing_with(stack_chain), static_cast<std::size_t>(n) * 30,
+       sound},
+      {"a stack chain of 100000 values with assignments between, -s", listing_with(stack_chain_with_stores),
+       static_cast<std::size_t>(n) * 60, sound},
+      // Without a line end the listing has no string section either.
+      {"2000000 words on a last line without a line end", last_line_words, 1000, {}, 3},
+      // The numbers below it keep their places with objects of no name.
+      {"one object numbered 65535, -s", listing_with(" 4f51:  rtrue\n"), 65535 * 60, sound, 0,
+       "Object count = 1\n**** Objects ****\n 65535. Attributes: None\n Description: \"far\"\n",
+       "\nObject \"\";  ! declared only to keep the story's numbering\nObject obj_65535 \"far\";\n"},
+      {"65535 objects of one name, -s", listing_with(" 4f51:  rtrue\n"), 65535 * 30, sound, 0, doors,
+       "\nObject door_65534 \"door\";\nObject door_65535 \"door\";\n"},
   };
   for (const Big& big : cases) {
     const auto start = std::chrono::steady_clock::now();
-    auto t = translate_text(listing_with(big.code), report_with());
+    auto t = translate_text(big.listing, big.report, big.options);
     EXPECT_LT(std::chrono::steady_clock::now() - start, kBound) << big.name;
-    EXPECT_EQ(t.status, 0) << big.name;
+    EXPECT_EQ(t.status, big.status) << big.name;
     EXPECT_LT(t.output.size(), big.most_output) << big.name;
+    EXPECT_NE(t.output.find(big.shows), std::string::npos) << big.name;
   }
 }
 
@@ -231,6 +265,104 @@ TEST(HostileTest, LargeObjectCounts) {
   auto t = translate_text(listing_with(" 4f51:  store  local0 #0fa0\n 4f56:  store  local0 #1388\n"),
                           report, high);
   EXPECT_EQ(body(t.output), "local0=thing_4000;\nlocal0=1388;\n");
+
+  // From version 4 on a story can have up to 65535 objects: a count of
+  // 32768 or more is no negative number.
+  report = "Object count = 40000\n**** Objects ****\n";
+  for (int n = 1; n <= 40000; ++n)
+    report += strf(" %d. Attributes: None\n Description: \"Thing %d\"\n", n, n);
+  const std::string code = " 4f51:  remove_obj  #9c40\n 4f54:  store  local0 #9c3f\n";
+  t = translate_text(listing_with(code), report, high);
+  EXPECT_TRUE(t.output.starts_with("![Maximum Objects:40000]\n\n"));
+  EXPECT_EQ(body(t.output), "remove thing_40000;\nlocal0=thing_39999;\n");
+  high.option_sound = 1;
+  t = translate_text(listing_with(code), report, high);
+  EXPECT_TRUE(t.output.starts_with("!% -~S\n![Maximum Objects:40000]\n\n"));
+  EXPECT_NE(t.output.find("\nObject thing_40000 \"Thing 40000\";\n"), std::string::npos);
+  EXPECT_EQ(body(t.output), "remove thing_40000;\nlocal0 = thing_39999;\n");
+}
+
+TEST(HostileTest, ObjectNumbersNoStoryHasAreLeftOutOfTheSoundTranslation) {
+  // A story has at most 255 objects in versions 1 to 3 and 65535 later (and
+  // where the report has no header). Work and text for the numbers up to
+  // such a one would be without end.
+  TranslateOptions sound;
+  sound.option_sound = 1;
+  struct Case {
+    const char* name;
+    std::string version_line;
+    std::vector<std::string> console;
+    std::vector<const char*> left_out;
+    const char* last;  ///< the last object declared
+  };
+  const Case cases[] = {
+      {"no header", "",
+       {"!Object 20000000 of the report is left out: a story has at most 65535 objects.\n",
+        "!Object 4294967295 of the report is left out: a story has at most 65535 objects.\n"},
+       {"thing 20000000", "thing 4294967295"},
+       // Beyond the report's object count: named by its number.
+       "\nObject obj_256 \"thing 256\";\n\n"},
+      {"version 3", "Z-code version:           3\n",
+       {"!Object 256 of the report is left out: a story of version 3 has at most 255 objects.\n",
+        "!Object 20000000 of the report is left out: a story of version 3 has at most 255 objects.\n",
+        "!Object 4294967295 of the report is left out: a story of version 3 has at most 255 objects.\n"},
+       {"thing 256", "thing 20000000", "thing 4294967295"},
+       "\nObject thing_1 \"thing 1\";\n\n"},
+  };
+  for (const Case& c : cases) {
+    std::string report = c.version_line + "**** Objects ****\n Object count = 2\n";
+    for (const char* n : {"1", "256", "20000000", "4294967295"})
+      report += strf(" %s. Attributes: None\n Description: \"thing %s\"\n", n, n);
+    auto t = translate_text(listing_with(" 4f51:  remove_obj  #01\n"), report, sound);
+    EXPECT_EQ(t.status, 0) << c.name;
+    std::string lines;
+    for (const std::string& line : c.console) lines += line;
+    EXPECT_NE(t.console.find(lines), std::string::npos) << c.name << "\n" << t.console;
+    EXPECT_NE(t.output.find(c.last), std::string::npos) << c.name;
+    for (const char* description : c.left_out)
+      EXPECT_EQ(t.output.find(description), std::string::npos) << c.name << ": " << description;
+    EXPECT_EQ(body(t.output), "remove thing_1;\n") << c.name;
+  }
+}
+
+TEST(HostileTest, TheStorysNamesNeverTakeTheFormOfTheSoundTranslationsOwn) {
+  // A name from the story that looks like one the translation makes (rn_...
+  // for a routine, attribute_N for a filler) is given a form of its own.
+  TranslateOptions sound;
+  sound.option_sound = 1;
+  // In a story with the 6/7 library the listing names attribute 1 rn_x,
+  // property 4 rn_y and action 1 rn_z.
+  const std::string strings =
+      " 5000: S001 \"6/7\"\n 5004: S002 \"animate\"\n 5008: S003 \"rn_x\"\n 500c: S004 \"male\"\n"
+      " 5010: S005 \"p1\"\n 5014: S006 \"p2\"\n 5018: S007 \"p3\"\n 501c: S008 \"rn_y\"\n"
+      " 5020: S009 \"Pronouns\"\n 5024: S010 \"rn_z\"\n";
+  const std::string library_67 =
+      listing_with(" 4f51:  set_attr  local0 #01\n 4f54:  get_prop  local0 #04 -> sp\n"
+                   " 4f58:  je  sp #01 ~4f5c\n 4f5b:  b0  rtrue \n 4f5c:  b1  rfalse \n",
+                   strings);
+  struct Case {
+    const char* name;
+    std::string listing;
+    std::string report;
+    std::vector<std::string> pieces;
+  };
+  const std::string rtrue = listing_with(" 4f51:  b0  rtrue \n");
+  const Case cases[] = {
+      {"an object rn pebble", rtrue, report_with({"rn pebble", "rn_4f50"}),
+       {"\nObject rn_pebble \"rn pebble\";\nObject rn_4f50_2 \"rn_4f50\";\n"}},
+      {"objects RN and rn", rtrue, report_with({"RN", "rn", "rn"}),
+       {"\nObject rn \"RN\";\nObject rn__2 \"rn\";\nObject rn__3 \"rn\";\n"}},
+      {"objects attribute and property", rtrue, report_with({"attribute", "property"}),
+       {"\nObject attribute__2 \"attribute\";\nObject property__2 \"property\";\n"}},
+      {"the 6/7 library's names rn_x, rn_y and rn_z", library_67, report_with(),
+       {"\nAttribute rn_x;\n", "\nProperty rn_y;\n", "\nConstant rn_z = $1;\n",
+        "\ngive local0 rn_x;\nif (local0.rn_y == $1) rtrue;\nrfalse;\n"}},
+  };
+  for (const Case& c : cases) {
+    auto t = translate_text(c.listing, c.report, sound);
+    EXPECT_EQ(t.status, 0) << c.name;
+    for (const std::string& piece : c.pieces) EXPECT_NE(t.output.find(piece), std::string::npos) << c.name << ": " << piece;
+  }
 }
 
 TEST(HostileTest, DefinitionsFiles) {

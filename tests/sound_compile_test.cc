@@ -100,6 +100,23 @@ TEST(SoundCompileTest, TheDeclaredNamesGetTheStorysNumbers) {
   EXPECT_EQ(c.story.substr(0x12, 6), "250103");
 }
 
+TEST(SoundCompileTest, TheNumbersTheReportLeavesOutKeepTheirPlaces) {
+  // Objects 6, 8 and 9 are not in the report; 6 is the parent of 7. (The
+  // objects after a head that is missing are named by their numbers.)
+  if (!testing::inform_compiler_present()) GTEST_SKIP() << kSkip;
+  testing::TempDir temp;
+  const std::string report = report_header(5) + "  Object count = 10\n\n" + report_object(1, "Class", 0) +
+                             report_object(2, "Object", 0) + report_object(3, "Routine", 0) +
+                             report_object(4, "String", 0) + report_object(5, "Thing", 1) +
+                             report_object(7, "small lamp", 6) + report_object(10, "cupboard", 0);
+  const testing::InformCompile c = compile_sound(kListing, report, std::string(kDefinitions), temp.path());
+  ASSERT_EQ(c.errors, 0) << errors_of(c);
+  const testing::CompiledNumbers n = testing::compiled_numbers(c.debug_info);
+  for (const auto& [name, number] : NumberMap{{"thing", 5}, {"obj_6", 6}, {"obj_7", 7}, {"obj_10", 10}})
+    EXPECT_EQ(n.objects.at(name), number) << name;
+  EXPECT_EQ(testing::object_parents(c.story, 10), (std::vector<uint32_t>{0, 0, 0, 0, 0, 1, 0, 6, 0, 0, 0}));
+}
+
 TEST(SoundCompileTest, TheStorysVersion) {
   if (!testing::inform_compiler_present()) GTEST_SKIP() << kSkip;
   for (int version : {3, 5, 8}) {

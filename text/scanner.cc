@@ -270,6 +270,10 @@ bool Scanner::read_line(Stream& stream, std::string& word, std::string_view* las
     if (last != nullptr) *last = target;
   };
   if (classes_linefeed_ != linefeed) set_classes();
+  // The first line end or apostrophe from `searched_from` serves every word
+  // read up to it: searched for again from each word, the rest of a last line
+  // without a line end would be gone through once per word.
+  long searched_from = -1, found = -1;
   while (linefeed_encountered == 0) {
     // The guard still sees every read.
     if (stream.at_end()) {
@@ -283,7 +287,11 @@ bool Scanner::read_line(Stream& stream, std::string& word, std::string_view* las
     // while passing over them and goes on to the next word.
     const char* data = stream.data().data();
     const long n = stream.size();
-    const long end = linefeed == '\n' ? find_line_end_or_apostrophe(data, start, n) : n;
+    if (start < searched_from || start > found) {
+      searched_from = start;
+      found = linefeed == '\n' ? find_line_end_or_apostrophe(data, start, n) : n;
+    }
+    const long end = found;
     const bool guarded = &stream == guarded_ && guard_limit_ > 5;
     if (end < n && data[end] == '\n' && !(guarded && end > guard_limit_)) {
       long run = end;
