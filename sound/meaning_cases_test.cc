@@ -268,5 +268,22 @@ TEST(MeaningCasesTest, AConstantShownAsAStringIsWhatItsUseSays) {
   for (const Case& c : cases) EXPECT_EQ(translate(c.lines, "Routine 4f00, 6 locals", {}, n), c.statements) << c.name;
 }
 
+// In a story Inform 6 did not make, variables f9 to ff are the story's
+// own, named as its other globals (and declared with numbers of their own);
+// where they must stay Inform's scratch variables, the property reads Inform
+// compiles through them stay instructions.
+TEST(MeaningCasesTest, TheStorysOwnScratchVariables) {
+  names::Names n = story();
+  n.globals[0xff] = n.store_targets[0xff] = "gef";
+  const char* lines = "4f60: 51 01 2d ff | get_prop local0 #2d -> gef\n4f64: 51 01 2d 02 | get_prop local0 #2d -> local1\n"
+                      "4f68: b0 | rtrue";
+  EXPECT_EQ(translate(lines, "Routine 4f00, 4 locals", {}, n), "gef = local0.$2d;\nlocal1 = local0.$2d;\nrtrue;\n");
+  SoundOptions keep;
+  keep.lift.keep_scratch = true;
+  n.globals[0xff] = n.store_targets[0xff] = "temp_global";
+  EXPECT_EQ(translate(lines, "Routine 4f00, 4 locals", keep, n),
+            "@get_prop local0 $2d -> temp_global;\n@get_prop local0 $2d -> local1;\nrtrue;\n");
+}
+
 }  // namespace
 }  // namespace quillmoth::sound
