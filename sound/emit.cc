@@ -27,14 +27,17 @@ bool short_form(const std::vector<Stmt>& part) {
   }
 }
 
-// The output is written straight into one text: each line opened with its
-// indentation, its text appended, then closed with the addresses it
-// translates, gathered from the lists given.
+// Each line is made in one text: opened with its indentation, its text
+// appended, then closed with the addresses it translates, gathered from the
+// lists given, and handed to the output. A routine's text can be many times
+// the size of its listing (a line at the deepest nesting is indented 400
+// times), so it is never held whole.
 struct Emitter {
   const std::string& indent;
   bool addresses;
   expr::Format format;
-  std::string out;
+  Output& sink;
+  std::string out;  ///< the line being made
   Addresses scratch;
 
   void open(int depth) {
@@ -50,7 +53,7 @@ struct Emitter {
       if (!scratch.empty()) {
         std::sort(scratch.begin(), scratch.end());
         // A line of its own (only its indentation so far) has no blank before.
-        bool bare = out.empty() || out.back() == '\n' || out.back() == ' ';
+        bool bare = out.empty() || out.back() == ' ';
         out += bare ? "!" : " !";
         for (uint32_t a : scratch) {
           out += ' ';
@@ -59,6 +62,8 @@ struct Emitter {
       }
     }
     out += '\n';
+    sink.write(out);
+    out.clear();
   }
 
   // A statement that fits on one line.
@@ -227,10 +232,9 @@ struct Emitter {
 
 }  // namespace
 
-std::string emit(const std::vector<Stmt>& stmts, const EmitOptions& options) {
-  Emitter e{options.indent, options.addresses, options.format, {}, {}};
+void emit(const std::vector<Stmt>& stmts, const EmitOptions& options, Output& out) {
+  Emitter e{options.indent, options.addresses, options.format, out, {}, {}};
   e.block(0, stmts);
-  return std::move(e.out);
 }
 
 }  // namespace quillmoth::sound

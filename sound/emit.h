@@ -5,6 +5,7 @@
 
 #include "expr/print.h"
 #include "structure/stmt.h"
+#include "text/stream.h"
 
 namespace quillmoth::sound {
 
@@ -21,7 +22,7 @@ struct EmitOptions {
 /// keeps it on its own line (`if (c) rtrue;`, `else if (c) ...`); other
 /// parts go in braces. With `addresses` every line that translates
 /// instructions ends with a comment listing their addresses in increasing
-/// order (`! 4f51 4f55`).
-std::string emit(const std::vector<structure::Stmt>& stmts, const EmitOptions& options);
+/// order (`! 4f51 4f55`). The lines go to `out` as they are made.
+void emit(const std::vector<structure::Stmt>& stmts, const EmitOptions& options, Output& out);
 
 }  // namespace quillmoth::sound

@@ -34,7 +34,7 @@ std::string translate(std::string_view lines, std::string_view header, const Sou
   const std::string text = testing::txd(lines, header);  // the listing outlives the routine read from it
   const testing::Listing l = testing::read_listing(text);
   for (const auto& piece : l.pieces) {
-    if (const auto* r = std::get_if<listing::Routine>(&piece)) return translate_routine(*r, names, options);
+    if (const auto* r = std::get_if<listing::Routine>(&piece)) return testing::routine_statements(*r, names, options);
   }
   return "<no routine>";
 }

@@ -110,7 +110,8 @@ std::vector<structure::Stmt> local_starts(const listing::Routine& routine, const
 
 }  // namespace
 
-std::string translate_routine(const listing::Routine& routine, const names::Names& names, const SoundOptions& options) {
+void translate_routine(const listing::Routine& routine, const names::Names& names, const SoundOptions& options,
+                       Output& out) {
   std::vector<lift::Lifted> code = lift::lift_all(routine.code, names, options.lift);
   std::vector<flow::Node> nodes = flow::blocks(code);
   nodes = flow::join_conditions(std::move(nodes), code);
@@ -125,7 +126,7 @@ std::string translate_routine(const listing::Routine& routine, const names::Name
   std::vector<structure::Stmt> body = structure::simplify(structure::structure(nodes, std::move(statements), addresses));
   stmts.insert(stmts.end(), std::make_move_iterator(body.begin()), std::make_move_iterator(body.end()));
   label_jumps_out(stmts);
-  return emit(stmts, options.emit);
+  emit(stmts, options.emit, out);
 }
 
 }  // namespace quillmoth::sound

@@ -6,6 +6,7 @@
 #include "sound/emit.h"
 #include "listing/model.h"
 #include "names/names.h"
+#include "text/stream.h"
 
 namespace quillmoth::sound {
 
@@ -15,10 +16,10 @@ struct SoundOptions {
   EmitOptions emit;    ///< how the statements are written
 };
 
-/// The statements of one routine, from the line after its "[rn_... ;" line
-/// up to (not including) the "];" that closes it. Every instruction of
-/// `routine` is translated exactly once.
-std::string translate_routine(const listing::Routine& routine, const names::Names& names,
-                              const SoundOptions& options);
+/// Writes to `out` the statements of one routine, from the line after its
+/// "[rn_... ;" line up to (not including) the "];" that closes it. Every
+/// instruction of `routine` is translated exactly once.
+void translate_routine(const listing::Routine& routine, const names::Names& names, const SoundOptions& options,
+                       Output& out);
 
 }  // namespace quillmoth::sound

@@ -29,7 +29,7 @@ std::string translate(std::string_view lines, SoundOptions options = {}) {
   const std::string text = testing::txd(lines);  // the listing outlives the routines read from it
   testing::Listing l = testing::read_listing(text);
   for (const auto& piece : l.pieces) {
-    if (const auto* r = std::get_if<listing::Routine>(&piece)) return translate_routine(*r, story(), options);
+    if (const auto* r = std::get_if<listing::Routine>(&piece)) return testing::routine_statements(*r, story(), options);
   }
   return "<no routine>";
 }
@@ -454,7 +454,7 @@ TEST(RoutineTest, AWrappedLineThatCannotBeReadWithEitherLineEnd) {
   const std::string texts[] = {lf, crlf};
   for (const std::string& text : texts) {
     const testing::Listing l = testing::read_listing(text);
-    EXPECT_EQ(translate_routine(std::get<listing::Routine>(l.pieces.at(0)), story(), {}), expected);
+    EXPECT_EQ(testing::routine_statements(std::get<listing::Routine>(l.pieces.at(0)), story(), {}), expected);
   }
 }
 

@@ -54,7 +54,7 @@ void write_pieces(std::string_view text, const names::Names& names, const SoundO
     after_routine = true;
     if (routine.orphan) ++orphans;
     out.write(grammar_comment(routine));
-    out.write(translate_routine(routine, names, options));
+    translate_routine(routine, names, options, out);
     if (uint32_t a = last_address(routine)) last = a;
     reader.reuse(std::move(std::get<listing::Routine>(*piece).code));
   }

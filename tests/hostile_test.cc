@@ -2,6 +2,11 @@
 // a clear result, nothing read or written out of bounds, and an end.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -195,8 +200,53 @@ TEST(HostileTest, ManyBranchesAndTargets) {
               std::string::npos) << i;
 }
 
+// Whether the program is built with the address sanitizer, whose own
+// bookkeeping counts in its peak memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The peak resident memory, in bytes, of the program run with -s on a
+// listing and a report, or nothing when it cannot be run. A child starts
+// with its own copy of the test's pages, and the kernel counts them in its
+// peak: the figure is never below what the test itself holds then.
+std::optional<long> sound_run_peak(const std::string& listing, const std::string& report) {
+  testing::TempDir temp;
+  const std::string listing_file = temp.path() + "/listing.txd", report_file = temp.path() + "/zinfoobj";
+  const std::string output = temp.path() + "/out.inf";
+  std::ofstream(listing_file) << listing;
+  std::ofstream(report_file) << report;
+  const char* argv[] = {QUILLMOTH_BINARY, "-o", "-s", "-I", report_file.c_str(), listing_file.c_str(), output.c_str(),
+                        nullptr};
+  const pid_t child = fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    const int quiet = open("/dev/null", O_RDWR | O_CLOEXEC);
+    dup2(quiet, 0);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    execv(argv[0], const_cast<char* const*>(argv));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  return usage.ru_maxrss * 1024L;  // Linux gives kilobytes
+}
+
 // Inputs whose work once grew with the square of their size. Each is large
-// enough that such growth would take minutes; the bound is generous.
+// enough that such growth would take minutes; the bound is generous. Two of
+// them, a long routine and deeply nested loops, bound the peak memory of a
+// run of the program too.
 TEST(HostileTest, WorkGrowsLinearlyWithTheInput) {
   constexpr auto kBound = std::chrono::seconds(60);
   struct Big {
@@ -207,6 +257,9 @@ TEST(HostileTest, WorkGrowsLinearlyWithTheInput) {
     int status = 0;
     std::string report = report_with();
     std::string shows = "";  ///< a piece of the output
+    /// The most resident memory a run of the program with -s may take, in
+    /// bytes; 0 where it is not measured.
+    long most_memory = 0;
   };
   TranslateOptions sound;
   sound.option_sound = 1;
@@ -224,6 +277,19 @@ TEST(HostileTest, WorkGrowsLinearlyWithTheInput) {
       " 4f51:  push  local0\n" + repeat(" 4f55:  add  sp #01 -> sp\n 4f59:  store  local1 #05\n", n) +
       " 4f5d:  print_num  sp\n";
   const std::string last_line_words = "Routine 4f50, 0 locals\n\n" + repeat("w ", 20 * n);
+  // One routine of n instructions in a row, and one of n / 2 loops nested in
+  // one another: n / 2 loop heads, then the n / 2 branches back to them, the
+  // innermost first. The loops nest 400 deep at most; deeper, their branches
+  // are written as jumps, on lines indented 400 times.
+  std::string straight, loops;
+  for (int i = 0; i < n; ++i) straight += strf(" %x:  add  local0 #01 -> local1\n", 0x10000 + 4 * i);
+  for (int i = 0; i < n / 2; ++i) loops += strf(" %x:  inc  local0\n", 0x10000 + 2 * i);
+  for (int k = 0; k < n / 2; ++k)
+    loops += strf(" %x:  jl  local0 #10 %x\n", 0x10000 + n + 5 * k, 0x10000 + n - 2 - 2 * k);
+  // A run takes about 1.5 KB for each instruction of the first and 1.8 KB
+  // of the second. The second's text is 25 times its listing: held whole
+  // as it is made, it takes 2.8 KB, above the bound.
+  constexpr long kMostMemory = 256L << 20;
   // As many objects of one name as a story can have.
   std::string doors = "Object count = 65535\n**** Objects ****\n";
   for (int i = 1; i <= 65535; ++i) doors += strf(" %d. Attributes: None\n Description: \"door\"\n", i);
@@ -245,7 +311,20 @@ TEST(HostileTest, WorkGrowsLinearlyWithTheInput) {
        "\nObject \"\";  ! declared only to keep the story's numbering\nObject obj_65535 \"far\";\n"},
       {"65535 objects of one name, -s", listing_with(" 4f51:  rtrue\n"), 65535 * 30, sound, 0, doors,
        "\nObject door_65534 \"door\";\nObject door_65535 \"door\";\n"},
+      {"a routine of 100000 instructions in a row, -s", listing_with(straight), static_cast<std::size_t>(n) * 30,
+       sound, 0, report_with(), "\nlocal1 = local0 + $1;\nlocal1 = local0 + $1;\n", kMostMemory},
+      // Each line holds at most 400 indentations.
+      {"50000 nested loops, -s", listing_with(loops), static_cast<std::size_t>(n) * 2 * 450, sound, 0, report_with(),
+       "\n" + std::string(399, ' ') + "} until (local0 >= $10);\n", kMostMemory},
   };
+  // The runs of the program first, while the test holds little more than
+  // the listings (see sound_run_peak).
+  for (const Big& big : cases) {
+    if (big.most_memory == 0 || kSanitized) continue;
+    const std::optional<long> peak = sound_run_peak(big.listing, big.report);
+    ASSERT_TRUE(peak.has_value()) << big.name << ": the program did not run";
+    EXPECT_LT(*peak, big.most_memory) << big.name;
+  }
   for (const Big& big : cases) {
     const auto start = std::chrono::steady_clock::now();
     auto t = translate_text(big.listing, big.report, big.options);

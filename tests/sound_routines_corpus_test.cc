@@ -9,7 +9,7 @@
 #include <string>
 
 #include "listing/reader.h"
-#include "sound/routine.h"
+#include "tests/sound_support.h"
 #include "tests/test_support.h"
 
 namespace quillmoth {
@@ -72,7 +72,7 @@ TEST_P(SoundRoutinesCorpusTest, EveryInstructionOnceEveryBraceClosed) {
     const auto* r = std::get_if<listing::Routine>(&p);
     if (r == nullptr) continue;
     ++routines;
-    std::string out = sound::translate_routine(*r, names, options);
+    std::string out = testing::routine_statements(*r, names, options);
     std::map<uint32_t, int> seen = testing::statement_addresses(out);
     std::map<uint32_t, int> expected;
     for (const listing::Instruction& in : r->code) {

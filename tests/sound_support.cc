@@ -184,5 +184,11 @@ std::string txd(std::string_view lines, std::string_view header) {
   return out;
 }
 
+std::string routine_statements(const listing::Routine& routine, const names::Names& names,
+                               const sound::SoundOptions& options) {
+  Output out;
+  sound::translate_routine(routine, names, options, out);
+  return out.text();
+}
 
 }  // namespace quillmoth::testing

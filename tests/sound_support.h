@@ -6,6 +6,8 @@
 
 #include "listing/model.h"
 #include "lift/lifted.h"
+#include "names/names.h"
+#include "sound/routine.h"
 
 namespace quillmoth::testing {
 
@@ -36,6 +38,10 @@ struct LiftedRoutine {
   std::vector<lift::Lifted> code;
 };
 LiftedRoutine lifted_routine(std::string_view lines);
+
+/// The statements translate_routine writes for `routine`, as one text.
+std::string routine_statements(const listing::Routine& routine, const names::Names& names,
+                               const sound::SoundOptions& options);
 
 /// A listing of one routine in txd's columns, from lines written
 /// "ADDR: BYTES | OPCODE OPERANDS": the address right-aligned in five places,
