@@ -2,18 +2,16 @@
 
 #include <set>
 
-#include "text/stream.h"
-
 #include "expr/literals.h"
-
 #include "flow/blocks.h"
 #include "flow/conditions.h"
 #include "flow/stack.h"
-#include "sound/emit.h"
 #include "lift/lift.h"
-#include "structure/statements.h"
+#include "sound/emit.h"
 #include "structure/simplify.h"
+#include "structure/statements.h"
 #include "structure/structure.h"
+#include "text/stream.h"
 
 namespace quillmoth::sound {
 
