@@ -1,6 +1,8 @@
 #include "flow/conditions.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 
 namespace quillmoth::flow {
 namespace {
@@ -21,6 +23,34 @@ bool variable_value(const Lifted& l) {
   return l.value && expr::plain_leaf(*l.value) && (l.effects.reads != 0 || l.effects.global_reads.any());
 }
 
+// The variables that the values waiting on the stack read in place, each
+// counted as often as it waits there, so that a run of any length is
+// checked at one look per instruction.
+struct WaitingReads {
+  std::array<int, 32> locals{};
+  std::array<int, 256> globals{};
+  uint32_t local_mask = 0;
+  std::bitset<256> global_mask;
+
+  void add(const lift::Effects& e, int by) {
+    for (int v = 0; v < 32; ++v) {
+      if ((e.reads >> v & 1u) == 0) continue;
+      locals[v] += by;
+      local_mask = locals[v] > 0 ? local_mask | 1u << v : local_mask & ~(1u << v);
+    }
+    if (e.global_reads.none()) return;
+    for (std::size_t g = 0; g < globals.size(); ++g) {
+      if (!e.global_reads.test(g)) continue;
+      globals[g] += by;
+      global_mask.set(g, globals[g] > 0);
+    }
+  }
+  // Whether `e` changes a variable a waiting value reads.
+  bool changed_by(const lift::Effects& e) const {
+    return (e.writes & local_mask) != 0 || (e.global_writes & global_mask).any();
+  }
+};
+
 // Whether the instructions `from` to `to` (not included) are pure pushes and
 // tests of a condition, each after the values it takes, and write as one
 // condition that means what they do: no instruction between the push of a
@@ -29,17 +59,22 @@ bool variable_value(const Lifted& l) {
 // from the stack (only assembly keeps it, see Lifted::compares_constants).
 bool tests_in_order(int from, int to, const std::vector<Lifted>& code) {
   std::vector<int> pending;  // by depth: the instruction that pushed the value there
+  WaitingReads waiting;
   for (int i = from; i < to; ++i) {
     const Lifted& l = code[i];
     const auto depth = static_cast<int>(pending.size());
     if (l.pops > depth) return false;
-    bool literals = std::all_of(pending.end() - l.pops, pending.end(), [&](int m) { return code[m].pushes_literal; });
-    pending.resize(depth - l.pops);
-    for (int m : pending) {
-      if (variable_value(code[m]) && lift::conflict(code[m].effects, l.effects)) return false;
+    bool literals = true;
+    for (int k = depth - l.pops; k < depth; ++k) {
+      const Lifted& m = code[pending[k]];
+      literals = literals && m.pushes_literal;
+      if (variable_value(m)) waiting.add(m.effects, -1);
     }
+    pending.resize(depth - l.pops);
+    if (waiting.changed_by(l.effects)) return false;
     if (pure_push(l)) {
       pending.push_back(i);
+      if (variable_value(l)) waiting.add(l.effects, 1);
     } else if (expressible_test(l) && l.branch.kind == listing::Branch::Kind::kAddress) {
       if (l.compares_constants && literals) return false;
     } else {

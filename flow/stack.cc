@@ -61,6 +61,8 @@ struct State {
 // A value is folded into expressions at most this deep; a deeper one stays
 // on the stack, so that no expression is too deep for the steps that walk it.
 constexpr int kTallest = 100;
+// The most instructions a value is moved past to where it is used.
+constexpr int kFarthest = 1000;
 
 struct Follower {
   const std::vector<Lifted>& code;
@@ -328,7 +330,12 @@ struct Follower {
   // except before a variable read in place, which they may change.
   bool movable(int m, int u, const Effects& e, int skip = -1) const {
     const bool late = read_in_place(m);
+    int passed = 0;
     return between(m, u, [&](int k) {
+      // A value is moved past at most kFarthest instructions: checking each
+      // against it, a wide stack (many values pushed, then taken) would
+      // cost the square of its size.
+      if (++passed > kFarthest) return false;
       if (k == skip || (!late && k != u && joins(k, u))) return true;  // the increment, or part of the same expression
       return !lift::conflict(e, code[k].effects);
     });

@@ -276,6 +276,9 @@ TEST(HostileTest, WorkGrowsLinearlyWithTheInput) {
   const std::string stack_chain_with_stores =
       " 4f51:  push  local0\n" + repeat(" 4f55:  add  sp #01 -> sp\n 4f59:  store  local1 #05\n", n) +
       " 4f5d:  print_num  sp\n";
+  // A wide stack: n values pushed, then taken two at a time.
+  const std::string wide_stack =
+      repeat(" 4f51:  push  local0\n", n) + repeat(" 4f55:  add  sp sp -> sp\n", n - 1) + " 4f59:  print_num  sp\n";
   const std::string last_line_words = "Routine 4f50, 0 locals\n\n" + repeat("w ", 20 * n);
   // One routine of n instructions in a row, and one of n / 2 loops nested in
   // one another: n / 2 loop heads, then the n / 2 branches back to them, the
@@ -303,6 +306,7 @@ TEST(HostileTest, WorkGrowsLinearlyWithTheInput) {
        sound},
       {"a stack chain of 100000 values with assignments between, -s", listing_with(stack_chain_with_stores),
        static_cast<std::size_t>(n) * 60, sound},
+      {"a wide stack of 100000 values, -s", listing_with(wide_stack), static_cast<std::size_t>(n) * 60, sound},
       // Without a line end the listing has no string section either.
       {"2000000 words on a last line without a line end", last_line_words, 1000, {}, 3},
       // The numbers below it keep their places with objects of no name.
