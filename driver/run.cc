@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <optional>
 #include <sstream>
-#include <optional>
 
 #include "driver/getopt.h"
 #include "driver/messages.h"
@@ -11,6 +10,7 @@
 #include "driver/patch.h"
 #include "driver/template_file.h"
 #include "knowledge/definitions.h"
+#include "knowledge/story_check.h"
 #include "knowledge/story_facts.h"
 #include "knowledge/story_report.h"
 #include "names/declarations.h"
@@ -35,6 +35,7 @@ struct CommandLine {
   std::string defname = "zorkatts.txt";
   std::string objname = "zinfoobj";
   std::optional<std::string> template_name;  ///< -t: where the definitions-file template goes
+  std::optional<std::string> story_name;     ///< -z: the story file
 };
 
 void report_internal_error(std::ostream& console, const char* what) {
@@ -116,7 +117,8 @@ Translation translate_story(const TranslateOptions& options, TranslationInputs i
     result.serial_number = facts.serial_number;
     result.inform67 = facts.inform67_defined == 1;
     if (options.option_sound == 1) {
-      sound::translate_listing(facts, listing, report, defs, options, out, console);
+      sound::translate_listing(facts, listing, report, defs, options, inputs.story ? &*inputs.story : nullptr,
+                               out, console);
     } else {
       Translator translator(options, scan, facts, defs, listing, report, out, console);
       translator.parseeverything();
@@ -178,6 +180,7 @@ int run_command_line(int argc, const char* const argv[], Console console, std::s
       case 'D': cl.defname = options.optarg; break;
       case 'I': cl.objname = options.optarg; break;
       case 't': cl.template_name = options.optarg; break;
+      case 'z': cl.story_name = options.optarg; break;
       default: ++errflg; break;  // '?' and the letter e, which has no meaning
     }
   }
@@ -192,13 +195,18 @@ int run_command_line(int argc, const char* const argv[], Console console, std::s
     console.out << "Sorry, the indentation (-i) can be 99 spaces at most.\n";
     return kUsage;
   }
+  if (cl.story_name && cl.translate.option_sound != 1) {
+    console.out << "Sorry, the story file (-z) is read only by the sound translation (-s).\n";
+    return kUsage;
+  }
   cl.translate.indent_string.assign(static_cast<std::size_t>(cl.option_indent > 0 ? cl.option_indent : 0), ' ');
 
   if (cl.option_patch == 1)
     return run_patch(argc - first, argv + first, cl.translate.option_decimal == 1, console.out,
                      input_limit);
 
-  for (const std::string& name : {cl.defname, cl.objname, outname, cl.template_name.value_or("")}) {
+  for (const std::string& name :
+       {cl.defname, cl.objname, outname, cl.template_name.value_or(""), cl.story_name.value_or("")}) {
     if (name.size() > kMaxFileName) {
       console.out << "Sorry, a file name can be 127 characters at most: " << name << "\n";
       return kUsage;
@@ -220,14 +228,26 @@ int run_command_line(int argc, const char* const argv[], Console console, std::s
   const ReadResult definitions_read = read_input(cl.defname, inputs.definitions, input_limit);
   if (definitions_read == ReadResult::kTooLarge) return too_large(cl.defname);
   inputs.has_definitions = definitions_read == ReadResult::kRead;
+  const std::string story_name = cl.story_name.value_or("");
+  if (cl.story_name) {
+    std::string bytes;
+    const ReadResult story_read = read_input(story_name, bytes, input_limit);
+    if (story_read == ReadResult::kCannotRead) {
+      console.out << "Sorry, can't find the story file " << story_name << ". Exiting...\n" << kHelp;
+      return kFileFailure;
+    }
+    if (story_read == ReadResult::kTooLarge) return too_large(story_name);
+    inputs.story = StoryFile(std::move(bytes));
+  }
 
   // Writing over one of the inputs would destroy it before or while it is read.
   if (same_file(outname, listing_name) || same_file(outname, cl.objname) ||
-      (inputs.has_definitions && same_file(outname, cl.defname))) {
+      (inputs.has_definitions && same_file(outname, cl.defname)) ||
+      (cl.story_name && same_file(outname, story_name))) {
     console.out << "Sorry, the output file is one of the input files. Exiting...\n" << kHelp;
     return kFileFailure;
   }
-  const RunFiles files{listing_name, cl.objname, cl.defname, inputs.has_definitions, outname};
+  const RunFiles files{listing_name, cl.objname, cl.defname, inputs.has_definitions, outname, story_name};
   if (cl.template_name) {
     std::string refusal = template_refusal(*cl.template_name, files, cl.option_erase == 1);
     if (!refusal.empty()) {
@@ -266,12 +286,25 @@ int run_command_line(int argc, const char* const argv[], Console console, std::s
     return kFileFailure;
   }
   if (report_read == ReadResult::kTooLarge) return too_large(cl.objname);
+  StoryCheck story_check;
+  if (inputs.story) {
+    story_check = check_story(*inputs.story, read_story_report(inputs.report));
+    const std::string refusal = story_refusal(story_name, story_check);
+    if (!refusal.empty()) {
+      console.out << refusal << kHelp;
+      return kFileFailure;
+    }
+  }
 
   console.out << "Output file:" << outname << "\n"
               << "Input file:" << listing_name << "\n"
               << "Definitions file:" << cl.defname << "\n"
               << "Objects file:" << cl.objname << "\n";
   if (cl.template_name) console.out << "Template file:" << *cl.template_name << "\n";
+  if (cl.story_name) console.out << "Story file:" << story_name << "\n";
+  if (story_check.outcome == StoryCheck::Outcome::kUnchecked)
+    console.out << "The Infodump report has no header (infodump -i writes it): the story file is not "
+                   "checked against it.\n";
 
   // The template lists the numbers the default translation writes bare. The
   // sound translation leaves a fresh template's entries unnamed, so one

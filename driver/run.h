@@ -1,11 +1,13 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "driver/status.h"
 #include "knowledge/bare_numbers.h"
+#include "knowledge/story_file.h"
 #include "text/stream.h"
 #include "translate/translator.h"
 
@@ -20,7 +22,7 @@ struct Console {
 
 /// The option letters of the command line; a letter before ":" takes an
 /// argument.
-inline constexpr const char* kOptionLetters = "dboaheljpsi:D:I:t:";
+inline constexpr const char* kOptionLetters = "dboaheljpsi:D:I:t:z:";
 
 /// The whole program for one command line; returns the exit status. An
 /// input larger than `input_limit` bytes is refused (tests set it low).
@@ -33,6 +35,9 @@ struct TranslationInputs {
   std::string report;
   bool has_definitions = false;
   std::string definitions;
+  /// -z: the story file the listing and the report were made from, which
+  /// the sound translation reads the globals' initial values from.
+  std::optional<StoryFile> story;
   /// Searches made by the plain text search alone, without the indexes:
   /// for checking that both give the same translation.
   bool plain_searches = false;

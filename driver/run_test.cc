@@ -254,6 +254,162 @@ TEST_F(RunTest, AListingCutShortEndsWithItsOwnMessage) {
                                "may be cut short; the output may be incomplete.\n");
 }
 
+// -z: the story file, for the sound translation only, checked against the
+// report before anything is translated.
+struct StoryOptionTest : RunTest {
+  std::string story = dir + "/story.z5";
+  std::string header_report = dir + "/header.zinfoobj";
+  testing::MadeStory made;
+
+  void SetUp() override {
+    RunTest::SetUp();
+    write(listing, testing::listing_with(" 4f54:  0d 10 05  store  g00 #05\n 4f57:  b0  rtrue \n"));
+    made.globals = {0x2a};
+    write(story, made.bytes());
+    write(header_report, made.report_header() + "    **** Objects ****\n\n  Object count = 0\n\n");
+  }
+  std::string names_with_story(const std::string& report_name) const {
+    return "Output file:" + output + "\nInput file:" + listing + "\nDefinitions file:zorkatts.txt\nObjects file:" +
+           report_name + "\nStory file:" + story + "\n";
+  }
+  // The files of the folder besides those SetUp writes.
+  std::set<std::string> others() const {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) found.insert(entry.path().filename().string());
+    for (const char* made_here : {"header.zinfoobj", "listing.txd", "story.z5", "zinfoobj"}) found.erase(made_here);
+    return found;
+  }
+};
+
+TEST_F(StoryOptionTest, OnlyWithTheSoundTranslation) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"-z", story, "-I", header_report, listing, output},
+        std::vector<std::string>{"-dz", story, listing, output}, std::vector<std::string>{"-p", "-z", story, story, output, "000000", "01"}}) {
+    EXPECT_EQ(run(words), 1);
+    EXPECT_EQ(console, "Sorry, the story file (-z) is read only by the sound translation (-s).\n");
+    EXPECT_EQ(others(), std::set<std::string>{}) << "nothing is written";
+  }
+  const std::string before = read(story);
+  EXPECT_EQ(run({"-s", "-z", story, "-I", header_report, listing, output}), 0);
+  EXPECT_EQ(read(story), before) << "the story file is only read";
+}
+
+TEST_F(StoryOptionTest, TheStorysGlobalsStartWithItsValues) {
+  EXPECT_EQ(run({"-s", "-z", story, "-I", header_report, listing, output}), 0);
+  EXPECT_TRUE(console.starts_with(names_with_story(header_report) + "\n!High Address:")) << console;
+  EXPECT_TRUE(console.ends_with("Finished!!")) << console;
+  const std::string out = read(output);
+  EXPECT_NE(out.find("![Declarations: the story's numbers under the names the routines use]\n"
+                     "! Still missing for a whole story: the arrays, the objects' properties and the grammar.\n\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\nGlobal g00 = $2a;\n"), std::string::npos) << out;
+  EXPECT_EQ(run({"-o", "-s", "-d", "-z", story, "-I", header_report, listing, output}), 0);
+  EXPECT_NE(read(output).find("\nGlobal g00 = 42;\n"), std::string::npos);
+  // Without -z the globals are declared without values.
+  EXPECT_EQ(run({"-o", "-s", "-I", header_report, listing, output}), 0);
+  EXPECT_NE(read(output).find("\nGlobal g00;\n"), std::string::npos);
+}
+
+TEST_F(StoryOptionTest, AReportWithoutHeaderCannotBeChecked) {
+  // The fixture's report gives the serial number only, as no header does.
+  made.serial = "123456";
+  write(story, made.bytes());
+  EXPECT_EQ(run({"-s", "-z", story, "-I", report, listing, output}), 0);
+  EXPECT_TRUE(console.starts_with(names_with_story(report) +
+                                  "The Infodump report has no header (infodump -i writes it): the story file is "
+                                  "not checked against it.\n\n!High Address:"))
+      << console;
+  EXPECT_NE(read(output).find("\nGlobal g00 = $2a;\n"), std::string::npos);
+}
+
+TEST_F(StoryOptionTest, AStoryThatIsNotTheReportsIsRefused) {
+  testing::MadeStory other = made;
+  other.release = 2;
+  const std::string other_story = dir + "/other.z5";
+  write(other_story, other.bytes());
+  std::string changed = made.bytes();
+  changed[0x100] = 1;
+  const std::string changed_story = dir + "/changed.z5";
+  write(changed_story, changed);
+  const std::string short_story = dir + "/short.z5";
+  write(short_story, made.bytes().substr(0, 0x1ff));
+  const std::string tiny_story = dir + "/tiny.z5";
+  write(tiny_story, "tiny");
+  const std::string large_story = dir + "/large.z5";
+  write(large_story, made.bytes() + std::string(4096, '\0'));
+  const std::string sorry = "Sorry, the story file ";
+  struct Case {
+    std::string story;
+    std::string message;
+  };
+  const Case cases[] = {
+      {other_story, sorry + other_story + " is not the story the report was made from: its release is 2, the "
+                    "report's 1. Exiting...\n"},
+      {changed_story, sorry + changed_story + " is not the story the report was made from: its bytes add up to "
+                      "002b, not to its checksum 002a. Exiting...\n"},
+      {short_story, sorry + short_story + " is not a whole story file: it holds 511 bytes, fewer than the 512 its "
+                    "header gives. Exiting...\n"},
+      {tiny_story, sorry + tiny_story + " is not a whole story file: it holds 4 bytes, fewer than the 64 of a story "
+                   "file's header. Exiting...\n"},
+      {dir + "/none.z5", "Sorry, can't find the story file " + dir + "/none.z5. Exiting...\n"},
+      {large_story, too_large_message(large_story, 4096)},
+  };
+  for (const Case& c : cases) {
+    // An existing output is left as it was, and no new file beside it.
+    write(output, "keep me");
+    EXPECT_EQ(run({"-o", "-s", "-z", c.story, "-I", header_report, listing, output}, "", 4096), 2) << c.story;
+    EXPECT_EQ(console.substr(console.find("Sorry")), c.message + kHelp) << c.story;
+    EXPECT_EQ(read(output), "keep me") << c.story;
+    std::remove(output.c_str());
+    EXPECT_EQ(run({"-s", "-z", c.story, "-I", header_report, listing, output}, "", 4096), 2) << c.story;
+    EXPECT_EQ(console, c.message + kHelp) << c.story;
+    const std::set<std::string> stories{"changed.z5", "large.z5", "other.z5", "short.z5", "tiny.z5"};
+    EXPECT_EQ(others(), stories) << c.story << ": no output is written";
+  }
+}
+
+TEST_F(StoryOptionTest, TheStoryIsNoOutput) {
+  const std::string before = read(story);
+  EXPECT_EQ(run({"-o", "-s", "-z", story, "-I", header_report, listing, story}), 2);
+  EXPECT_EQ(console, "Sorry, the output file is one of the input files. Exiting...\n" + std::string(kHelp));
+  EXPECT_EQ(run({"-o", "-s", "-z", story, "-t", story, "-I", header_report, listing, output}), 2);
+  EXPECT_EQ(console, "Sorry, the template file is one of the input files. Exiting...\n" + std::string(kHelp));
+  EXPECT_EQ(read(story), before);
+  const std::string longname = dir + "/" + std::string(128, 'x');
+  EXPECT_EQ(run({"-s", "-z", longname, "-I", header_report, listing, output}), 1);
+  EXPECT_EQ(console, "Sorry, a file name can be 127 characters at most: " + longname + "\n");
+}
+
+// The corpus's own stories: a story with the report of another, and with
+// one byte changed.
+TEST_F(StoryOptionTest, CorpusStoriesAreCheckedAgainstTheirReports) {
+  const std::string corpus = testing::corpus_dir();
+  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
+  const std::string v5 = corpus + "/own-bare-v5", v3 = corpus + "/own-bare-v3";
+  const std::string v5_story = v5 + "/bare.z5";
+  // own-bare-v5: version 5, length 00ddc, checksum fce1; own-bare-v3:
+  // version 3, length 00cb0, checksum d23e; both release 1, 250103.
+  EXPECT_EQ(run({"-s", "-z", v5_story, "-I", v3 + "/zinfoobj", v3 + "/listing.txd", output}), 2);
+  EXPECT_EQ(console, "Sorry, the story file " + v5_story + " is not the story the report was made from: its "
+                     "version is 5, the report's 3; its length is 00ddc, the report's 00cb0; its checksum is "
+                     "fce1, the report's d23e. Exiting...\n" + kHelp);
+  EXPECT_EQ(run({"-s", "-z", v5_story, "-I", v5 + "/zinfoobj", v5 + "/listing.txd", output}), 0) << console;
+  EXPECT_EQ(run({"-o", "-s", "-z", v5_story, "-I", v5 + "/zinfoobj.odw0", v5 + "/listing.txd", output}), 0);
+  EXPECT_NE(console.find("\nThe Infodump report has no header (infodump -i writes it)"), std::string::npos);
+
+  std::string bytes = read(v5_story);
+  ASSERT_GT(bytes.size(), 0x400u);
+  const unsigned old_byte = static_cast<unsigned char>(bytes[0x400]);
+  const unsigned new_byte = (old_byte + 1) & 0xff;
+  bytes[0x400] = static_cast<char>(new_byte);
+  write(story, bytes);
+  const unsigned sum = (0xfce1 + new_byte - old_byte) & 0xffff;
+  EXPECT_EQ(run({"-o", "-s", "-z", story, "-I", v5 + "/zinfoobj", v5 + "/listing.txd", output}), 2);
+  EXPECT_EQ(console.substr(console.find("Sorry")), "Sorry, the story file " + story + " is not the story the report was made from: its bytes add "
+                     "up to " + strf("%04x", sum) + ", not to its checksum fce1. Exiting...\n" + kHelp);
+}
+
 TEST(GuardTest, WatchesTheListingOnly) {
   // A report whose serial number and objects stand far beyond the listing's
   // string section offset is read whole.

@@ -9,7 +9,8 @@ namespace quillmoth {
 
 std::string template_refusal(const std::string& name, const RunFiles& files, bool overwrite) {
   if (same_file(name, files.listing) || same_file(name, files.report) ||
-      (files.has_definitions && same_file(name, files.definitions)))
+      (files.has_definitions && same_file(name, files.definitions)) ||
+      (!files.story.empty() && same_file(name, files.story)))
     return "Sorry, the template file is one of the input files. Exiting...\n";
   if (same_file(name, files.output)) return "Sorry, the template file is the output file. Exiting...\n";
   if (!overwrite && file_exists(name))

@@ -14,6 +14,7 @@ struct RunFiles {
   std::string definitions;
   bool has_definitions = false;  ///< the definitions file was read
   std::string output;
+  std::string story;  ///< -z: the story file, "" for none
 };
 
 /// -t FILE, checked before anything is written: the "Sorry, ..." line that

@@ -5,7 +5,8 @@
 // translated twice, with the search indexes and with the plain search alone;
 // the translations must be the same. Without a definitions file, it is
 // translated once more with its definitions-file template, which must change
-// nothing. Its sound translation (-s) must end as a translation ends.
+// nothing. Its sound translation (-s) must end as a translation ends; on
+// request it takes the definitions file's bytes as its story file (-z).
 //
 // Besides libFuzzer's mutations of the bytes, the mutator changes what the
 // report says of the objects (their count, numbers and names, the story's
@@ -166,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   options.option_alljumps = (flags >> 5) & 1;
   options.indent_string.assign(data[1] % 4, ' ');
   const bool library_67 = (flags >> 6) & 1;
+  const bool story_file = (flags >> 7) & 1;
 
   std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
   quillmoth::TranslationInputs inputs;
@@ -176,6 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   inputs.definitions = std::string(next_part(rest));
 
   quillmoth::TranslationInputs sound = inputs;
+  if (story_file) sound.story = quillmoth::StoryFile(inputs.definitions);
   quillmoth::TranslationInputs plain = inputs;
   plain.plain_searches = true;
   quillmoth::TranslationInputs with_template = inputs;

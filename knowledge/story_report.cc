@@ -37,6 +37,24 @@ std::optional<uint32_t> number_after(std::string_view line, std::string_view lab
   return number(rest);
 }
 
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The hex number after the colon of `line` ("File size:   00ddc"); nothing
+// when no hex digit stands there. One beyond 32 bits is taken as the
+// largest.
+std::optional<uint32_t> hex_after_colon(std::string_view line) {
+  std::string_view s = trim(line.substr(line.find(':') + 1));
+  if (s.empty() || hex_value(s.front()) < 0) return std::nullopt;
+  uint64_t v = 0;
+  for (; !s.empty() && hex_value(s.front()) >= 0; s.remove_prefix(1))
+    v = std::min<uint64_t>(v * 16 + static_cast<uint64_t>(hex_value(s.front())), UINT32_MAX);
+  return static_cast<uint32_t>(v);
+}
+
 // "  7. Attributes: 1, 3": the head of object 7's entry.
 std::optional<uint32_t> object_head(std::string_view line) {
   std::string_view rest = line;
@@ -53,12 +71,6 @@ std::vector<uint32_t> number_list(std::string_view s) {
     while (!s.empty() && (s.front() == ',' || s.front() == ' ')) s.remove_prefix(1);
   }
   return list;
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 // The bytes of a property line ("3e c7 49 8d"), two at a time as words; a
@@ -115,6 +127,10 @@ StoryReport read_story_report(std::string_view report) {
       r.release = number_after(t, ":");
     } else if (t.starts_with("Serial number:")) {
       r.serial = std::string(trim(t.substr(t.find(':') + 1)));
+    } else if (t.starts_with("File size:")) {
+      r.file_size = hex_after_colon(t);
+    } else if (t.starts_with("Checksum:")) {
+      r.checksum = hex_after_colon(t);
     } else if (t.starts_with("Inform Version:")) {
       r.inform_version = std::string(trim(t.substr(t.find(':') + 1)));
     } else if (t.starts_with("Action table entries =")) {

@@ -34,6 +34,11 @@ struct StoryReport {
   std::optional<uint32_t> release;
   /// The word after "Serial number:", "" for none.
   std::string serial;
+  /// "File size:" of the header (hex): the story's length as its header
+  /// gives it.
+  std::optional<uint32_t> file_size;
+  /// "Checksum:" of the header (hex).
+  std::optional<uint32_t> checksum;
   /// The text after "Inform Version:" ("6.31"), "" when the header shows
   /// none (a story Inform did not make, or a report without a header).
   std::string inform_version;

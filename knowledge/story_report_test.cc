@@ -15,6 +15,8 @@ const char kReport[] =
     "Interpreter flags:        None\n"
     "Release number:           1\n"
     "Serial number:            250103\n"
+    "File size:                00ddc\n"
+    "Checksum:                 fce1\n"
     "Inform Version:           6.41\n\n"
     "    **** Objects ****\n\n  Object count = 6\n\n"
     "  1. Attributes: None\n"
@@ -49,6 +51,8 @@ TEST(StoryReportTest, TheHeaderAndTheObjects) {
   EXPECT_EQ(r.version, 5);
   EXPECT_EQ(r.release, 1u);
   EXPECT_EQ(r.serial, "250103");
+  EXPECT_EQ(r.file_size, 0xddcu);
+  EXPECT_EQ(r.checksum, 0xfce1u);
   EXPECT_EQ(r.action_entries, 3u);
   ASSERT_EQ(r.objects.size(), 6u);
   EXPECT_EQ(r.objects[0].description, "Class");
@@ -101,6 +105,8 @@ TEST(StoryReportTest, AReportWithoutHeaderOrClassObjectsAndWithLinesEndingInCrLf
   EXPECT_EQ(r.version, 0);
   EXPECT_FALSE(r.release.has_value());
   EXPECT_EQ(r.serial, "");
+  EXPECT_FALSE(r.file_size.has_value());
+  EXPECT_FALSE(r.checksum.has_value());
   EXPECT_FALSE(r.action_entries.has_value());
   ASSERT_EQ(r.objects.size(), 2u);
   EXPECT_EQ(r.objects[0].description, "forest");

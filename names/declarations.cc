@@ -33,12 +33,24 @@ std::string story_lines(const StoryReport& report) {
   return s;
 }
 
+// " = " and the story's initial value of global `variable`: the name of
+// the routine whose packed address it is (Inform compiles the name to the
+// routine's packed address), else the number. "" without the story file.
+std::string initial_value(const DeclarationSources& from, uint32_t variable) {
+  if (from.story == nullptr) return "";
+  const std::optional<uint16_t> value = from.story->global(variable);
+  if (!value) return "";
+  auto routine = from.names.packed_routines.find(*value);
+  if (routine != from.names.packed_routines.end()) return " = " + routine->second;
+  return " = " + expr::number_literal(*value, from.decimal);
+}
+
 std::string globals(const DeclarationSources& from) {
   const uint32_t end = ordinary_globals_end(from.names, from.use);
   std::string s;
   for (uint32_t g = kFirstGlobal; g < end; ++g) {
     auto name = from.names.global(g);
-    s += "Global " + name.value_or("g" + hex_text(g - kFirstGlobal, 2)) + ";";
+    s += "Global " + name.value_or("g" + hex_text(g - kFirstGlobal, 2)) + initial_value(from, g) + ";";
     s += name || from.use.globals.count(g) != 0 ? "\n" : kKeepsNumbering;
   }
   bool own = false;
@@ -51,8 +63,8 @@ std::string globals(const DeclarationSources& from) {
       s += "! Inform keeps globals e9 to ef (variables f9 to ff) for itself, and the code it writes for\n"
            "! some statements changes them; here they are the story's own, declared with numbers of their own:\n";
     own = true;
-    s += "Global " + *name + ";  ! global " + hex_text(g - kFirstGlobal, 2) + " of the story, Inform's " +
-         compiler_global(g) + ": numbered otherwise\n";
+    s += "Global " + *name + initial_value(from, g) + ";  ! global " + hex_text(g - kFirstGlobal, 2) +
+         " of the story, Inform's " + compiler_global(g) + ": numbered otherwise\n";
   }
   if (!inform6 && from.scratch_shared)
     s += "! Globals e9 to ef (variables f9 to ff) are the story's own, but they do not fit beside the others:\n"
@@ -180,6 +192,14 @@ std::string objects(const DeclarationSources& from, bool inform6) {
   return s;
 }
 
+// The comment line that says what a whole story needs beyond these
+// declarations.
+std::string not_declared(const DeclarationSources& from) {
+  const char* globals = from.story == nullptr ? "the globals' initial values (-z reads them from the story file), " : "";
+  return std::string("! Still missing for a whole story: ") + globals +
+         "the arrays, the objects' properties and the grammar.\n";
+}
+
 // The sections with a blank line between them.
 std::string joined(std::initializer_list<std::string> sections) {
   std::string s;
@@ -232,7 +252,7 @@ std::string declarations(const DeclarationSources& from) {
     missing += "[ rn_" + a + "; ];  ! declared only to satisfy the compiler: calls name " + a +
                ", where the listing has no routine\n";
   }
-  return "![Declarations: the story's numbers under the names the routines use]\n\n" +
+  return "![Declarations: the story's numbers under the names the routines use]\n" + not_declared(from) + "\n" +
          joined({body, main, missing});
 }
 

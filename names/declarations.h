@@ -3,6 +3,7 @@
 #include <string>
 
 #include "names/names.h"
+#include "knowledge/story_file.h"
 #include "knowledge/story_report.h"
 #include "names/listing_use.h"
 
@@ -17,6 +18,9 @@ struct DeclarationSources {
   /// The story's own variables f9 to ff are Inform's scratch variables (see
   /// InformNames::scratch_shared).
   bool scratch_shared = false;
+  /// -z: the story file, whose globals table gives every declared global
+  /// its initial value; null without it.
+  const StoryFile* story = nullptr;
 };
 
 /// The lines that must open the program, before anything else: the
@@ -34,7 +38,10 @@ std::string compiler_switches(const StoryReport& report);
 /// report with its description and its parent, leaving out the class
 /// objects Inform makes itself. What is declared only to keep the numbering
 /// or to satisfy the compiler says so in a comment, and so does every
-/// number Inform cannot keep. No arrays: table addresses stay numbers.
+/// number Inform cannot keep. With the story file each global starts with
+/// the story's value, a routine's packed address as the routine's name. A
+/// comment at the top says what a whole story needs that is not declared.
+/// No arrays: table addresses stay numbers.
 std::string declarations(const DeclarationSources& sources);
 
 /// A description as the text of an Inform string: its double quotes written

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "names/inform_names.h"
+#include "tests/test_support.h"
 
 namespace quillmoth::names {
 namespace {
@@ -38,16 +39,18 @@ struct Story {
     use.main_routine = 0x5fc;
   }
 
-  std::string declarations_of(bool decimal = false) const {
+  std::string declarations_of(bool decimal = false, const StoryFile* story = nullptr) const {
     const InformNames inform = inform_names({gathered, report, use, false});
-    return declarations({report, inform.names, use, decimal});
+    return declarations({report, inform.names, use, decimal, inform.scratch_shared, story});
   }
 };
 
 TEST(DeclarationsTest, EveryNumberInTheStorysOrder) {
   const Story story;
   EXPECT_EQ(story.declarations_of(),
-            "![Declarations: the story's numbers under the names the routines use]\n\n"
+            "![Declarations: the story's numbers under the names the routines use]\n"
+            "! Still missing for a whole story: the globals' initial values (-z reads them from the story file), "
+            "the arrays, the objects' properties and the grammar.\n\n"
             "Serial \"250103\";\n"
             "Release 1;\n\n"
             "Global g00;\n"
@@ -83,6 +86,50 @@ TEST(DeclarationsTest, EveryNumberInTheStorysOrder) {
   EXPECT_NE(decimal.find("\nConstant l = 0;\nConstant answer_topic_to_creature = 1;\n"), std::string::npos);
 }
 
+// With the story file every global starts with the story's value: a
+// routine's packed address (here 4 times its address) as its name.
+TEST(DeclarationsTest, GlobalsStartWithTheStorysValues) {
+  const Story story;
+  testing::MadeStory made;
+  made.globals.assign(0xf0, 0);
+  made.length = 0x240;
+  made.globals[0x00] = 0x17f;  // Main, at 5fc
+  made.globals[0x01] = 5;
+  made.globals[0x02] = 0x181;  // rn_604
+  made.globals[0x03] = 0xffff;
+  made.globals[0x04] = 0x180;  // 600: no routine
+  made.globals[0xeb] = 0x181;  // variable fb, Inform's self
+  made.globals[0xef] = 7;      // variable ff, named total
+  const StoryFile file(made.bytes());
+  const std::string globals =
+      "Global g00 = Main;\n"
+      "Global g01 = $5;  ! declared only to keep the story's numbering\n"
+      "Global counter = rn_604;\n"
+      "Global g03 = $ffff;  ! declared only to keep the story's numbering\n"
+      "Global g04 = $180;\n"
+      "! Inform keeps globals e9 to ef (variables f9 to ff) for itself:\n"
+      "Global total = $7;  ! global ef of the story, Inform's temp_global: numbered otherwise\n\n"
+      "Attribute attribute_0;";
+  const std::string d = story.declarations_of(false, &file);
+  EXPECT_TRUE(d.starts_with("![Declarations: the story's numbers under the names the routines use]\n"
+                            "! Still missing for a whole story: the arrays, the objects' properties and the "
+                            "grammar.\n\n"
+                            "Serial \"250103\";\n"
+                            "Release 1;\n\n" +
+                            globals))
+      << d;
+  EXPECT_EQ(d.find("Global self"), std::string::npos) << "Inform's own variables are not declared";
+  const std::string decimal = story.declarations_of(true, &file);
+  EXPECT_NE(decimal.find("Global g00 = Main;\nGlobal g01 = 5;  ! declared only to keep the story's numbering\n"
+                         "Global counter = rn_604;\nGlobal g03 = 65535;  ! declared only to keep the story's "
+                         "numbering\nGlobal g04 = 384;\n"),
+            std::string::npos)
+      << decimal;
+  // A globals table the file does not hold gives no values.
+  const StoryFile cut(made.bytes().substr(0, 0x41));
+  EXPECT_NE(story.declarations_of(false, &cut).find("\nGlobal g00;\nGlobal g01;"), std::string::npos);
+}
+
 TEST(DeclarationsTest, AStoryInformDidNotMake) {
   Story story;
   story.report = StoryReport{};
@@ -95,7 +142,9 @@ TEST(DeclarationsTest, AStoryInformDidNotMake) {
   story.gathered.objects = {{1, "forest"}, {3, "temple"}, {4, "altar"}};
   story.use = ListingUse{};
   EXPECT_EQ(story.declarations_of(),
-            "![Declarations: the story's numbers under the names the routines use]\n\n"
+            "![Declarations: the story's numbers under the names the routines use]\n"
+            "! Still missing for a whole story: the globals' initial values (-z reads them from the story file), "
+            "the arrays, the objects' properties and the grammar.\n\n"
             "! The report gives no Z-machine version: Inform compiles version 5.\n"
             "! The story's serial number 8804 is not six digits, which Inform needs.\n\n"
             "! Inform makes its class objects Class, Object, Routine and String objects 1 to 4 of every\n"
@@ -152,7 +201,9 @@ TEST(DeclarationsTest, NumbersTheReportLeavesOutKeepTheirPlaces) {
   story.use = ListingUse{};
   story.use.main_routine = 0x5fc;
   EXPECT_EQ(story.declarations_of(),
-            "![Declarations: the story's numbers under the names the routines use]\n\n"
+            "![Declarations: the story's numbers under the names the routines use]\n"
+            "! Still missing for a whole story: the globals' initial values (-z reads them from the story file), "
+            "the arrays, the objects' properties and the grammar.\n\n"
             "! The report gives no Z-machine version: Inform compiles version 5.\n"
             "Serial \"250103\";\n\n"
             "! Inform makes its class objects Class, Object, Routine and String objects 1 to 4 of every\n"

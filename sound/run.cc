@@ -64,7 +64,8 @@ void write_pieces(std::string_view text, const names::Names& names, const SoundO
 }  // namespace
 
 void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report, Definitions& defs,
-                       const TranslateOptions& options, Output& out, std::ostream& console) {
+                       const TranslateOptions& options, const StoryFile* story_file, Output& out,
+                       std::ostream& console) {
   const std::string_view text = listing.data();
   names::Names gathered = names::gather_names({facts, report, listing, defs, listing::read_strings(text.substr(listing::code_part_end(text))),
                                  options.option_decimal == 1});
@@ -76,7 +77,8 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   const names::ListingUse use = names::listing_use(text);
   const names::InformNames inform = names::inform_names({std::move(gathered), story, use, facts.inform67_defined == 1});
   for (const std::string& line : inform.clashes) console << line << "\n";
-  out.write(names::declarations({story, inform.names, use, options.option_decimal == 1, inform.scratch_shared}));
+  out.write(names::declarations(
+      {story, inform.names, use, options.option_decimal == 1, inform.scratch_shared, story_file}));
   SoundOptions sound = sound_options(options);
   sound.lift.keep_scratch = inform.scratch_shared;
   write_pieces(text, inform.names, sound, out, console);

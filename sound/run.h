@@ -4,6 +4,7 @@
 
 #include "knowledge/definitions.h"
 #include "knowledge/story_facts.h"
+#include "knowledge/story_file.h"
 #include "text/stream.h"
 #include "translate/translator.h"
 
@@ -15,8 +16,10 @@ namespace quillmoth::sound {
 /// definitions file Inform cannot take as it stands), the declarations, then
 /// every piece of the listing in the default translation's frames, each
 /// routine's statements from translate_routine, each data block as one
-/// comment.
+/// comment. With `story` (-z, null without it) the globals are declared
+/// with its initial values.
 void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report, Definitions& defs,
-                       const TranslateOptions& options, Output& out, std::ostream& console);
+                       const TranslateOptions& options, const StoryFile* story, Output& out,
+                       std::ostream& console);
 
 }  // namespace quillmoth::sound

@@ -111,7 +111,9 @@ TEST(SoundRunTest, TheFrameIsTheDefaultTranslationsWithGrammarAndDataComments) {
   // objects: variable ff is the story's own.
   EXPECT_TRUE(sound.output.starts_with(
       "!% -~S\n![Maximum Objects:1]\n\n"
-      "![Declarations: the story's numbers under the names the routines use]\n\n"
+      "![Declarations: the story's numbers under the names the routines use]\n"
+      "! Still missing for a whole story: the globals' initial values (-z reads them from the story file), "
+      "the arrays, the objects' properties and the grammar.\n\n"
       "! The report gives no Z-machine version: Inform compiles version 5.\nSerial \"990101\";\n\n"
       "! Inform keeps globals e9 to ef (variables f9 to ff) for itself, and the code it writes for\n"
       "! some statements changes them; here they are the story's own, declared with numbers of their own:\n"

@@ -157,6 +157,7 @@ TEST(HostileTest, EndlessInputsAreRefusedAtTheLimit) {
       {"listing", {"-I", report, "/dev/zero", output}, refused + help},
       {"report", {"-I", "/dev/zero", listing, output}, refused + help},
       {"definitions file", {"-I", report, "-D", "/dev/zero", listing, output}, refused + help},
+      {"story file", {"-s", "-z", "/dev/zero", "-I", report, listing, output}, refused + help},
       {"story to patch", {"-p", "/dev/zero", output, "000000", "01"}, refused},
   };
   for (const Endless& c : cases) {

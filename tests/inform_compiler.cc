@@ -101,7 +101,8 @@ CompiledNumbers compiled_numbers(const std::string& info) {
   for (const auto& [tag, into] : {std::pair<const char*, std::map<std::string, uint32_t>*>{"attribute", &n.attributes},
                                   {"property", &n.properties},
                                   {"object", &n.objects},
-                                  {"constant", &n.constants}}) {
+                                  {"constant", &n.constants},
+                                  {"routine", &n.routines}}) {
     for (const std::string& e : entries(info, tag)) {
       const std::string value = element(e, "value");
       if (!value.empty() && value.find_first_not_of(" 0123456789") == std::string::npos)

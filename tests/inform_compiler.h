@@ -31,9 +31,9 @@ InformCompile compile_inform(const std::string& source, const std::string& dir, 
 
 /// The numbers the compiler gave the names of a program, from its debugging
 /// information: globals by variable number (0x10 and up), attributes,
-/// properties, objects and constants by value.
+/// properties, objects and constants by value, routines by packed address.
 struct CompiledNumbers {
-  std::map<std::string, uint32_t> globals, attributes, properties, objects, constants;
+  std::map<std::string, uint32_t> globals, attributes, properties, objects, constants, routines;
 };
 CompiledNumbers compiled_numbers(const std::string& debug_info);
 

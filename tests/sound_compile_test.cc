@@ -3,6 +3,7 @@
 // the story's own numbers. The tests skip when the compiler is not there.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -239,6 +240,95 @@ TEST_P(SoundCompileCorpusTest, TheWholeProgramCompilesWithTheStorysNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, SoundCompileCorpusTest, ::testing::ValuesIn(testing::corpus_stories()),
+                         [](const auto& info) { return testing::test_name(info.param); });
+
+// With the story file (-z), every declared global starts with the story's
+// value: the compiled story's globals table holds the original's numbers,
+// and a routine's packed address where the declaration names the routine.
+class SoundCompileStoryFileTest : public ::testing::TestWithParam<std::string> {};
+
+// The story file of a corpus folder (its one *.zN), "" for none.
+std::string story_file_in(const std::string& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (std::regex_match(name, std::regex(".*\\.z[1-8]"))) return entry.path().string();
+  }
+  return "";
+}
+
+// The word at `address` of a story file's bytes, 0 beyond them.
+uint32_t story_word(const std::string& story, uint32_t address) {
+  if (address + 1 >= story.size()) return 0;
+  return static_cast<uint32_t>(static_cast<unsigned char>(story[address]) << 8 |
+                               static_cast<unsigned char>(story[address + 1]));
+}
+
+// The initial value of variable `variable` in a story file.
+uint32_t initial_global(const std::string& story, uint32_t variable) {
+  return story_word(story, story_word(story, 0x0c) + 2 * (variable - 0x10));
+}
+
+TEST_P(SoundCompileStoryFileTest, TheGlobalsStartWithTheStorysValues) {
+  const std::string corpus = testing::corpus_dir();
+  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
+  if (!testing::inform_compiler_present()) GTEST_SKIP() << kSkip;
+  const std::string folder = corpus + "/" + GetParam();
+  if (!std::filesystem::exists(folder)) GTEST_SKIP() << folder << " is not there";
+  const std::string story_file = story_file_in(folder);
+  ASSERT_NE(story_file, "") << "no story file in " << folder;
+  const std::string listing = testing::contents(folder + "/listing.txd");
+  const std::string story = testing::contents(story_file);
+  TranslateOptions options;
+  options.option_sound = 1;
+  const testing::Translated t =
+      testing::translate_text(listing, testing::contents(folder + "/zinfoobj"), options, std::nullopt, false, story);
+  ASSERT_EQ(t.status, 0) << t.console;
+  EXPECT_NE(t.output.find("! Still missing for a whole story: the arrays, the objects' properties and the grammar.\n"),
+            std::string::npos);
+  testing::TempDir temp;
+  std::ofstream(temp.path() + "/story.inf", std::ios::binary) << t.output;
+  const testing::InformCompile c = testing::compile_inform(temp.path() + "/story.inf", temp.path(), "-k");
+  ASSERT_EQ(c.errors, 0) << errors_of(c);
+  const testing::CompiledNumbers n = testing::compiled_numbers(c.debug_info);
+
+  // A routine's packed address: its address over 2 (versions 1 to 3), 4 (4
+  // and 5) or 8 (version 8); Main is the listing's main routine.
+  const int version = story[0];
+  const uint32_t factor = version <= 3 ? 2 : version <= 5 ? 4 : 8;
+  std::smatch main;
+  ASSERT_TRUE(std::regex_search(listing, main, std::regex("\nMain routine ([0-9a-f]+),")));
+  const auto global_lines = declared(t.output, "Global");
+  ASSERT_FALSE(global_lines.empty());
+  int named = 0;
+  for (std::size_t i = 0; i < global_lines.size(); ++i) {
+    const auto& [name, rest] = global_lines[i];
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(rest, m, std::regex("^ = ([^;]+);"))) << name << rest;
+    const std::string value = m[1];
+    // The story's variable: the one of its place, or the one its comment names.
+    uint32_t variable = 0x10 + static_cast<uint32_t>(i);
+    std::smatch own;
+    if (std::regex_search(rest, own, std::regex("! global ([0-9a-f]{2}) of the story")))
+      variable = 0x10 + static_cast<uint32_t>(std::stoul(own[1], nullptr, 16));
+    const uint32_t original = initial_global(story, variable);
+    const uint32_t compiled = initial_global(c.story, n.globals.at(name));
+    if (value.starts_with("$")) {
+      EXPECT_EQ(std::stoul(value.substr(1), nullptr, 16), original) << name;
+      EXPECT_EQ(compiled, original) << name;
+    } else {
+      ++named;
+      const uint32_t address = value == "Main" ? static_cast<uint32_t>(std::stoul(main[1], nullptr, 16))
+                                               : static_cast<uint32_t>(std::stoul(value.substr(3), nullptr, 16));
+      EXPECT_EQ(address, original * factor) << name << " = " << value;
+      EXPECT_EQ(compiled, n.routines.at(value)) << name << " = " << value;
+    }
+  }
+  std::cout << "[ " << GetParam() << " ] " << global_lines.size() << " globals, " << named
+            << " of them starting with a routine\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stories, SoundCompileStoryFileTest,
+                         ::testing::Values("own-bare-v5", "praxix", "zork1-r119-v3"),
                          [](const auto& info) { return testing::test_name(info.param); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -19,8 +20,10 @@ namespace quillmoth::testing {
 
 Translated translate_text(const std::string& listing, const std::string& report,
                           const TranslateOptions& options,
-                          std::optional<std::string> definitions, bool plain_searches) {
+                          std::optional<std::string> definitions, bool plain_searches,
+                          std::optional<std::string> story) {
   TranslationInputs inputs;
+  if (story) inputs.story = StoryFile(std::move(*story));
   inputs.plain_searches = plain_searches;
   inputs.listing = listing;
   inputs.report = report;
@@ -58,6 +61,54 @@ std::string report_with(std::initializer_list<const char*> descriptions, std::st
     s += "         Description: \"" + std::string(d) + "\"\n          Properties:\n\n";
   }
   return s;
+}
+
+namespace {
+
+// The story's bytes with the header's checksum left 0.
+std::string story_without_checksum(const MadeStory& story) {
+  std::string s(std::max<uint32_t>(story.length, 64 + 2 * static_cast<uint32_t>(story.globals.size())), '\0');
+  auto put_word = [&](std::size_t at, uint32_t w) {
+    s[at] = static_cast<char>((w >> 8) & 0xff);
+    s[at + 1] = static_cast<char>(w & 0xff);
+  };
+  s[0] = static_cast<char>(story.version);
+  put_word(0x02, story.release);
+  put_word(0x0c, 0x40);
+  s.replace(0x12, 6, story.serial.substr(0, 6));
+  const uint32_t unit = story.version <= 3 ? 2 : story.version <= 5 ? 4 : 8;
+  put_word(0x1a, story.length / unit);
+  for (std::size_t i = 0; i < story.globals.size(); ++i) put_word(0x40 + 2 * i, story.globals[i]);
+  return s;
+}
+
+}  // namespace
+
+uint16_t MadeStory::checksum() const {
+  const std::string s = story_without_checksum(*this);
+  uint32_t sum = 0;
+  for (std::size_t i = 64; i < length && i < s.size(); ++i) sum += static_cast<unsigned char>(s[i]);
+  return static_cast<uint16_t>(sum % 65536);
+}
+
+std::string MadeStory::bytes() const {
+  std::string s = story_without_checksum(*this);
+  const uint16_t sum = checksum();
+  s[0x1c] = static_cast<char>(sum >> 8);
+  s[0x1d] = static_cast<char>(sum & 0xff);
+  return s;
+}
+
+std::string MadeStory::report_header() const {
+  char size[16], sum[16];
+  std::snprintf(size, sizeof size, "%05x", static_cast<unsigned>(length));
+  std::snprintf(sum, sizeof sum, "%04x", static_cast<unsigned>(checksum()));
+  return "\nStory file is story.z" + std::to_string(version) + "\n\n    **** Story file header ****\n\n" +
+         "Z-code version:           " + std::to_string(version) + "\n" +
+         "Release number:           " + std::to_string(release) + "\n" +
+         "Serial number:            " + serial + "\n" +
+         "File size:                " + size + "\n" +
+         "Checksum:                 " + sum + "\n\n";
 }
 
 std::string body(const std::string& output) {

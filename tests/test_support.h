@@ -22,10 +22,11 @@ struct Translated {
   Translation translation;
 };
 
+/// With `story`, the story file's bytes (-z).
 Translated translate_text(const std::string& listing, const std::string& report,
                           const TranslateOptions& options = {},
                           std::optional<std::string> definitions = std::nullopt,
-                          bool plain_searches = false);
+                          bool plain_searches = false, std::optional<std::string> story = std::nullopt);
 
 /// A listing of one routine with three locals holding `code` (txd instruction
 /// lines), then the end of the code and a string section holding `strings`
@@ -51,6 +52,24 @@ TranslateOptions all_jumps();
 
 /// The 71-underscore separator line of a routine header.
 std::string separator();
+
+/// A made-up story file: the header's fields, the globals table right after
+/// the header, zero bytes after it up to `length`, and the header's length
+/// word and checksum written to fit.
+struct MadeStory {
+  int version = 5;
+  uint16_t release = 1;
+  std::string serial = "250103";
+  std::vector<uint16_t> globals;  ///< the initial values of variables 0x10 on
+  uint32_t length = 0x200;        ///< a multiple of the version's length unit
+  /// The file's bytes.
+  std::string bytes() const;
+  /// The checksum the header holds: the sum of the bytes after the header.
+  uint16_t checksum() const;
+  /// The header section of this story's Infodump report (infodump -i), up
+  /// to the objects.
+  std::string report_header() const;
+};
 
 /// A fresh directory for the files of one test, under TMPDIR (or /tmp when
 /// it is not set), removed with everything in it when the object goes. A
