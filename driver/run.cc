@@ -305,6 +305,10 @@ int run_command_line(int argc, const char* const argv[], Console console, std::s
   if (story_check.outcome == StoryCheck::Outcome::kUnchecked)
     console.out << "The Infodump report has no header (infodump -i writes it): the story file is not "
                    "checked against it.\n";
+  if (story_check.other_sum)
+    console.out << strf("The story file's bytes add up to %04x, not to its checksum: a patched copy, or a story "
+                        "changed after its reports were made.\n",
+                        static_cast<unsigned>(*story_check.other_sum));
 
   // The template lists the numbers the default translation writes bare. The
   // sound translation leaves a fresh template's entries unnamed, so one

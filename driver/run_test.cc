@@ -346,8 +346,6 @@ TEST_F(StoryOptionTest, AStoryThatIsNotTheReportsIsRefused) {
   const Case cases[] = {
       {other_story, sorry + other_story + " is not the story the report was made from: its release is 2, the "
                     "report's 1. Exiting...\n"},
-      {changed_story, sorry + changed_story + " is not the story the report was made from: its bytes add up to "
-                      "002b, not to its checksum 002a. Exiting...\n"},
       {short_story, sorry + short_story + " is not a whole story file: it holds 511 bytes, fewer than the 512 its "
                     "header gives. Exiting...\n"},
       {tiny_story, sorry + tiny_story + " is not a whole story file: it holds 4 bytes, fewer than the 64 of a story "
@@ -367,6 +365,13 @@ TEST_F(StoryOptionTest, AStoryThatIsNotTheReportsIsRefused) {
     const std::set<std::string> stories{"changed.z5", "large.z5", "other.z5", "short.z5", "tiny.z5"};
     EXPECT_EQ(others(), stories) << c.story << ": no output is written";
   }
+  // A byte changed after the header (a patched copy keeps its checksum):
+  // translated, and said.
+  EXPECT_EQ(run({"-o", "-s", "-z", changed_story, "-I", header_report, listing, output}, "", 4096), 0);
+  EXPECT_NE(console.find("The story file's bytes add up to 002b, not to its checksum: a patched copy, or a story "
+                         "changed after its reports were made.\n"),
+            std::string::npos)
+      << console;
 }
 
 TEST_F(StoryOptionTest, TheStoryIsNoOutput) {
@@ -405,9 +410,11 @@ TEST_F(StoryOptionTest, CorpusStoriesAreCheckedAgainstTheirReports) {
   bytes[0x400] = static_cast<char>(new_byte);
   write(story, bytes);
   const unsigned sum = (0xfce1 + new_byte - old_byte) & 0xffff;
-  EXPECT_EQ(run({"-o", "-s", "-z", story, "-I", v5 + "/zinfoobj", v5 + "/listing.txd", output}), 2);
-  EXPECT_EQ(console.substr(console.find("Sorry")), "Sorry, the story file " + story + " is not the story the report was made from: its bytes add "
-                     "up to " + strf("%04x", sum) + ", not to its checksum fce1. Exiting...\n" + kHelp);
+  // As patch mode leaves a copy: its header agrees, its bytes do not add up.
+  EXPECT_EQ(run({"-o", "-s", "-z", story, "-I", v5 + "/zinfoobj", v5 + "/listing.txd", output}), 0);
+  EXPECT_NE(console.find("The story file's bytes add up to " + strf("%04x", sum) + ", not to its checksum"),
+            std::string::npos)
+      << console;
 }
 
 TEST(GuardTest, WatchesTheListingOnly) {

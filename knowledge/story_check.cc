@@ -56,11 +56,11 @@ StoryCheck check_story(const StoryFile& story, const StoryReport& report) {
   if (report.checksum && story.checksum() != *report.checksum)
     faults.push_back(difference("checksum", checksum_text(story.checksum()), checksum_text(*report.checksum)));
   // The header's fields can all agree with the report's while a byte after
-  // them has changed; the checksum covers those bytes.
+  // them has changed; the checksum covers those bytes. A patched copy keeps
+  // its old checksum too, and its own reports agree with it: said, not
+  // refused.
   const std::optional<uint16_t> sum = story.sum_of_bytes();
-  if (sum && *sum != story.checksum())
-    faults.push_back("its bytes add up to " + checksum_text(*sum) + ", not to its checksum " +
-                     checksum_text(story.checksum()));
+  if (sum && *sum != story.checksum()) check.other_sum = *sum;
   if (!faults.empty()) check.outcome = StoryCheck::Outcome::kDiffers;
   return check;
 }

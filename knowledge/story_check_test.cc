@@ -51,7 +51,6 @@ TEST(StoryCheckTest, EachDifferenceIsNamed) {
       {"serial", [](StoryReport& r) { r.serial = "250102"; }, 0, {"its serial number is 250103, the report's 250102"}},
       {"length", [](StoryReport& r) { r.file_size = 0x1f0; }, 0, {"its length is 00200, the report's 001f0"}},
       {"checksum", [](StoryReport& r) { r.checksum = 0xfce1; }, 0, {"its checksum is 000a, the report's fce1"}},
-      {"a byte after the header", [](StoryReport&) {}, 0x1ff, {"its bytes add up to 005f, not to its checksum 000a"}},
       {"two fields",
        [](StoryReport& r) {
          r.release = 9;
@@ -82,6 +81,20 @@ TEST(StoryCheckTest, EachDifferenceIsNamed) {
     EXPECT_EQ(check.faults, c.faults) << c.name;
     EXPECT_EQ(check.outcome, c.faults.empty() ? Outcome::kSame : Outcome::kDiffers) << c.name;
   }
+}
+
+// A byte after the header changed (as patch mode changes a copy, keeping
+// its checksum): the header agrees with the report, the sum is said.
+TEST(StoryCheckTest, ABytesSumOtherThanTheChecksumIsSaidNotRefused) {
+  const testing::MadeStory made = made_story();
+  std::string bytes = made.bytes();
+  const StoryCheck same = check_story(StoryFile(bytes), report_of(made));
+  EXPECT_FALSE(same.other_sum.has_value());
+  bytes[0x1ff] = 0x55;
+  const StoryCheck check = check_story(StoryFile(bytes), report_of(made));
+  EXPECT_EQ(check.outcome, Outcome::kSame);
+  EXPECT_TRUE(check.faults.empty());
+  EXPECT_EQ(check.other_sum, 0x5f);
 }
 
 TEST(StoryCheckTest, ASerialNumberThatIsNoTextIsShownSo) {
