@@ -74,6 +74,20 @@ TEST(LocalStartsTest, NotKeptBeyondTheArgumentsACallTakes) {
   EXPECT_EQ(s.start(0x100).lost, "a call through a value");
 }
 
+// A report without a header gives no version: a constant naming the routine
+// by either packing counts.
+TEST(LocalStartsTest, WithoutAVersionBothPackingsCount) {
+  for (uint32_t constant : {0x80u, 0x40u}) {
+    Story s;
+    s.report.version = 0;
+    s.routine(0x100, {0, 5});
+    s.calls(0x100, 1, 1);
+    EXPECT_EQ(s.start(0x100).assigned_from, 1);
+    s.use.constants.insert(constant);
+    EXPECT_EQ(s.start(0x100).lost, "a call through a value") << constant;
+  }
+}
+
 // The interpreter starts the main routine, with no locals of its own.
 TEST(LocalStartsTest, TheMainRoutineHasNone) {
   Story s;
