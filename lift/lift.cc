@@ -318,12 +318,7 @@ struct Lifter {
 };
 
 const std::vector<uint16_t>* Lifter::passed_starts() const {
-  switch (in.op) {
-    case Opcode::kCall: case Opcode::kCallVs: case Opcode::kCallVs2: case Opcode::kCall1s: case Opcode::kCall2s:
-      break;
-    default:
-      return nullptr;  // versions 1 to 4 have no other calls
-  }
+  if (!listing::is_call(in.op)) return nullptr;
   if (count() == 0 || in.operands[0].kind != OperandKind::kAddress || !in.operands[0].value_known) return nullptr;
   auto it = names.local_starts.find(in.operands[0].value);
   if (it == names.local_starts.end() || it->second.passed.size() < count()) return nullptr;
@@ -675,8 +670,6 @@ Lifted lift(const listing::Instruction& in, int first_pop, const names::Names& n
 namespace {
 
 
-bool is_constant(const listing::Operand& o) { return o.kind == OperandKind::kSmall || o.kind == OperandKind::kLarge; }
-
 // The routine a constant reaching a call as the routine called names (by
 // its packed address), written as the routine's name: the constant stored
 // into a local the routine calls through, or pushed just before a call of
@@ -693,8 +686,8 @@ void name_called_constants(std::vector<Lifted>& out, const std::vector<listing::
     if (in.unreadable || in.operands.empty()) continue;
     const bool stored = in.op == Opcode::kStore && in.operands.size() == 2 &&
                         in.operands[0].kind == OperandKind::kLocal && in.operands[0].value < 32 &&
-                        (called_locals >> in.operands[0].value & 1u) != 0 && is_constant(in.operands[1]);
-    const bool pushed = in.op == Opcode::kPush && in.operands.size() == 1 && is_constant(in.operands[0]) &&
+                        (called_locals >> in.operands[0].value & 1u) != 0 && in.operands[1].is_number();
+    const bool pushed = in.op == Opcode::kPush && in.operands.size() == 1 && in.operands[0].is_number() &&
                         k + 1 < code.size() && listing::is_call(code[k + 1].op) && !code[k + 1].operands.empty() &&
                         code[k + 1].operands[0].kind == OperandKind::kStack;
     if (!stored && !pushed) continue;

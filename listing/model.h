@@ -40,6 +40,8 @@ struct Operand {
   std::string_view text;
 
   bool operator==(const Operand&) const = default;
+  /// A number the listing writes as one ("#05", "#0248").
+  bool is_number() const { return kind == OperandKind::kSmall || kind == OperandKind::kLarge; }
 };
 
 /// Where a branch goes when it is taken.

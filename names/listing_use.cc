@@ -25,8 +25,6 @@ std::optional<uint32_t> global_of(const listing::Operand& o) {
   return inner.value;
 }
 
-bool is_constant(const listing::Operand& o) { return o.kind == OperandKind::kSmall || o.kind == OperandKind::kLarge; }
-
 bool names_attribute(Opcode op) { return op == Opcode::kTestAttr || op == Opcode::kSetAttr || op == Opcode::kClearAttr; }
 
 bool names_property(Opcode op) {
@@ -53,9 +51,9 @@ void note(ListingUse& use, std::bitset<0x110>& globals, const listing::Instructi
   }
   for (std::size_t k = direct ? 1 : 0; k < in.operands.size(); ++k) {
     const listing::Operand& o = in.operands[k];
-    if ((is_constant(o) || o.kind == OperandKind::kAddress) && o.value_known) use.constants.insert(o.value);
+    if ((o.is_number() || o.kind == OperandKind::kAddress) && o.value_known) use.constants.insert(o.value);
   }
-  if (in.operands.size() < 2 || !is_constant(in.operands[1])) return;
+  if (in.operands.size() < 2 || !in.operands[1].is_number()) return;
   if (names_attribute(in.op)) use.attributes.insert(in.operands[1].value);
   if (names_property(in.op)) use.properties.insert(in.operands[1].value);
 }
