@@ -13,7 +13,7 @@
 #include "knowledge/story_check.h"
 #include "knowledge/story_facts.h"
 #include "knowledge/story_report.h"
-#include "names/declarations.h"
+#include "data/declarations.h"
 #include "sound/run.h"
 #include "text/scanner.h"
 
@@ -111,7 +111,7 @@ Translation translate_story(const TranslateOptions& options, TranslationInputs i
   try {
     FactSources io{scan, listing, report, out, console};
     // Inform reads its switches only from the first lines of a program.
-    if (options.option_sound == 1) out.write(names::compiler_switches(read_story_report(report.data())));
+    if (options.option_sound == 1) out.write(data::compiler_switches(read_story_report(report.data())));
     gather_story_facts(facts, io);
     defs.key = facts.serial_number;
     result.serial_number = facts.serial_number;

@@ -300,7 +300,7 @@ TEST_F(StoryOptionTest, TheStorysGlobalsStartWithItsValues) {
   EXPECT_TRUE(console.ends_with("Finished!!")) << console;
   const std::string out = read(output);
   EXPECT_NE(out.find("![Declarations: the story's numbers under the names the routines use]\n"
-                     "! Still missing for a whole story: the arrays, the objects' properties and the grammar.\n\n"),
+                     "! Still missing for a whole story: the grammar.\n\n"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("\nGlobal g00 = $2a;\n"), std::string::npos) << out;

@@ -33,7 +33,8 @@ expr::Expr constant(uint32_t v, bool large, Role role, const names::Names& names
     case Role::kRoutine: name = named(names.packed_routines, v); break;
     case Role::kValue:
     case Role::kSigned:
-      if (large ? options.high_objects : options.low_objects) name = named(names.objects, v);
+      if (large) name = named(names.arrays, v);
+      if (name == nullptr && (large ? options.high_objects : options.low_objects)) name = named(names.objects, v);
       break;
     default: break;
   }

@@ -346,8 +346,11 @@ std::size_t code_part_end(std::string_view text) {
   return end;
 }
 
-std::map<uint32_t, std::string> read_strings(std::string_view section) {
-  std::map<uint32_t, std::string> strings;
+namespace {
+
+// Each string line of `section` with its address, its number and its text.
+template <typename Visit>
+void each_string_line(std::string_view section, Visit visit) {
   std::size_t pos = 0;
   while (pos < section.size()) {
     std::size_t end = section.find('\n', pos);
@@ -356,15 +359,29 @@ std::map<uint32_t, std::string> read_strings(std::string_view section) {
     pos = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!is_string_line(line)) continue;
-    std::string_view r = line_head(line)->rest.substr(2);
+    const LineHead head = *line_head(line);
+    std::string_view r = head.rest.substr(2);
     uint32_t number = 0;
     std::size_t i = 0;
     for (; i < r.size() && is_digit(r[i]); ++i)
       number = i < 9 ? number * 10 + static_cast<uint32_t>(r[i] - '0') : number;
     std::string_view text = r.substr(i + 2);
     std::size_t close = text.rfind('"');
-    strings.emplace(number, std::string(text.substr(0, close)));
+    visit(head.address, number, std::string(text.substr(0, close)));
   }
+}
+
+}  // namespace
+
+std::map<uint32_t, std::string> read_strings(std::string_view section) {
+  std::map<uint32_t, std::string> strings;
+  each_string_line(section, [&](uint32_t, uint32_t number, std::string text) { strings.emplace(number, std::move(text)); });
+  return strings;
+}
+
+std::map<uint32_t, std::string> read_string_addresses(std::string_view section) {
+  std::map<uint32_t, std::string> strings;
+  each_string_line(section, [&](uint32_t address, uint32_t, std::string text) { strings.emplace(address, std::move(text)); });
   return strings;
 }
 

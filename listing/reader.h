@@ -65,5 +65,9 @@ std::size_t code_part_end(std::string_view text);
 /// of the line; of two lines with one number the first counts.
 std::map<uint32_t, std::string> read_strings(std::string_view section);
 
+/// The same strings by the addresses their lines begin with: where the
+/// story's data points at them (a packed address, unpacked).
+std::map<uint32_t, std::string> read_string_addresses(std::string_view section);
+
 
 }  // namespace quillmoth::listing

@@ -53,6 +53,10 @@ void note(ListingUse& use, std::bitset<0x110>& globals, const listing::Instructi
     const listing::Operand& o = in.operands[k];
     if ((o.is_number() || o.kind == OperandKind::kAddress) && o.value_known) use.constants.insert(o.value);
   }
+  if (first.is_number() && first.value_known) {
+    if (in.op == Opcode::kLoadw || in.op == Opcode::kStorew) use.word_tables.insert(first.value);
+    if (in.op == Opcode::kLoadb || in.op == Opcode::kStoreb) use.byte_tables.insert(first.value);
+  }
   if (in.operands.size() < 2 || !in.operands[1].is_number()) return;
   if (names_attribute(in.op)) use.attributes.insert(in.operands[1].value);
   if (names_property(in.op)) use.properties.insert(in.operands[1].value);

@@ -40,6 +40,10 @@ struct ListingUse {
   /// routine (a routine's packed address among them may be called through
   /// a value).
   std::set<uint32_t> constants;
+  /// The constant addresses the code reads or writes words at (loadw and
+  /// storew), and those it reads or writes bytes at (loadb and storeb).
+  std::set<uint32_t> word_tables;
+  std::set<uint32_t> byte_tables;
   /// By routine address: the starting values txd lists for its locals
   /// (versions 1 to 4), for the routines that give one of them a value
   /// other than 0.

@@ -70,6 +70,9 @@ struct Names {
   /// The routines by their packed addresses, the values that name them in
   /// the story's data and constants.
   std::map<uint32_t, std::string> packed_routines;
+  /// The story's arrays by the addresses they begin at: the constants the
+  /// code holds there are their names. Filled from the story file.
+  std::map<uint32_t, std::string> arrays;
   /// By routine address: how its locals' starting values are kept, for the
   /// routines that give one of them a value other than 0.
   std::map<uint32_t, LocalStart> local_starts;

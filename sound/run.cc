@@ -3,7 +3,7 @@
 #include "names/names.h"
 #include "knowledge/story_report.h"
 #include "listing/reader.h"
-#include "names/declarations.h"
+#include "data/declarations.h"
 #include "sound/frame.h"
 #include "names/inform_names.h"
 #include "names/listing_use.h"
@@ -77,11 +77,18 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   const names::ListingUse use = names::listing_use(text);
   const names::InformNames inform = names::inform_names({std::move(gathered), story, use, facts.inform67_defined == 1});
   for (const std::string& line : inform.clashes) console << line << "\n";
-  out.write(names::declarations(
-      {story, inform.names, use, options.option_decimal == 1, inform.scratch_shared, story_file}));
+  names::Names named = inform.names;
+  data::StoryData data;
+  if (story_file != nullptr) {
+    const auto strings = listing::read_string_addresses(text.substr(listing::code_part_end(text)));
+    data = data::read_story_data({*story_file, story, named, use, strings});
+    for (const data::Array& a : data.arrays) named.arrays.emplace(a.start, a.name);
+  }
+  out.write(data::declarations({story, named, use, options.option_decimal == 1, inform.scratch_shared, story_file,
+                                story_file != nullptr ? &data : nullptr}));
   SoundOptions sound = sound_options(options);
   sound.lift.keep_scratch = inform.scratch_shared;
-  write_pieces(text, inform.names, sound, out, console);
+  write_pieces(text, named, sound, out, console);
 }
 
 }  // namespace quillmoth::sound

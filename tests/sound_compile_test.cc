@@ -283,7 +283,7 @@ TEST_P(SoundCompileStoryFileTest, TheGlobalsStartWithTheStorysValues) {
   const testing::Translated t =
       testing::translate_text(listing, testing::contents(folder + "/zinfoobj"), options, std::nullopt, false, story);
   ASSERT_EQ(t.status, 0) << t.console;
-  EXPECT_NE(t.output.find("! Still missing for a whole story: the arrays, the objects' properties and the grammar.\n"),
+  EXPECT_NE(t.output.find("! Still missing for a whole story: the grammar.\n"),
             std::string::npos);
   testing::TempDir temp;
   std::ofstream(temp.path() + "/story.inf", std::ios::binary) << t.output;
@@ -300,6 +300,8 @@ TEST_P(SoundCompileStoryFileTest, TheGlobalsStartWithTheStorysValues) {
   const auto global_lines = declared(t.output, "Global");
   ASSERT_FALSE(global_lines.empty());
   int named = 0;
+  int arrays = 0;
+  int strings = 0;
   for (std::size_t i = 0; i < global_lines.size(); ++i) {
     const auto& [name, rest] = global_lines[i];
     std::smatch m;
@@ -315,6 +317,18 @@ TEST_P(SoundCompileStoryFileTest, TheGlobalsStartWithTheStorysValues) {
     if (value.starts_with("$")) {
       EXPECT_EQ(std::stoul(value.substr(1), nullptr, 16), original) << name;
       EXPECT_EQ(compiled, original) << name;
+    } else if (value.starts_with("\"")) {
+      // A string's packed address: its text is the listing's at that address.
+      ++strings;
+      std::smatch line;
+      std::ostringstream at;
+      at << "\n *" << std::hex << original * factor << ": S[0-9]+ ";
+      EXPECT_TRUE(std::regex_search(listing, line, std::regex(at.str()))) << name << " = " << value;
+    } else if (value.starts_with("array_")) {
+      // An array's address: the recompiled story's points at the same bytes.
+      ++arrays;
+      EXPECT_EQ(std::stoul(value.substr(6), nullptr, 16), original) << name;
+      EXPECT_EQ(story.substr(original, 2), c.story.substr(compiled, 2)) << name << " = " << value;
     } else {
       ++named;
       const uint32_t address = value == "Main" ? static_cast<uint32_t>(std::stoul(main[1], nullptr, 16))
@@ -324,7 +338,7 @@ TEST_P(SoundCompileStoryFileTest, TheGlobalsStartWithTheStorysValues) {
     }
   }
   std::cout << "[ " << GetParam() << " ] " << global_lines.size() << " globals, " << named
-            << " of them starting with a routine\n";
+            << " of them starting with a routine, " << arrays << " with an array, " << strings << " with a string\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, SoundCompileStoryFileTest,

@@ -1,14 +1,22 @@
-#include "names/declarations.h"
+#include "data/declarations.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
 #include "expr/literals.h"
+#include "expr/print.h"
 #include "names/inform_names.h"
 #include "text/stream.h"
 
-namespace quillmoth::names {
+namespace quillmoth::data {
+
+using names::attribute_count;
+using names::compiler_global;
+using names::kClassObjects;
+using names::kCompilerGlobals;
+using names::kFirstFreeProperty;
+using names::ordinary_globals_end;
 
 namespace {
 
@@ -37,6 +45,11 @@ std::string story_lines(const StoryReport& report) {
 // the routine whose packed address it is (Inform compiles the name to the
 // routine's packed address), else the number. "" without the story file.
 std::string initial_value(const DeclarationSources& from, uint32_t variable) {
+  if (from.data != nullptr) {
+    auto it = from.data->globals.find(variable);
+    if (it == from.data->globals.end()) return "";
+    return " = " + expr::print(it->second, {from.decimal});
+  }
   if (from.story == nullptr) return "";
   const std::optional<uint16_t> value = from.story->global(variable);
   if (!value) return "";
@@ -75,16 +88,19 @@ std::string globals(const DeclarationSources& from) {
 // Declarations of `kind` numbered from `first` up to the last named one, or
 // up to `end` (not included) when that is further, with fillers between.
 std::string numbered(const char* kind, const char* filler, const std::map<uint32_t, std::string>& names,
-                     uint32_t first, uint32_t end = 0) {
+                     uint32_t first, uint32_t end = 0,
+                     const std::map<uint32_t, std::string>& defaults = {}) {
   if (!names.empty()) end = std::max(end, names.rbegin()->first + 1);
   if (end <= first) return "";
   std::string s;
   for (uint32_t n = first; n < end; ++n) {
     auto it = names.find(n);
+    auto d = defaults.find(n);
+    const std::string value = d == defaults.end() ? "" : " " + d->second;
     if (it != names.end())
-      s += std::string(kind) + " " + it->second + ";\n";
+      s += std::string(kind) + " " + it->second + value + ";\n";
     else
-      s += std::string(kind) + " " + filler + decimal_text(n) + ";" + kKeepsNumbering;
+      s += std::string(kind) + " " + filler + decimal_text(n) + value + ";" + kKeepsNumbering;
   }
   return s;
 }
@@ -99,10 +115,13 @@ std::vector<uint32_t> initial_attributes(const ReportObject& o, int version) {
 
 // One past the highest attribute an object starts with: the attributes up to
 // it are declared, so that each object can be declared with its own.
-uint32_t attributes_end(const StoryReport& report) {
+uint32_t attributes_end(const DeclarationSources& from) {
   uint32_t end = 0;
-  for (const ReportObject& o : report.objects)
-    for (uint32_t n : initial_attributes(o, report.version)) end = std::max(end, n + 1);
+  for (const ReportObject& o : from.report.objects)
+    for (uint32_t n : initial_attributes(o, from.report.version)) end = std::max(end, n + 1);
+  if (from.data != nullptr)
+    for (const auto& [n, o] : from.data->objects)
+      for (uint32_t a : o.class_attributes) end = std::max(end, a + 1);
   return end;
 }
 
@@ -112,15 +131,98 @@ std::string attribute_name(const Names& names, uint32_t n) {
   return names.attribute(n).value_or("attribute_" + decimal_text(n));
 }
 
+// A value as the declarations write it.
+std::string value_text(const DeclarationSources& from, const expr::Expr& e) { return expr::print(e, {from.decimal}); }
+
+// One past the highest common property the story data holds.
+uint32_t properties_end(const DeclarationSources& from) {
+  uint32_t end = 0;
+  if (from.data == nullptr) return end;
+  for (const auto& [p, value] : from.data->property_defaults) end = std::max(end, p + 1);
+  for (const auto& [n, o] : from.data->objects) {
+    for (const Property& p : o.properties) end = std::max(end, p.number + 1);
+    for (const Property& p : o.class_properties)
+      if (p.number < kFirstIndividual) end = std::max(end, p.number + 1);
+  }
+  return end;
+}
+
+// A common property's declared name: its own, or the filler that keeps the
+// numbering.
+std::string property_name(const Names& names, uint32_t n) {
+  return names.properties.count(n) != 0 ? names.properties.at(n) : "property_" + decimal_text(n);
+}
+
+std::string individual_name(const Names& names, uint32_t n) {
+  return names.properties.count(n) != 0 ? names.properties.at(n) : "individual_" + decimal_text(n);
+}
+
 std::string properties(const DeclarationSources& from, bool inform6) {
   std::string s;
+  std::map<uint32_t, std::string> common;
   for (const auto& [p, name] : from.names.properties) {
-    if (p >= kFirstFreeProperty) break;
+    if (p >= kFirstIndividual) break;
+    if (p >= kFirstFreeProperty) {
+      common.emplace(p, name);
+      continue;
+    }
     if (p == 1 && inform6 && name == "name") continue;
     s += "Constant " + name + " = " + expr::number_literal(p, from.decimal) +
          ";  ! property " + decimal_text(p) + ": Inform keeps properties 1 to 3 for itself\n";
   }
-  return s + numbered("Property", "property_", from.names.properties, kFirstFreeProperty);
+  std::map<uint32_t, std::string> defaults;
+  if (from.data != nullptr)
+    for (const auto& [p, value] : from.data->property_defaults)
+      if (p >= kFirstFreeProperty) defaults.emplace(p, value_text(from, value));
+  s += numbered("Property", "property_", common, kFirstFreeProperty, properties_end(from), defaults);
+  if (from.data != nullptr && from.data->last_individual >= kFirstIndividual) {
+    for (uint32_t n = kFirstIndividual; n <= from.data->last_individual; ++n)
+      s += "Property individual " + individual_name(from.names, n) + ";\n";
+  }
+  return s;
+}
+
+// The arrays, each with its entries, a few to a line.
+std::string arrays(const DeclarationSources& from) {
+  std::string s;
+  if (from.data == nullptr) return s;
+  constexpr std::size_t kPerLine = 12;
+  for (const Array& a : from.data->arrays) {
+    s += "Array " + a.name + (a.words ? " --> [" : " -> [");
+    for (std::size_t i = 0; i < a.entries.size(); ++i) {
+      s += i % kPerLine == 0 ? "\n  " : " ";
+      s += value_text(from, a.entries[i]);
+    }
+    s += " ];\n";
+  }
+  return s;
+}
+
+// "with" and the properties, or "" for none. A property of an odd length
+// is written as words: Inform makes every property value a word.
+std::string with_segment(const DeclarationSources& from, const std::vector<Property>& common,
+                         const std::vector<Property>& individual) {
+  std::vector<std::string> items;
+  std::vector<bool> bytes;
+  auto one = [&](const Property& p, const std::string& name) {
+    std::string item = name;
+    for (const expr::Expr& e : p.entries) item += " " + value_text(from, e);
+    items.push_back(item);
+    bytes.push_back(!p.words);
+  };
+  for (const Property& p : common)
+    one(p, p.number == 1            ? std::string("name")
+           : p.number >= kFirstIndividual ? individual_name(from.names, p.number)
+                                          : property_name(from.names, p.number));
+  for (const Property& p : individual) one(p, individual_name(from.names, p.number));
+  std::string s;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (bytes[i]) s += i == 0 ? "\n  ! the first property has bytes in the story, words here" : "\n       ! the next property has bytes in the story, words here";
+    s += i == 0 ? "\n  with " : "\n       ";
+    s += items[i];
+    if (i + 1 < items.size()) s += ",";
+  }
+  return s;
 }
 
 std::string actions(const DeclarationSources& from) {
@@ -169,12 +271,29 @@ std::string objects(const DeclarationSources& from, bool inform6) {
     }
     expected = o.number + 1;
     const std::string name = from.names.object(o.number).value_or("obj_" + decimal_text(o.number));
-    s += "Object " + name + " \"" + inform_string(o.description) + "\"";
+    const ObjectData* data = nullptr;
+    if (from.data != nullptr)
+      if (auto it = from.data->objects.find(o.number); it != from.data->objects.end()) data = &it->second;
     auto parent = o.parent != 0 ? from.names.object(o.parent) : std::nullopt;
-    if (parent && o.parent < o.number) s += " " + *parent;
-    const std::vector<uint32_t> attributes = initial_attributes(o, from.report.version);
+    std::vector<uint32_t> attributes = initial_attributes(o, from.report.version);
+    if (data != nullptr && data->is_class) {
+      // The class object's own short name is its name; what follows is
+      // what its instances start with.
+      s += "Class " + name;
+      s += with_segment(from, data->class_properties, {});
+      attributes = data->class_attributes;
+      parent.reset();
+    } else {
+      s += "Object " + name + " \"" + inform_string(o.description) + "\"";
+      if (parent && o.parent < o.number) s += " " + *parent;
+      if (data != nullptr && !data->classes.empty()) {
+        s += " class";
+        for (uint32_t c : data->classes) s += " " + from.names.object(c).value_or(decimal_text(c));
+      }
+      if (data != nullptr) s += with_segment(from, data->properties, data->individual);
+    }
     if (!attributes.empty()) {
-      s += " has";
+      s += data != nullptr && (data->is_class || !data->properties.empty() || !data->individual.empty()) ? "\n  has" : " has";
       for (uint32_t a : attributes) s += " " + attribute_name(from.names, a);
     }
     if (parent && o.parent >= o.number) {
@@ -195,6 +314,7 @@ std::string objects(const DeclarationSources& from, bool inform6) {
 // The comment line that says what a whole story needs beyond these
 // declarations.
 std::string not_declared(const DeclarationSources& from) {
+  if (from.data != nullptr) return "! Still missing for a whole story: the grammar.\n";
   const char* globals = from.story == nullptr ? "the globals' initial values (-z reads them from the story file), " : "";
   return std::string("! Still missing for a whole story: ") + globals +
          "the arrays, the objects' properties and the grammar.\n";
@@ -238,9 +358,9 @@ std::string declarations(const DeclarationSources& from) {
   const bool inform6 = from.report.inform_classes();
   const std::string body =
       joined({story_lines(from.report), globals(from),
-              numbered("Attribute", "attribute_", from.names.attributes, 0, attributes_end(from.report)),
+              numbered("Attribute", "attribute_", from.names.attributes, 0, attributes_end(from)),
               properties(from, inform6),
-              actions(from), objects(from, inform6)});
+              actions(from), arrays(from), objects(from, inform6)});
   std::string main;
   if (!from.use.main_routine)
     main = "[ Main; ];  ! declared only to satisfy the compiler: the listing has no main routine\n";
@@ -256,4 +376,4 @@ std::string declarations(const DeclarationSources& from) {
          joined({body, main, missing});
 }
 
-}  // namespace quillmoth::names
+}  // namespace quillmoth::data

@@ -1,11 +1,13 @@
-#include "names/declarations.h"
+#include "data/declarations.h"
 
 #include <gtest/gtest.h>
 
 #include "names/inform_names.h"
 #include "tests/test_support.h"
 
-namespace quillmoth::names {
+namespace quillmoth::data {
+
+using namespace names;
 namespace {
 
 ReportObject object(uint32_t number, const char* description, uint32_t parent = 0) {
@@ -227,4 +229,4 @@ TEST(DeclarationsTest, TheCompilersSwitchesAndStrings) {
 }
 
 }  // namespace
-}  // namespace quillmoth::names
+}  // namespace quillmoth::data

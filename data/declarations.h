@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "data/story_data.h"
 #include "names/names.h"
 #include "knowledge/story_file.h"
 #include "knowledge/story_report.h"
 #include "names/listing_use.h"
 
-namespace quillmoth::names {
+namespace quillmoth::data {
+
+using names::ListingUse;
+using names::Names;
 
 /// What the declarations of the sound translation are written from.
 struct DeclarationSources {
@@ -21,6 +25,8 @@ struct DeclarationSources {
   /// -z: the story file, whose globals table gives every declared global
   /// its initial value; null without it.
   const StoryFile* story = nullptr;
+  /// The typed data of that story file (read_story_data); null without it.
+  const StoryData* data = nullptr;
 };
 
 /// The lines that must open the program, before anything else: the
@@ -41,7 +47,9 @@ std::string compiler_switches(const StoryReport& report);
 /// number Inform cannot keep. With the story file each global starts with
 /// the story's value, a routine's packed address as the routine's name. A
 /// comment at the top says what a whole story needs that is not declared.
-/// No arrays: table addresses stay numbers.
+/// With the story data, the arrays, every object's properties, the classes
+/// with what their instances start with, the individual properties and the
+/// property defaults are declared too, each word as what it is.
 std::string declarations(const DeclarationSources& sources);
 
 /// A description as the text of an Inform string: its double quotes written
@@ -49,4 +57,4 @@ std::string declarations(const DeclarationSources& sources);
 /// @@94, @@64 and @@92.
 std::string inform_string(const std::string& text);
 
-}  // namespace quillmoth::names
+}  // namespace quillmoth::data

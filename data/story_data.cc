@@ -1,0 +1,438 @@
+#include "data/story_data.h"
+
+#include <algorithm>
+#include <set>
+
+#include "expr/literals.h"
+#include "text/stream.h"
+
+namespace quillmoth::data {
+
+namespace {
+
+constexpr uint32_t kGlobalsSize = 480;  // 240 words, variables 0x10 to 0xff
+constexpr uint32_t kClassObject = 1;   // Inform's "Class": the parent of every class
+constexpr uint32_t kInformClasses = 4;  // Class, Object, Routine and String
+constexpr uint32_t kClassProperty = 2;
+constexpr uint32_t kIndividualProperty = 3;
+// A hostile file cannot make a list longer than these.
+constexpr int kMostProperties = 64;
+constexpr int kMostIndividuals = 4096;
+// New references found in the arrays' words split the arrays again, this
+// many times at most; one left after them is written as an offset.
+constexpr int kSplitRounds = 8;
+
+uint32_t header_word(const StoryFile& s, uint32_t at) { return s.word(at).value_or(0); }
+
+// The character each Z-character stands for in alphabets A0, A1 and A2 (A2's
+// first two are the escape to a ten-bit code and the new line).
+struct Alphabets {
+  std::string rows[3] = {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                         " \n0123456789.,!?_#'\"/\\-:()"};
+};
+
+Alphabets alphabets(const StoryFile& s, int version) {
+  Alphabets a;
+  const uint32_t table = version >= 5 ? header_word(s, 0x34) : 0;
+  if (table == 0) return a;
+  for (int row = 0; row < 3; ++row)
+    for (int i = 0; i < 26; ++i)
+      if (auto c = s.byte(table + static_cast<uint32_t>(row * 26 + i)); c && (row != 2 || i >= 2))
+        a.rows[row][static_cast<std::size_t>(i)] = static_cast<char>(*c);
+  return a;
+}
+
+// The text of the dictionary word encoded in the `bytes` bytes at `address`.
+std::string dictionary_text(const StoryFile& s, uint32_t address, uint32_t bytes, const Alphabets& a) {
+  std::vector<int> z;
+  for (uint32_t i = 0; i + 1 < bytes; i += 2) {
+    const uint16_t w = s.word(address + i).value_or(0);
+    z.push_back((w >> 10) & 31);
+    z.push_back((w >> 5) & 31);
+    z.push_back(w & 31);
+  }
+  std::string text;
+  int row = 0;
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    const int c = z[i];
+    if (c == 0) {
+      text += ' ';
+    } else if (c == 4 || c == 5) {
+      row = c - 3;
+      continue;
+    } else if (c >= 6) {
+      if (row == 2 && c == 6) {
+        if (i + 2 >= z.size()) break;  // a code cut off at the word's end
+        text += static_cast<char>((z[i + 1] << 5) | z[i + 2]);
+        i += 2;
+      } else {
+        text += a.rows[row][static_cast<std::size_t>(c - 6)];
+      }
+    }
+    row = 0;
+  }
+  // The unused end of a word is filled with shifts, which stand for nothing.
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The dictionary's entries by address.
+std::map<uint32_t, std::string> dictionary(const StoryFile& s, int version) {
+  std::map<uint32_t, std::string> words;
+  const uint32_t at = header_word(s, 0x08);
+  const auto separators = s.byte(at);
+  if (at == 0 || !separators) return words;
+  const uint32_t length_at = at + 1 + *separators;
+  const uint32_t entry = s.byte(length_at).value_or(0);
+  const auto count = s.word(length_at + 1);
+  const uint32_t text_bytes = version <= 3 ? 4 : 6;
+  if (!count || entry < text_bytes) return words;
+  const int16_t n = static_cast<int16_t>(*count);
+  const uint32_t entries = static_cast<uint32_t>(n < 0 ? -n : n);
+  const Alphabets a = alphabets(s, version);
+  for (uint32_t i = 0; i < entries; ++i) {
+    const uint32_t e = length_at + 3 + i * entry;
+    if (e + entry > s.size()) break;
+    words.emplace(e, dictionary_text(s, e, text_bytes, a));
+  }
+  return words;
+}
+
+uint32_t packing(int version) { return version <= 3 ? 2 : version <= 7 ? 4 : 8; }
+
+struct PropertyBytes {
+  uint32_t number = 0;
+  uint32_t at = 0;  ///< its first data byte
+  uint32_t length = 0;
+};
+
+// The property list at `at` (past any short name), and where it ends: one
+// past its terminating 0.
+std::vector<PropertyBytes> property_list(const StoryFile& s, int version, uint32_t& at) {
+  std::vector<PropertyBytes> list;
+  for (int k = 0; k < kMostProperties; ++k) {
+    const auto size = s.byte(at);
+    if (!size) return list;
+    if (*size == 0) {
+      ++at;
+      return list;
+    }
+    PropertyBytes p;
+    if (version <= 3) {
+      p.number = *size & 31u;
+      p.length = (*size >> 5) + 1u;
+      p.at = at + 1;
+    } else if (*size & 0x80u) {
+      p.number = *size & 63u;
+      p.length = s.byte(at + 1).value_or(0) & 63u;
+      if (p.length == 0) p.length = 64;
+      p.at = at + 2;
+    } else {
+      p.number = *size & 63u;
+      p.length = (*size & 0x40u) ? 2 : 1;
+      p.at = at + 1;
+    }
+    if (p.at + p.length > s.size()) return list;
+    list.push_back(p);
+    at = p.at + p.length;
+  }
+  return list;
+}
+
+class Reader {
+ public:
+  explicit Reader(const DataSources& from) : from_(from), s_(from.story), version_(from.story.version()) {
+    words_ = dictionary(s_, version_);
+    if (version_ == 6 || version_ == 7) string_offset_ = 8u * header_word(s_, 0x2a);
+    for (uint32_t g = 0x10; g <= 0xff; ++g)
+      if (s_.global(g)) globals_.emplace(g, *s_.global(g));
+    inform6_ = from.report.inform_classes();
+    object_entries();
+    zone();
+  }
+
+  StoryData read() {
+    StoryData d;
+    d.read = true;
+    gather_references();
+    for (int round = 0; round < kSplitRounds && split(); ++round) {
+    }
+    for (const Region& r : regions_) d.arrays.push_back(array(r));
+        for (std::size_t i = 0; i < d.arrays.size(); ++i) d.array_index.emplace(d.arrays[i].start, i);
+    arrays_ = &d.arrays;
+    for (auto& a : d.arrays) {
+      if (!a.words) continue;
+      a.entries.clear();
+      for (uint32_t at = a.start; at + 1 < a.end; at += 2) a.entries.push_back(typed(*s_.word(at)));
+    }
+    for (const auto& [g, value] : globals_) d.globals.emplace(g, typed(value));
+    const uint32_t defaults = header_word(s_, 0x0a);
+    const uint32_t common = version_ <= 3 ? 31 : 63;
+    // A table inside the header is no table (the file is no story).
+    for (uint32_t p = 1; p <= common && defaults >= StoryFile::kHeaderSize; ++p)
+      if (auto w = s_.word(defaults + 2 * (p - 1)); w && *w != 0) d.property_defaults.emplace(p, typed(*w));
+    for (const auto& [number, entry] : entries_) d.objects.emplace(number, object(entry, d.last_individual));
+    for (const auto& [address, word] : words_) d.dictionary.push_back(word);
+    d.guesses = std::move(guesses_);
+    return d;
+  }
+
+ private:
+  struct Entry {
+    uint32_t properties = 0;  ///< its property table's address
+    bool is_class = false;
+  };
+  struct Region {
+    uint32_t start = 0;
+    uint32_t end = 0;
+  };
+
+  void object_entries() {
+    const uint32_t table = header_word(s_, 0x0a);
+    const uint32_t defaults = version_ <= 3 ? 31 : 63;
+    const uint32_t size = version_ <= 3 ? 9 : 14;
+    const uint32_t first = table + 2 * defaults;
+    for (const ReportObject& o : from_.report.objects) {
+      if (o.number == 0) continue;
+      const uint32_t at = first + (o.number - 1) * size;
+      const auto p = s_.word(at + size - 2);
+      if (!p) continue;
+      entries_[o.number] = {*p, inform6_ && o.parent == kClassObject && o.number > kInformClasses};
+    }
+  }
+
+  // The part of memory arrays can stand in: from the end of the globals
+  // table to the next table the compiler makes.
+  void zone() {
+    zone_start_ = header_word(s_, 0x0c) + kGlobalsSize;
+    std::vector<uint32_t> tables = {header_word(s_, 0x08), header_word(s_, 0x0a), header_word(s_, 0x18),
+                                    static_cast<uint32_t>(s_.size())};
+    if (version_ >= 5) {
+      tables.push_back(header_word(s_, 0x2e));
+      tables.push_back(header_word(s_, 0x34));
+      tables.push_back(header_word(s_, 0x36));
+    }
+    for (const auto& [n, e] : entries_) tables.push_back(e.properties);
+    zone_end_ = zone_start_;
+    uint32_t end = UINT32_MAX;
+    for (uint32_t t : tables)
+      if (t > zone_start_) end = std::min(end, t);
+    if (end != UINT32_MAX) zone_end_ = end;
+  }
+
+  bool in_zone(uint32_t a) const { return a >= zone_start_ && a < zone_end_; }
+
+  // The references the code, the globals and the properties make.
+  void gather_references() {
+    references_.insert(zone_start_);
+    for (uint32_t c : from_.use.constants)
+      if (in_zone(c)) references_.insert(c);
+    for (const auto& [g, v] : globals_)
+      if (in_zone(v)) references_.insert(v);
+    for (const auto& [n, e] : entries_) each_property_word(e, [&](uint16_t w) {
+        if (in_zone(w)) references_.insert(w);
+      });
+  }
+
+  // Each word of the properties of `e` (its common and individual ones,
+  // and a class's instances').
+  template <typename Visit>
+  void each_property_word(const Entry& e, Visit visit) const {
+    auto words = [&](const PropertyBytes& p) {
+      if (p.length % 2 != 0) return;
+      for (uint32_t i = 0; i < p.length; i += 2) visit(*s_.word(p.at + i));
+    };
+    auto list = [&](uint32_t at) {
+      for (const PropertyBytes& p : property_list(s_, version_, at)) {
+        if (p.number == kIndividualProperty && inform6_ && p.length == 2) {
+          for (const PropertyBytes& i : individuals(*s_.word(p.at))) words(i);
+          continue;
+        }
+        words(p);
+      }
+      return at;
+    };
+    uint32_t at = e.properties;
+    at += 1 + 2u * s_.byte(at).value_or(0);
+    at = list(at);
+    if (e.is_class) list(at + (version_ <= 3 ? 4 : 6));
+  }
+
+  // The individual properties in the table at `at`.
+  std::vector<PropertyBytes> individuals(uint32_t at) const {
+    std::vector<PropertyBytes> list;
+    for (int k = 0; k < kMostIndividuals; ++k) {
+      const auto id = s_.word(at);
+      const auto length = s_.byte(at + 2);
+      if (!id || *id == 0 || !length || at + 3 + *length > s_.size()) break;
+      list.push_back({*id & 0x7fffu, at + 3, *length});
+      at += 3 + *length;
+    }
+    return list;
+  }
+
+  // The regions the references make; true when the words of the regions
+  // read as words refer to addresses no region starts at.
+  bool split() {
+    regions_.clear();
+    for (auto it = references_.begin(); it != references_.end(); ++it) {
+      auto next = std::next(it);
+      regions_.push_back({*it, next == references_.end() ? zone_end_ : *next});
+    }
+    std::set<uint32_t> fresh;
+    for (const Region& r : regions_) {
+      if (!words(r)) continue;
+      for (uint32_t at = r.start; at + 1 < r.end; at += 2)
+        if (uint16_t w = *s_.word(at); in_zone(w) && references_.count(w) == 0 && !other_kind(w)) fresh.insert(w);
+    }
+    references_.insert(fresh.begin(), fresh.end());
+    return !fresh.empty();
+  }
+
+  // Whether the region's entries are words.
+  bool words(const Region& r) const {
+    if ((r.end - r.start) % 2 != 0) return false;
+    auto within = [&](const std::set<uint32_t>& tables) {
+      auto it = tables.lower_bound(r.start);
+      return it != tables.end() && *it < r.end;
+    };
+    if (within(from_.use.word_tables)) return true;
+    if (within(from_.use.byte_tables)) return false;
+    for (uint32_t at = r.start; at + 1 < r.end; at += 2)
+      if (uint16_t w = *s_.word(at); other_kind(w) || in_zone(w)) return true;
+    return false;
+  }
+
+  Array array(const Region& r) const {
+    Array a;
+    a.start = r.start;
+    a.end = r.end;
+    a.name = "array_" + hex_text(r.start);
+    a.words = words(r);
+    if (!a.words)
+      for (uint32_t at = r.start; at < r.end; ++at) a.entries.push_back(expr::number(*s_.byte(at)));
+    return a;
+  }
+
+  // A word that is a routine's, a string's or a dictionary word's address.
+  bool other_kind(uint16_t w) const {
+    return from_.names.packed_routines.count(w) != 0 || from_.strings.count(w * packing(version_) + string_offset_) != 0 ||
+           words_.count(w) != 0;
+  }
+
+  // The word `w` as what it is.
+  expr::Expr typed(uint16_t w) {
+    std::vector<expr::Expr> readings;
+    std::vector<const char*> kinds;
+    if (auto r = from_.names.packed_routines.find(w); r != from_.names.packed_routines.end()) {
+      readings.push_back(expr::name(r->second));
+      kinds.push_back("routine");
+    }
+    if (auto t = from_.strings.find(w * packing(version_) + string_offset_); t != from_.strings.end()) {
+      readings.push_back(expr::text_leaf(expr::Op::kString, t->second));
+      kinds.push_back("string");
+    }
+    if (auto d = words_.find(w); d != words_.end() && expr::dictionary_literal(d->second)) {
+      readings.push_back(expr::text_leaf(expr::Op::kDictionaryWord, d->second));
+      kinds.push_back("dictionary word");
+    }
+    if (in_zone(w) && arrays_ != nullptr) {
+      if (auto e = reference(w)) {
+        readings.push_back(*e);
+        kinds.push_back("array");
+      }
+    }
+    if (readings.empty()) return expr::number(w);
+    if (readings.size() > 1) ++guesses_[kinds.front()];
+    return readings.front();
+  }
+
+  // The array that holds `address`, and the offset into it.
+  std::optional<expr::Expr> reference(uint32_t address) const {
+    const Array* holder = nullptr;
+    for (const Array& a : *arrays_) {
+      if (a.start > address) break;
+      if (address < a.end) holder = &a;
+    }
+    if (holder == nullptr) return std::nullopt;
+    if (holder->start == address) return expr::name(holder->name);
+    return expr::node(expr::Op::kAdd, expr::name(holder->name), expr::number(address - holder->start));
+  }
+
+  // The property `p` with its entries typed.
+  Property property(const PropertyBytes& p, uint32_t number) {
+    Property out;
+    out.number = number;
+    out.words = p.length % 2 == 0;
+    if (out.words)
+      for (uint32_t i = 0; i < p.length; i += 2) out.entries.push_back(typed(*s_.word(p.at + i)));
+    else
+      for (uint32_t i = 0; i < p.length; ++i) out.entries.push_back(expr::number(*s_.byte(p.at + i)));
+    return out;
+  }
+
+  // The common properties of the list at `at`, with the classes and the
+  // individual properties into `o` where the list is an object's own.
+  std::vector<Property> properties(uint32_t& at, ObjectData* o, uint32_t& last_individual) {
+    std::vector<Property> list;
+    for (const PropertyBytes& p : property_list(s_, version_, at)) {
+      if (inform6_ && p.number == kClassProperty && p.length % 2 == 0) {
+        if (o != nullptr)
+          for (uint32_t i = 0; i < p.length; i += 2) o->classes.push_back(*s_.word(p.at + i));
+        continue;
+      }
+      if (inform6_ && p.number == kIndividualProperty && p.length == 2) {
+        for (const PropertyBytes& i : individuals(*s_.word(p.at))) {
+          last_individual = std::max(last_individual, i.number);
+          if (o != nullptr) o->individual.push_back(property(i, i.number));
+        }
+        continue;
+      }
+      list.push_back(property(p, p.number));
+    }
+    return list;
+  }
+
+  ObjectData object(const Entry& e, uint32_t& last_individual) {
+    ObjectData o;
+    uint32_t at = e.properties;
+    at += 1 + 2u * s_.byte(at).value_or(0);
+    o.properties = properties(at, &o, last_individual);
+    o.is_class = e.is_class;
+    if (!e.is_class) return o;
+    const uint32_t attribute_bytes = version_ <= 3 ? 4 : 6;
+    for (uint32_t i = 0; i < attribute_bytes * 8; ++i)
+      if (s_.byte(at + i / 8).value_or(0) & (0x80u >> (i % 8))) o.class_attributes.push_back(i);
+    at += attribute_bytes;
+    ObjectData prototype;
+    o.class_properties = properties(at, &prototype, last_individual);
+    for (Property& p : prototype.individual) o.class_properties.push_back(std::move(p));
+    return o;
+  }
+
+  const DataSources& from_;
+  const StoryFile& s_;
+  int version_ = 0;
+  bool inform6_ = false;
+  uint32_t string_offset_ = 0;
+  std::map<uint32_t, std::string> words_;
+  std::map<uint32_t, uint16_t> globals_;
+  std::map<uint32_t, Entry> entries_;
+  uint32_t zone_start_ = 0;
+  uint32_t zone_end_ = 0;
+  std::set<uint32_t> references_;
+  std::vector<Region> regions_;
+  const std::vector<Array>* arrays_ = nullptr;
+  std::map<std::string, int> guesses_;
+};
+
+}  // namespace
+
+const Array* StoryData::array_at(uint32_t address) const {
+  auto it = array_index.find(address);
+  return it == array_index.end() ? nullptr : &arrays[it->second];
+}
+
+StoryData read_story_data(const DataSources& from) { return Reader(from).read(); }
+
+}  // namespace quillmoth::data

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "expr/expr.h"
+#include "knowledge/story_file.h"
+#include "knowledge/story_report.h"
+#include "names/listing_use.h"
+#include "names/names.h"
+
+namespace quillmoth::data {
+
+/// A region of the story's memory that the code or the data refer to by
+/// address: it runs from such an address up to the next one, or up to the
+/// next table the compiler makes by itself.
+struct Array {
+  uint32_t start = 0;
+  uint32_t end = 0;  ///< one past its last byte
+  std::string name;
+  /// Its entries are words (else bytes): the code reads it so, or a word in
+  /// it is an address another declaration makes again.
+  bool words = false;
+  std::vector<expr::Expr> entries;
+};
+
+/// One property of an object as the story holds it: a word for each two
+/// bytes when it has an even length, else its bytes.
+struct Property {
+  uint32_t number = 0;
+  std::vector<expr::Expr> entries;
+  bool words = true;
+};
+
+/// What the story file holds of one object beyond the report's tree: its
+/// properties, the classes it belongs to and its individual properties
+/// (in a story made by Inform 6), and for a class, what its instances
+/// start with.
+struct ObjectData {
+  std::vector<Property> properties;  ///< common properties other than Inform's own 2 and 3
+  std::vector<uint32_t> classes;     ///< property 2: the class objects it belongs to
+  std::vector<Property> individual;  ///< from the table property 3 points to
+  bool is_class = false;
+  std::vector<uint32_t> class_attributes;  ///< a class's instances start with these
+  std::vector<Property> class_properties;  ///< and these
+};
+
+/// The story's data, read from the story file and typed: each word that
+/// is the address of a routine, a string, a dictionary word or an array is
+/// that, so that its declaration still points at it when the compiler
+/// lays the story out anew.
+struct StoryData {
+  bool read = false;  ///< there was a story file
+  std::vector<Array> arrays;  ///< in address order
+  /// The property default values other than 0, by property number.
+  std::map<uint32_t, expr::Expr> property_defaults;
+  std::map<uint32_t, ObjectData> objects;  ///< by object number
+  /// The number of the highest individual property an object holds, 0 for
+  /// none.
+  uint32_t last_individual = 0;
+  /// Every word of the story's dictionary, in its order.
+  std::vector<std::string> dictionary;
+  /// The story's globals' initial values, by variable number.
+  std::map<uint32_t, expr::Expr> globals;
+  /// How many words were taken for an address although another reading
+  /// fitted too, by what they were taken for.
+  std::map<std::string, int> guesses;
+
+  /// Where each array stands in `arrays`, by its start.
+  std::map<uint32_t, std::size_t> array_index;
+
+  /// The array that begins at `address`, or nothing.
+  const Array* array_at(uint32_t address) const;
+};
+
+/// What the story data is read with.
+struct DataSources {
+  const StoryFile& story;
+  const StoryReport& report;
+  const names::Names& names;  ///< the routines' names, by packed address
+  const names::ListingUse& use;
+  /// The listing's strings by address.
+  const std::map<uint32_t, std::string>& strings;
+};
+
+/// The typed data of the story file.
+StoryData read_story_data(const DataSources& from);
+
+/// The first individual property number of a story made by Inform 6.
+constexpr uint32_t kFirstIndividual = 64;
+
+}  // namespace quillmoth::data
