@@ -153,7 +153,14 @@ std::string property_name(const Names& names, uint32_t n) {
   return names.properties.count(n) != 0 ? names.properties.at(n) : "property_" + decimal_text(n);
 }
 
+// The individual properties Inform makes itself, the messages every class
+// answers, numbered from the first individual property on.
+constexpr const char* kClassMessages[] = {"create", "recreate", "destroy", "remaining",
+                                          "copy",   "call",     "print",   "print_to_array"};
+constexpr uint32_t kFirstOwnIndividual = kFirstIndividual + std::size(kClassMessages);
+
 std::string individual_name(const Names& names, uint32_t n) {
+  if (n >= kFirstIndividual && n < kFirstOwnIndividual) return kClassMessages[n - kFirstIndividual];
   return names.properties.count(n) != 0 ? names.properties.at(n) : "individual_" + decimal_text(n);
 }
 
@@ -175,8 +182,8 @@ std::string properties(const DeclarationSources& from, bool inform6) {
     for (const auto& [p, value] : from.data->property_defaults)
       if (p >= kFirstFreeProperty) defaults.emplace(p, value_text(from, value));
   s += numbered("Property", "property_", common, kFirstFreeProperty, properties_end(from), defaults);
-  if (from.data != nullptr && from.data->last_individual >= kFirstIndividual) {
-    for (uint32_t n = kFirstIndividual; n <= from.data->last_individual; ++n)
+  if (from.data != nullptr && from.data->last_individual >= kFirstOwnIndividual) {
+    for (uint32_t n = kFirstOwnIndividual; n <= from.data->last_individual; ++n)
       s += "Property individual " + individual_name(from.names, n) + ";\n";
   }
   return s;

@@ -335,7 +335,17 @@ void Lifter::call(bool stores) {
   c.op = Op::kCall;
   c.kids.reserve(std::max<std::size_t>(count(), 1));
   c.kids.push_back(arg(0, routine));
-  for (std::size_t k = 1; k < count(); ++k) c.kids.push_back(arg(k, Role::kValue));
+  for (std::size_t k = 1; k < count(); ++k) {
+    const std::optional<uint32_t> v = in.operands[k].kind == OperandKind::kLocal ? std::nullopt : byte_value(k);
+    if (v && v == names.code_offset)
+      c.kids.push_back(expr::name("#code_offset"));
+    else if (v && v == names.strings_offset)
+      c.kids.push_back(expr::name("#strings_offset"));
+    else if (v && v == names.readable_memory_offset)
+      c.kids.push_back(expr::name("#readable_memory_offset"));
+    else
+      c.kids.push_back(arg(k, Role::kValue));
+  }
   // The starting values of the locals the call leaves out, which the story
   // gives them and Inform would not.
   if (const std::vector<uint16_t>* starts = passed_starts())

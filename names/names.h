@@ -73,6 +73,15 @@ struct Names {
   /// The story's arrays by the addresses they begin at: the constants the
   /// code holds there are their names. Filled from the story file.
   std::map<uint32_t, std::string> arrays;
+  /// In a story made by Inform 6, the packed addresses of the start of its
+  /// code and of its strings: passed to a routine they are the compiler's
+  /// #code_offset and #strings_offset, which its own run-time checks
+  /// compare addresses with.
+  std::optional<uint32_t> code_offset;
+  std::optional<uint32_t> strings_offset;
+  /// And the byte address of its code's start, the compiler's
+  /// #readable_memory_offset.
+  std::optional<uint32_t> readable_memory_offset;
   /// By routine address: how its locals' starting values are kept, for the
   /// routines that give one of them a value other than 0.
   std::map<uint32_t, LocalStart> local_starts;

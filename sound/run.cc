@@ -1,12 +1,17 @@
 #include "sound/run.h"
 
-#include "names/names.h"
+#include <cctype>
+#include <set>
+
+#include "data/declarations.h"
+#include "data/story_data.h"
 #include "knowledge/story_report.h"
 #include "listing/reader.h"
-#include "data/declarations.h"
-#include "sound/frame.h"
+#include "names/identifiers.h"
 #include "names/inform_names.h"
 #include "names/listing_use.h"
+#include "names/names.h"
+#include "sound/frame.h"
 #include "sound/routine.h"
 
 namespace quillmoth::sound {
@@ -21,6 +26,46 @@ SoundOptions sound_options(const TranslateOptions& o) {
   s.emit.addresses = o.option_printaddress == 1;
   s.emit.indent = o.indent_string;
   return s;
+}
+
+// A class object's short name is the name its declaration gives it: each
+// class is named by its short name where that is an identifier no other
+// object has (Inform's names are the same in any case of letters).
+void name_classes(const StoryReport& story, names::Names& named) {
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  std::set<std::string> taken;
+  for (const auto& [n, name] : named.objects) taken.insert(lower(name));
+  for (const ReportObject& o : story.objects) {
+    if (o.parent != 1 || o.number <= names::kClassObjects || !names::is_identifier(o.description)) continue;
+    auto own = named.objects.find(o.number);
+    const std::string wanted = lower(o.description);
+    if (own == named.objects.end() || lower(own->second) == wanted) {
+      named.objects[o.number] = o.description;
+    } else if (taken.insert(wanted).second) {
+      taken.erase(lower(own->second));
+      own->second = o.description;
+    }
+  }
+}
+
+// The hex address after `heading` on a line of the listing's own ("[Start
+// of code at f7c]"), or nothing.
+std::optional<uint32_t> section_start(std::string_view text, std::string_view heading) {
+  std::size_t at = text.find(heading);
+  if (at == std::string_view::npos) return std::nullopt;
+  uint32_t a = 0;
+  int digits = 0;
+  for (std::size_t i = at + heading.size(); i < text.size() && digits < 8; ++i, ++digits) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') a = a * 16 + static_cast<uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f') a = a * 16 + static_cast<uint32_t>(c - 'a' + 10);
+    else break;
+  }
+  if (digits == 0) return std::nullopt;
+  return a;
 }
 
 // The last instruction address of a routine, 0 for none.
@@ -78,11 +123,20 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   const names::InformNames inform = names::inform_names({std::move(gathered), story, use, facts.inform67_defined == 1});
   for (const std::string& line : inform.clashes) console << line << "\n";
   names::Names named = inform.names;
+  if (story_file != nullptr && story.inform_classes()) name_classes(story, named);
   data::StoryData data;
   if (story_file != nullptr) {
     const auto strings = listing::read_string_addresses(text.substr(listing::code_part_end(text)));
     data = data::read_story_data({*story_file, story, named, use, strings});
     for (const data::Array& a : data.arrays) named.arrays.emplace(a.start, a.name);
+    if (story.made_by_inform6() && story_file->version() != 6 && story_file->version() != 7) {
+      const uint32_t factor = story_file->version() <= 3 ? 2 : story_file->version() <= 5 ? 4 : 8;
+      if (auto a = section_start(text, "[Start of code at ")) {
+        named.code_offset = *a / factor;
+        named.readable_memory_offset = *a;
+      }
+      if (auto a = section_start(text, "[Start of text at ")) named.strings_offset = *a / factor;
+    }
   }
   out.write(data::declarations({story, named, use, options.option_decimal == 1, inform.scratch_shared, story_file,
                                 story_file != nullptr ? &data : nullptr}));
