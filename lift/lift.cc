@@ -154,6 +154,13 @@ struct Lifter {
     if (returns) e.leaves = true;
   }
 
+  // An operand "[sp]": the variable whose number the top of the stack
+  // holds, taken from it before any other operand is read. Such an
+  // instruction keeps its stack as it stands.
+  bool through_stack(std::size_t k) const {
+    return k < count() && in.operands[k].kind == OperandKind::kOther && in.operands[k].text == "[sp]";
+  }
+
   // Operands that name a variable rather than give a value: "sp" there is the
   // top of the stack, read or written in place.
   bool variable_operand(std::size_t k) const {
@@ -336,7 +343,10 @@ void Lifter::call(bool stores) {
   c.kids.reserve(std::max<std::size_t>(count(), 1));
   c.kids.push_back(arg(0, routine));
   for (std::size_t k = 1; k < count(); ++k) {
-    const std::optional<uint32_t> v = in.operands[k].kind == OperandKind::kLocal ? std::nullopt : byte_value(k);
+    // The compiler writes its offsets as long constants.
+    const OperandKind kind = in.operands[k].kind;
+    const bool long_constant = kind == OperandKind::kLarge || kind == OperandKind::kString || kind == OperandKind::kAddress;
+    const std::optional<uint32_t> v = long_constant ? byte_value(k) : std::nullopt;
     if (v && v == names.code_offset)
       c.kids.push_back(expr::name("#code_offset"));
     else if (v && v == names.strings_offset)
@@ -425,7 +435,7 @@ void Lifter::run() {
     case Opcode::kStore: {
       auto v = reference(true);
       if (!v) {
-        out.in_place = count() > 0 && in.operands[0].kind == OperandKind::kStack;
+        out.in_place = count() > 0 && (in.operands[0].kind == OperandKind::kStack || through_stack(0));
         return assembly_only();
       }
       assembly({Role::kValue});
@@ -447,7 +457,7 @@ void Lifter::run() {
       auto v = reference(true);
       if (!v || count() != 1) {
         // pull takes one value; its one operand names where it goes.
-        out.in_place = count() == 1 && in.operands[0].kind == OperandKind::kStack;
+        out.in_place = count() == 1 && (in.operands[0].kind == OperandKind::kStack || through_stack(0));
         // The value pulled into the top of the stack is still taken.
         if (out.in_place) out.pops = 1;
         return assembly_only();

@@ -1,11 +1,13 @@
 // The sound translation (-s) means what the story does: every program of
-// ../shared/meaning, translated with and without -d, compiled by the Inform
+// ../shared/meaning, translated as it is, with -d and with its story file
+// (-z, which types the data and declares the arrays), compiled by the Inform
 // 6 compiler and run by dfrotz, prints its transcript byte for byte. Each
 // program prints its locals, its globals, a running hash and its object
 // tree, so a statement that means something else shows in the transcript.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -43,13 +45,23 @@ std::string first_difference(const std::string& expected, const std::string& act
          "\n  printed:  " + line(got);
 }
 
-// A program's folder and whether -d is given besides -s.
-using Case = std::tuple<std::string, bool>;
+// How a program is translated besides -s.
+enum class Mode { kPlain, kDecimal, kStoryFile };
+
+// A program's folder and how it is translated.
+using Case = std::tuple<std::string, Mode>;
+
+// The story file of a program's folder: story.z3, story.z5 or story.z8.
+std::string story_file_of(const std::string& program) {
+  for (const char* name : {"/story.z3", "/story.z4", "/story.z5", "/story.z8"})
+    if (std::filesystem::exists(program + name)) return program + name;
+  return "";
+}
 
 class MeaningTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MeaningTest, TheTranslationPrintsTheStorysTranscript) {
-  const auto& [folder, decimal] = GetParam();
+  const auto& [folder, mode] = GetParam();
   const std::string cases = testing::meaning_dir();
   if (cases.empty()) GTEST_SKIP() << "../shared/meaning is not there: meaning runs skipped";
   if (!testing::inform_compiler_present())
@@ -58,9 +70,14 @@ TEST_P(MeaningTest, TheTranslationPrintsTheStorysTranscript) {
   const std::string interpreter = testing::dfrotz();
   if (interpreter.empty())
     GTEST_SKIP() << "the interpreter dfrotz (Debian package frotz) is not there: meaning runs skipped";
-  const std::string options = decimal ? "-s -d" : "-s";
-  SCOPED_TRACE(folder + " with " + options);
   const std::string program = cases + "/" + folder;
+  std::string options = mode == Mode::kDecimal ? "-s -d" : "-s";
+  if (mode == Mode::kStoryFile) {
+    const std::string story = story_file_of(program);
+    ASSERT_NE(story, "") << "no story file in " << program;
+    options += " -z '" + story + "'";
+  }
+  SCOPED_TRACE(folder + " with " + options);
 
   testing::TempDir temp;
   const std::string dir = temp.path(), source = dir + "/story.inf";
@@ -85,10 +102,12 @@ TEST_P(MeaningTest, TheTranslationPrintsTheStorysTranscript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, MeaningTest,
-                         ::testing::Combine(::testing::ValuesIn(testing::meaning_cases()), ::testing::Bool()),
+                         ::testing::Combine(::testing::ValuesIn(testing::meaning_cases()),
+                                            ::testing::Values(Mode::kPlain, Mode::kDecimal, Mode::kStoryFile)),
                          [](const auto& info) {
+                           const Mode mode = std::get<1>(info.param);
                            return testing::test_name(std::get<0>(info.param)) +
-                                  (std::get<1>(info.param) ? "_sd" : "_s");
+                                  (mode == Mode::kDecimal ? "_sd" : mode == Mode::kStoryFile ? "_sz" : "_s");
                          });
 
 }  // namespace
