@@ -134,17 +134,31 @@ std::string dfrotz() {
   return access("/usr/games/dfrotz", X_OK) == 0 ? "/usr/games/dfrotz" : "";
 }
 
-StoryRun run_story(const std::string& interpreter, const std::string& story_file, const std::string& dir,
-                   int seconds) {
+namespace {
+
+StoryRun run_with(const std::string& interpreter, const std::string& story_file, const std::string& dir,
+                  const std::string& switches, const std::string& input, int seconds) {
   StoryRun r;
   const std::string out = dir + "/transcript", err = dir + "/interpreter.log";
   // ulimit -f counts blocks of 512 or 1024 bytes: 8192 is 4 or 8 megabytes.
   r.status = system_status("cd " + quoted(dir) + " && ulimit -f 8192 && timeout " + std::to_string(seconds) + " " +
-                           interpreter + " -m -q -p -w 255 -Z 2 " + quoted(story_file) + " >" + quoted(out) +
-                           " 2>" + quoted(err) + " </dev/null");
+                           interpreter + " -m -q -p -w 255 -Z 2 " + switches + quoted(story_file) + " >" + quoted(out) +
+                           " 2>" + quoted(err) + " <" + quoted(input));
   r.transcript = contents(out);
   r.errors = contents(err);
   return r;
+}
+
+}  // namespace
+
+StoryRun run_story(const std::string& interpreter, const std::string& story_file, const std::string& dir,
+                   int seconds) {
+  return run_with(interpreter, story_file, dir, "", "/dev/null", seconds);
+}
+
+StoryRun play_story(const std::string& interpreter, const std::string& story_file, const std::string& dir,
+                    const std::string& commands, int seconds) {
+  return run_with(interpreter, story_file, dir, "-s 1 ", commands, seconds);
 }
 
 }  // namespace quillmoth::testing

@@ -60,4 +60,10 @@ struct StoryRun {
 StoryRun run_story(const std::string& interpreter, const std::string& story_file, const std::string& dir,
                    int seconds = 60);
 
+/// The same with the commands of the file `commands` as its input and the
+/// random numbers from the fixed seed 1, so that two runs of a story that
+/// asks for random numbers print the same.
+StoryRun play_story(const std::string& interpreter, const std::string& story_file, const std::string& dir,
+                    const std::string& commands, int seconds = 60);
+
 }  // namespace quillmoth::testing
