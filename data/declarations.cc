@@ -89,7 +89,8 @@ std::string globals(const DeclarationSources& from) {
 // up to `end` (not included) when that is further, with fillers between.
 std::string numbered(const char* kind, const char* filler, const std::map<uint32_t, std::string>& names,
                      uint32_t first, uint32_t end = 0,
-                     const std::map<uint32_t, std::string>& defaults = {}) {
+                     const std::map<uint32_t, std::string>& defaults = {},
+                     const std::set<uint32_t>& used = {}) {
   if (!names.empty()) end = std::max(end, names.rbegin()->first + 1);
   if (end <= first) return "";
   std::string s;
@@ -100,7 +101,7 @@ std::string numbered(const char* kind, const char* filler, const std::map<uint32
     if (it != names.end())
       s += std::string(kind) + " " + it->second + value + ";\n";
     else
-      s += std::string(kind) + " " + filler + decimal_text(n) + value + ";" + kKeepsNumbering;
+      s += std::string(kind) + " " + filler + decimal_text(n) + value + ";" + (used.count(n) != 0 ? "\n" : kKeepsNumbering);
   }
   return s;
 }
@@ -134,17 +135,17 @@ std::string attribute_name(const Names& names, uint32_t n) {
 // A value as the declarations write it.
 std::string value_text(const DeclarationSources& from, const expr::Expr& e) { return expr::print(e, {from.decimal}); }
 
-// One past the highest common property the story data holds.
-uint32_t properties_end(const DeclarationSources& from) {
-  uint32_t end = 0;
-  if (from.data == nullptr) return end;
-  for (const auto& [p, value] : from.data->property_defaults) end = std::max(end, p + 1);
+// The common properties the story data gives an object or a default value.
+std::set<uint32_t> data_properties(const DeclarationSources& from) {
+  std::set<uint32_t> used;
+  if (from.data == nullptr) return used;
+  for (const auto& [p, value] : from.data->property_defaults) used.insert(p);
   for (const auto& [n, o] : from.data->objects) {
-    for (const Property& p : o.properties) end = std::max(end, p.number + 1);
+    for (const Property& p : o.properties) used.insert(p.number);
     for (const Property& p : o.class_properties)
-      if (p.number < kFirstIndividual) end = std::max(end, p.number + 1);
+      if (p.number < kFirstIndividual) used.insert(p.number);
   }
-  return end;
+  return used;
 }
 
 // A common property's declared name: its own, or the filler that keeps the
@@ -181,7 +182,9 @@ std::string properties(const DeclarationSources& from, bool inform6) {
   if (from.data != nullptr)
     for (const auto& [p, value] : from.data->property_defaults)
       if (p >= kFirstFreeProperty) defaults.emplace(p, value_text(from, value));
-  s += numbered("Property", "property_", common, kFirstFreeProperty, properties_end(from), defaults);
+  const std::set<uint32_t> used = data_properties(from);
+  s += numbered("Property", "property_", common, kFirstFreeProperty, used.empty() ? 0 : *used.rbegin() + 1, defaults,
+                used);
   if (from.data != nullptr && from.data->last_individual >= kFirstOwnIndividual) {
     for (uint32_t n = kFirstOwnIndividual; n <= from.data->last_individual; ++n)
       s += "Property individual " + individual_name(from.names, n) + ";\n";

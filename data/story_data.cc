@@ -224,6 +224,7 @@ class Reader {
 
   // The references the code, the globals and the properties make.
   void gather_references() {
+    if (zone_end_ <= zone_start_) return;
     references_.insert(zone_start_);
     for (uint32_t c : from_.use.constants)
       if (in_zone(c)) references_.insert(c);
@@ -261,7 +262,7 @@ class Reader {
   // The individual properties in the table at `at`.
   std::vector<PropertyBytes> individuals(uint32_t at) const {
     std::vector<PropertyBytes> list;
-    for (int k = 0; k < kMostIndividuals; ++k) {
+    for (int k = 0; k < kMostIndividuals && individual_budget_ > 0; ++k, --individual_budget_) {
       const auto id = s_.word(at);
       const auto length = s_.byte(at + 2);
       if (!id || *id == 0 || !length || at + 3 + *length > s_.size()) break;
@@ -349,12 +350,11 @@ class Reader {
 
   // The array that holds `address`, and the offset into it.
   std::optional<expr::Expr> reference(uint32_t address) const {
-    const Array* holder = nullptr;
-    for (const Array& a : *arrays_) {
-      if (a.start > address) break;
-      if (address < a.end) holder = &a;
-    }
-    if (holder == nullptr) return std::nullopt;
+    auto after = std::upper_bound(arrays_->begin(), arrays_->end(), address,
+                                  [](uint32_t a, const Array& array) { return a < array.start; });
+    if (after == arrays_->begin()) return std::nullopt;
+    const Array* holder = &*std::prev(after);
+    if (address >= holder->end) return std::nullopt;
     if (holder->start == address) return expr::name(holder->name);
     return expr::node(expr::Op::kAdd, expr::name(holder->name), expr::number(address - holder->start));
   }
@@ -424,6 +424,9 @@ class Reader {
   std::vector<Region> regions_;
   const std::vector<Array>* arrays_ = nullptr;
   std::map<std::string, int> guesses_;
+  // No more individual property entries are read than this, over all the
+  // objects: a hostile file cannot make every object point at one long table.
+  mutable long individual_budget_ = 1L << 20;
 };
 
 }  // namespace
