@@ -24,6 +24,10 @@ constexpr uint32_t kFirstGlobal = 0x10;
 constexpr const char* kKeepsNumbering = "  ! declared only to keep the story's numbering\n";
 
 
+bool declares_grammar(const DeclarationSources& from) {
+  return from.grammar != nullptr && from.data != nullptr && from.grammar->version == 2;
+}
+
 // A serial number Inform takes: six digits.
 bool is_serial(const std::string& s) {
   return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -324,7 +328,9 @@ std::string objects(const DeclarationSources& from, bool inform6) {
 // The comment line that says what a whole story needs beyond these
 // declarations.
 std::string not_declared(const DeclarationSources& from) {
-  if (from.data != nullptr) return "! Still missing for a whole story: the grammar.\n";
+  if (from.data != nullptr && (from.grammar == nullptr || from.grammar->verbs.empty() || declares_grammar(from)))
+    return "";
+  if (from.data != nullptr) return "! Still missing for a whole story: the grammar (" + from.grammar->unread + ").\n";
   const char* globals = from.story == nullptr ? "the globals' initial values (-z reads them from the story file), " : "";
   return std::string("! Still missing for a whole story: ") + globals +
          "the arrays, the objects' properties and the grammar.\n";
@@ -361,6 +367,100 @@ std::string inform_string(const std::string& text) {
       default: s += c;
     }
   }
+  return s;
+}
+
+namespace {
+
+// The dictionary word at `address` as a literal, or the number.
+std::string word_at(const DeclarationSources& from, uint32_t address) {
+  auto it = from.data->dictionary_words.find(address);
+  if (it != from.data->dictionary_words.end())
+    if (auto w = expr::dictionary_literal(it->second)) return *w;
+  return expr::number_literal(address, from.decimal) + " ! not a dictionary word of the story";
+}
+
+std::string routine_at(const DeclarationSources& from, uint16_t packed) {
+  auto it = from.names.packed_routines.find(packed);
+  return it != from.names.packed_routines.end() ? it->second : expr::number_literal(packed, from.decimal);
+}
+
+constexpr const char* kElementary[] = {"noun",        "held",        "multi",   "multiheld", "multiexcept",
+                                       "multiinside", "creature",    "special", "number",    "topic"};
+
+std::string token_text(const DeclarationSources& from, const GrammarToken& t) {
+  switch (t.type & 0x0f) {
+    case 1:
+      if (t.data < std::size(kElementary)) return kElementary[t.data];
+      return "noun ! elementary token " + decimal_text(t.data);
+    case 2: return word_at(from, t.data) + ((t.type & 0x20) ? " /" : "");
+    case 3: return "noun=" + routine_at(from, t.data);
+    case 4: return attribute_name(from.names, t.data);
+    case 5: return "scope=" + routine_at(from, t.data);
+    case 6: return routine_at(from, t.data);
+    default: return "noun ! token type " + decimal_text(t.type);
+  }
+}
+
+// The actions the grammar and the action routines name, in number order.
+std::set<uint32_t> grammar_actions(const Grammar& g) {
+  std::set<uint32_t> actions;
+  for (const auto& [a, routine] : g.action_routines) actions.insert(a);
+  for (const Verb& v : g.verbs)
+    for (const GrammarLine& l : v.lines) actions.insert(l.action & 0x3ffu);
+  return actions;
+}
+
+}  // namespace
+
+std::string action_order(const DeclarationSources& from) {
+  if (!declares_grammar(from)) return "";
+  const std::set<uint32_t> actions = grammar_actions(*from.grammar);
+  if (actions.empty()) return "";
+  std::string s = "! Inform numbers the actions as it meets them: this names them in the story's order.\n[ Actions_in_order a;\n";
+  uint32_t expected = 0;
+  for (uint32_t a : actions) {
+    for (; expected < a; ++expected) s += "  a = ##" + action_name(expected) + ";  ! no routine or grammar of the story\n";
+    s += "  a = ##" + action_name(a) + ";\n";
+    expected = a + 1;
+  }
+  s += "];\n";
+  // Each action needs a routine of its own name: an action sharing its
+  // routine with an earlier one calls it.
+  std::map<uint32_t, uint32_t> first;
+  for (uint32_t a = 0; a < expected; ++a) {
+    auto r = from.grammar->action_routines.find(a);
+    const bool own = r != from.grammar->action_routines.end() && from.names.routine(r->second) == action_name(a) + "Sub";
+    if (own) continue;
+    if (r != from.grammar->action_routines.end() && from.names.routine(r->second))
+      s += "[ " + action_name(a) + "Sub; return " + *from.names.routine(r->second) + "(); ];\n";
+    else
+      s += "[ " + action_name(a) + "Sub; ];  ! the listing has no routine for this action\n";
+  }
+  return s;
+}
+
+std::string grammar_declarations(const DeclarationSources& from) {
+  if (!declares_grammar(from)) return "";
+  std::string s = "![The grammar]\nConstant Grammar__Version = 2;\n";
+  for (const Verb& v : from.grammar->verbs) {
+    if (v.words.empty()) continue;
+    bool meta = false;
+    for (const auto& [address, word] : from.data->dictionary_words)
+      if (word == v.words.front()) meta = (from.data->dictionary_flags.at(address) & 0x02) != 0;
+    s += "Verb ";
+    if (meta) s += "meta ";
+    for (const std::string& w : v.words) s += expr::dictionary_literal(w).value_or("'?'") + " ";
+    for (const GrammarLine& l : v.lines) {
+      s += "\n  *";
+      for (const GrammarToken& t : l.tokens) s += " " + token_text(from, t);
+      s += " -> " + action_name(l.action & 0x3ffu);
+      if (l.action & 0x400u) s += " reverse";
+    }
+    s += ";\n";
+  }
+  for (const std::string& w : from.data->dictionary)
+    if (auto literal = expr::dictionary_literal(w)) s += "Dictionary " + *literal + ";\n";
   return s;
 }
 

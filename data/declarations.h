@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/grammar.h"
 #include "data/story_data.h"
 #include "names/names.h"
 #include "knowledge/story_file.h"
@@ -27,6 +28,8 @@ struct DeclarationSources {
   const StoryFile* story = nullptr;
   /// The typed data of that story file (read_story_data); null without it.
   const StoryData* data = nullptr;
+  /// The grammar of the report, declared with the story data; null without.
+  const Grammar* grammar = nullptr;
 };
 
 /// The lines that must open the program, before anything else: the
@@ -51,6 +54,19 @@ std::string compiler_switches(const StoryReport& report);
 /// with what their instances start with, the individual properties and the
 /// property defaults are declared too, each word as what it is.
 std::string declarations(const DeclarationSources& sources);
+
+/// The routine that names every action of the grammar in the order of
+/// their numbers (Inform numbers actions as it first meets them), and a
+/// routine for each action whose story routine is another action's: both
+/// stand before the story's routines. "" without a grammar to declare.
+std::string action_order(const DeclarationSources& sources);
+
+/// The grammar, after every routine (its tokens name routines): the grammar
+/// version, a Verb for each verb of the report with its lines, the tokens
+/// and the actions of the story, and a Dictionary declaration for every
+/// word of the story's dictionary, so that the dictionary is the story's.
+/// "" without a grammar to declare.
+std::string grammar_declarations(const DeclarationSources& sources);
 
 /// A description as the text of an Inform string: its double quotes written
 /// "~", and "~", "^", "@" and "\" written as the character codes @@126,

@@ -13,6 +13,7 @@ namespace {
 constexpr uint32_t kGlobalsSize = 480;  // 240 words, variables 0x10 to 0xff
 constexpr uint32_t kClassObject = 1;   // Inform's "Class": the parent of every class
 constexpr uint32_t kInformClasses = 4;  // Class, Object, Routine and String
+constexpr uint32_t kNameProperty = 1;  // Inform's name: dictionary words
 constexpr uint32_t kClassProperty = 2;
 constexpr uint32_t kIndividualProperty = 3;
 // A hostile file cannot make a list longer than these.
@@ -172,7 +173,11 @@ class Reader {
     for (uint32_t p = 1; p <= common && defaults >= StoryFile::kHeaderSize; ++p)
       if (auto w = s_.word(defaults + 2 * (p - 1)); w && *w != 0) d.property_defaults.emplace(p, typed(*w));
     for (const auto& [number, entry] : entries_) d.objects.emplace(number, object(entry, d.last_individual));
-    for (const auto& [address, word] : words_) d.dictionary.push_back(word);
+    for (const auto& [address, word] : words_) {
+      d.dictionary.push_back(word);
+      d.dictionary_flags.emplace(address, s_.byte(address + (version_ <= 3 ? 4 : 6)).value_or(0));
+    }
+    d.dictionary_words = words_;
     d.guesses = std::move(guesses_);
     return d;
   }
@@ -322,9 +327,16 @@ class Reader {
   }
 
   // The word `w` as what it is.
-  expr::Expr typed(uint16_t w) {
+  expr::Expr typed(uint16_t w, bool words_first = false) {
     std::vector<expr::Expr> readings;
     std::vector<const char*> kinds;
+    auto dictionary_word = [&] {
+      if (auto d = words_.find(w); d != words_.end() && expr::dictionary_literal(d->second)) {
+        readings.push_back(expr::text_leaf(expr::Op::kDictionaryWord, d->second));
+        kinds.push_back("dictionary word");
+      }
+    };
+    if (words_first) dictionary_word();
     if (auto r = from_.names.packed_routines.find(w); r != from_.names.packed_routines.end()) {
       readings.push_back(expr::name(r->second));
       kinds.push_back("routine");
@@ -333,10 +345,7 @@ class Reader {
       readings.push_back(expr::text_leaf(expr::Op::kString, t->second));
       kinds.push_back("string");
     }
-    if (auto d = words_.find(w); d != words_.end() && expr::dictionary_literal(d->second)) {
-      readings.push_back(expr::text_leaf(expr::Op::kDictionaryWord, d->second));
-      kinds.push_back("dictionary word");
-    }
+    if (!words_first) dictionary_word();
     if (in_zone(w) && arrays_ != nullptr) {
       if (auto e = reference(w)) {
         readings.push_back(*e);
@@ -365,7 +374,7 @@ class Reader {
     out.number = number;
     out.words = p.length % 2 == 0;
     if (out.words)
-      for (uint32_t i = 0; i < p.length; i += 2) out.entries.push_back(typed(*s_.word(p.at + i)));
+      for (uint32_t i = 0; i < p.length; i += 2) out.entries.push_back(typed(*s_.word(p.at + i), number == kNameProperty && inform6_));
     else
       for (uint32_t i = 0; i < p.length; ++i) out.entries.push_back(expr::number(*s_.byte(p.at + i)));
     return out;

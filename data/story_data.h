@@ -63,6 +63,11 @@ struct StoryData {
   uint32_t last_individual = 0;
   /// Every word of the story's dictionary, in its order.
   std::vector<std::string> dictionary;
+  /// The dictionary's words by their entries' addresses, and the first of
+  /// the flag bytes after each (Inform's #dict_par1: 1 a verb, 2 a meta
+  /// verb, 4 a plural, 8 a preposition, 128 a noun).
+  std::map<uint32_t, std::string> dictionary_words;
+  std::map<uint32_t, uint8_t> dictionary_flags;
   /// The story's globals' initial values, by variable number.
   std::map<uint32_t, expr::Expr> globals;
   /// How many words were taken for an address although another reading

@@ -59,8 +59,8 @@ std::string data_comment(const listing::DataBlock& block) {
   return "![Data from " + hex_text(block.first) + " to " + hex_text(block.last) + "]\n";
 }
 
-std::string output_closing(bool after_routine) {
-  return std::string(after_routine ? "];\n\n" : "") +
+std::string output_closing(bool after_routine, const std::string& grammar) {
+  return std::string(after_routine ? "];\n\n" : "") + grammar + (grammar.empty() ? "" : "\n") +
          "![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report]\n";
 }
 

@@ -28,6 +28,6 @@ std::string grammar_comment(const listing::Routine& routine);
 std::string data_comment(const listing::DataBlock& block);
 
 /// What closes the last routine (when `after_routine`) and ends the output.
-std::string output_closing(bool after_routine);
+std::string output_closing(bool after_routine, const std::string& grammar = "");
 
 }  // namespace quillmoth::sound

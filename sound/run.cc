@@ -51,6 +51,22 @@ void name_classes(const StoryReport& story, names::Names& named) {
   }
 }
 
+// Inform takes an action's routine by its name, the action's with "Sub":
+// the routine of each action is named so, and the calls with it, unless an
+// earlier action has it.
+void name_action_routines(const data::Grammar& grammar, names::Names& named) {
+  std::map<std::string, std::string> renamed;
+  for (const auto& [action, address] : grammar.action_routines) {
+    auto it = named.routines.find(address);
+    if (it == named.routines.end() || renamed.count(it->second) != 0 || it->second == "Main") continue;
+    const std::string name = data::action_name(action) + "Sub";
+    renamed.emplace(name, it->second);
+    for (auto& [packed, old] : named.packed_routines)
+      if (old == it->second) old = name;
+    it->second = name;
+  }
+}
+
 // The hex address after `heading` on a line of the listing's own ("[Start
 // of code at f7c]"), or nothing.
 std::optional<uint32_t> section_start(std::string_view text, std::string_view heading) {
@@ -77,7 +93,7 @@ uint32_t last_address(const listing::Routine& r) {
 
 // Every piece of the listing, in order, written to `out`.
 void write_pieces(std::string_view text, const names::Names& names, const SoundOptions& options, Output& out,
-                  std::ostream& console) {
+                  std::ostream& console, const std::string& grammar) {
   listing::Reader reader(text);
   int orphans = 0;
   uint32_t last = 0;
@@ -103,7 +119,7 @@ void write_pieces(std::string_view text, const names::Names& names, const SoundO
     if (uint32_t a = last_address(routine)) last = a;
     reader.reuse(std::move(std::get<listing::Routine>(*piece).code));
   }
-  out.write(output_closing(after_routine));
+  out.write(output_closing(after_routine, grammar));
 }
 
 }  // namespace
@@ -124,6 +140,8 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   for (const std::string& line : inform.clashes) console << line << "\n";
   names::Names named = inform.names;
   if (story_file != nullptr && story.inform_classes()) name_classes(story, named);
+  const data::Grammar grammar = data::read_grammar(report.data());
+  if (story_file != nullptr && grammar.version == 2) name_action_routines(grammar, named);
   data::StoryData data;
   if (story_file != nullptr) {
     const auto strings = listing::read_string_addresses(text.substr(listing::code_part_end(text)));
@@ -138,11 +156,13 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
       if (auto a = section_start(text, "[Start of text at ")) named.strings_offset = *a / factor;
     }
   }
-  out.write(data::declarations({story, named, use, options.option_decimal == 1, inform.scratch_shared, story_file,
-                                story_file != nullptr ? &data : nullptr}));
+  const data::DeclarationSources sources{story, named, use, options.option_decimal == 1, inform.scratch_shared,
+                                         story_file, story_file != nullptr ? &data : nullptr, &grammar};
+  out.write(data::declarations(sources));
+  out.write(data::action_order(sources));
   SoundOptions sound = sound_options(options);
   sound.lift.keep_scratch = inform.scratch_shared;
-  write_pieces(text, named, sound, out, console);
+  write_pieces(text, named, sound, out, console, data::grammar_declarations(sources));
 }
 
 }  // namespace quillmoth::sound
