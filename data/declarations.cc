@@ -417,7 +417,8 @@ std::string action_order(const DeclarationSources& from) {
   if (!declares_grammar(from)) return "";
   const std::set<uint32_t> actions = grammar_actions(*from.grammar);
   if (actions.empty()) return "";
-  std::string s = "! Inform numbers the actions as it meets them: this names them in the story's order.\n[ Actions_in_order a;\n";
+  std::string s = "Constant Grammar__Version = 2;\n"
+                  "! Inform numbers the actions as it meets them: this names them in the story's order.\n[ Actions_in_order a;\n";
   uint32_t expected = 0;
   for (uint32_t a : actions) {
     for (; expected < a; ++expected) s += "  a = ##" + action_name(expected) + ";  ! no routine or grammar of the story\n";
@@ -425,6 +426,19 @@ std::string action_order(const DeclarationSources& from) {
     expected = a + 1;
   }
   s += "];\n";
+  // Fake actions without a name keep the identifiers' table of the story's
+  // size: each action, fake action and array has a word in it.
+  if (auto names = from.data->action_and_array_names) {
+    const uint32_t declared = expected + static_cast<uint32_t>(from.data->arrays.size());
+    if (*names >= declared) {
+      if (*names > declared)
+        s += "! Fake actions that keep the story's table of identifiers' names, and so its layout, as it is:\n";
+      for (uint32_t k = 0; k < *names - declared && k < 4096; ++k) s += "Fake_Action Fake_action_" + decimal_text(k) + ";\n";
+    } else {
+      s += "! The story has fewer actions and arrays than declared here: what follows the table of identifiers'\n"
+           "! names stands " + decimal_text(2 * (declared - *names)) + " bytes further on than in the story.\n";
+    }
+  }
   // Each action needs a routine of its own name: an action sharing its
   // routine with an earlier one calls it.
   std::map<uint32_t, uint32_t> first;
@@ -442,7 +456,7 @@ std::string action_order(const DeclarationSources& from) {
 
 std::string grammar_declarations(const DeclarationSources& from) {
   if (!declares_grammar(from)) return "";
-  std::string s = "![The grammar]\nConstant Grammar__Version = 2;\n";
+  std::string s = "![The grammar]\n";
   for (const Verb& v : from.grammar->verbs) {
     if (v.words.empty()) continue;
     bool meta = false;

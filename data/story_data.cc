@@ -19,9 +19,6 @@ constexpr uint32_t kIndividualProperty = 3;
 // A hostile file cannot make a list longer than these.
 constexpr int kMostProperties = 64;
 constexpr int kMostIndividuals = 4096;
-// New references found in the arrays' words split the arrays again, this
-// many times at most; one left after them is written as an offset.
-constexpr int kSplitRounds = 8;
 
 uint32_t header_word(const StoryFile& s, uint32_t at) { return s.word(at).value_or(0); }
 
@@ -150,21 +147,30 @@ class Reader {
     inform6_ = from.report.inform_classes();
     object_entries();
     zone();
+    if (inform6_) system_tables(tables_);
   }
 
   StoryData read() {
     StoryData d;
     d.read = true;
     gather_references();
-    for (int round = 0; round < kSplitRounds && split(); ++round) {
-    }
+    split();
     for (const Region& r : regions_) d.arrays.push_back(array(r));
         for (std::size_t i = 0; i < d.arrays.size(); ++i) d.array_index.emplace(d.arrays[i].start, i);
     arrays_ = &d.arrays;
     for (auto& a : d.arrays) {
       if (!a.words) continue;
       a.entries.clear();
-      for (uint32_t at = a.start; at + 1 < a.end; at += 2) a.entries.push_back(typed(*s_.word(at)));
+      // A word that is both a routine's and a dictionary word's address
+      // is taken for what the array's other words are.
+      int words = 0, routines = 0;
+      for (uint32_t at = a.start; at + 1 < a.end; at += 2) {
+        const uint16_t w = *s_.word(at);
+        const bool word = words_.count(w) != 0, routine = from_.names.packed_routines.count(w) != 0;
+        if (word && !routine) ++words;
+        if (routine && !word) ++routines;
+      }
+      for (uint32_t at = a.start; at + 1 < a.end; at += 2) a.entries.push_back(typed(*s_.word(at), words > routines));
     }
     for (const auto& [g, value] : globals_) d.globals.emplace(g, typed(value));
     const uint32_t defaults = header_word(s_, 0x0a);
@@ -173,11 +179,14 @@ class Reader {
     for (uint32_t p = 1; p <= common && defaults >= StoryFile::kHeaderSize; ++p)
       if (auto w = s_.word(defaults + 2 * (p - 1)); w && *w != 0) d.property_defaults.emplace(p, typed(*w));
     for (const auto& [number, entry] : entries_) d.objects.emplace(number, object(entry, d.last_individual));
+    if (inform6_) inherited_names(d.objects);
     for (const auto& [address, word] : words_) {
       d.dictionary.push_back(word);
       d.dictionary_flags.emplace(address, s_.byte(address + (version_ <= 3 ? 4 : 6)).value_or(0));
     }
     d.dictionary_words = words_;
+    d.system_tables = tables_;
+    d.action_and_array_names = action_and_array_names_;
     d.guesses = std::move(guesses_);
     return d;
   }
@@ -203,6 +212,92 @@ class Reader {
       const auto p = s_.word(at + size - 2);
       if (!p) continue;
       entries_[o.number] = {*p, inform6_ && o.parent == kClassObject && o.number > kInformClasses};
+      uint32_t list = *p + 1 + 2u * s_.byte(*p).value_or(0);
+      for (const PropertyBytes& q : property_list(s_, version_, list))
+        if (inform6_ && q.number == kIndividualProperty && q.length == 2) individual_tables_.push_back(*s_.word(q.at));
+    }
+  }
+
+  // Inform adds the words of a class's name to those of each of its
+  // instances, after the instance's own: the instances' lists leave them out.
+  static void inherited_names(std::map<uint32_t, ObjectData>& objects) {
+    auto name_of = [](const std::vector<Property>& list) -> const Property* {
+      for (const Property& p : list)
+        if (p.number == kNameProperty) return &p;
+      return nullptr;
+    };
+    for (auto& [n, o] : objects) {
+      std::vector<expr::Expr> inherited;
+      for (uint32_t c : o.classes) {
+        auto it = objects.find(c);
+        if (it == objects.end() || !it->second.is_class) continue;
+        if (const Property* p = name_of(it->second.class_properties))
+          inherited.insert(inherited.end(), p->entries.begin(), p->entries.end());
+      }
+      if (inherited.empty()) continue;
+      for (Property& p : o.properties) {
+        if (p.number != kNameProperty || p.entries.size() < inherited.size()) continue;
+        const std::size_t own = p.entries.size() - inherited.size();
+        bool same = true;
+        for (std::size_t i = 0; i < inherited.size(); ++i)
+          if (!(p.entries[own + i] == inherited[i])) same = false;
+        if (same) p.entries.resize(own);
+      }
+      // One the class gives whole is the class's alone.
+      std::erase_if(o.properties, [](const Property& p) { return p.number == kNameProperty && p.entries.empty(); });
+    }
+  }
+
+  // One past the last byte of the objects' property tables, the classes'
+  // included: where Inform puts the table of its class objects.
+  uint32_t property_data_end() const {
+    uint32_t end = 0;
+    for (const auto& [n, e] : entries_) {
+      uint32_t at = e.properties;
+      at += 1 + 2u * s_.byte(at).value_or(0);
+      uint32_t last = at;
+      property_list(s_, version_, last);
+      if (e.is_class) {
+        last += version_ <= 3 ? 4 : 6;
+        property_list(s_, version_, last);
+      }
+      end = std::max(end, last);
+    }
+    return end;
+  }
+
+  void system_tables(std::map<uint32_t, std::string>& tables) {
+    // The class objects' numbers, from Class (1) on, end with 0; the
+    // identifiers' table follows.
+    const uint32_t classes = property_data_end();
+    if (classes != 0 && s_.word(classes) == 1) {
+      uint32_t at = classes;
+      for (int k = 0; k < 65536 && s_.word(at).value_or(0) != 0; ++k) at += 2;
+      tables.emplace(classes, "#classes_table");
+      if (s_.word(at)) tables.emplace(at + 2, "#identifiers_table");
+      const uint32_t identifiers = at + 2;
+      const uint32_t attributes = identifiers + 2 * s_.word(identifiers).value_or(0);
+      const uint32_t names = attributes + 2 * 48;
+      // The individual properties' tables follow the names, where there
+      // are any; else the globals table does.
+      uint32_t end = header_word(s_, 0x0c);
+      for (uint32_t t : individual_tables_)
+        if (t >= names) end = std::min(end, t);
+      if (s_.word(identifiers) && names <= end && (end - names) % 2 == 0) action_and_array_names_ = (end - names) / 2;
+    }
+    const uint32_t dictionary = header_word(s_, 0x08);
+    if (dictionary != 0) tables.emplace(dictionary, "#dictionary_table");
+    const auto& actions = from_.action_routines;
+    if (actions.empty()) return;
+    tables.emplace(header_word(s_, 0x0e), "#grammar_table");
+    // The action routines' packed addresses, by action number, from an
+    // address the code names.
+    for (uint32_t c : from_.use.constants) {
+      if (c < header_word(s_, 0x0e) || c >= dictionary) continue;
+      bool all = true;
+      for (const auto& [action, routine] : actions)
+        if (s_.word(c + 2 * action) != routine / packing(version_)) all = false;
+      if (all) tables.emplace(c, "#actions_table");
     }
   }
 
@@ -227,12 +322,23 @@ class Reader {
 
   bool in_zone(uint32_t a) const { return a >= zone_start_ && a < zone_end_; }
 
+  // Inform 6 numbers the fake actions of a story with a grammar from 4096
+  // on: a constant there is one, not an address, up to as many as the
+  // story's table of names has room for.
+  bool fake_action(uint32_t c) const {
+    constexpr uint32_t kFirstFakeAction = 4096;
+    if (!inform6_ || from_.action_routines.empty() || c < kFirstFakeAction) return false;
+    const uint32_t actions = from_.action_routines.rbegin()->first + 1;
+    const uint32_t room = action_and_array_names_.value_or(0) > actions ? *action_and_array_names_ - actions : 0;
+    return c < kFirstFakeAction + room;
+  }
+
   // The references the code, the globals and the properties make.
   void gather_references() {
     if (zone_end_ <= zone_start_) return;
     references_.insert(zone_start_);
-    for (uint32_t c : from_.use.constants)
-      if (in_zone(c)) references_.insert(c);
+    for (uint32_t c : from_.use.address_constants)
+      if (in_zone(c) && !fake_action(c)) references_.insert(c);
     for (const auto& [g, v] : globals_)
       if (in_zone(v)) references_.insert(v);
     for (const auto& [n, e] : entries_) each_property_word(e, [&](uint16_t w) {
@@ -277,22 +383,15 @@ class Reader {
     return list;
   }
 
-  // The regions the references make; true when the words of the regions
-  // read as words refer to addresses no region starts at.
-  bool split() {
+  // The regions the references make. The arrays' own words do not cut
+  // them: a number in a table is as likely as an address, and a word that
+  // points where an array begins is written as its name all the same.
+  void split() {
     regions_.clear();
     for (auto it = references_.begin(); it != references_.end(); ++it) {
       auto next = std::next(it);
       regions_.push_back({*it, next == references_.end() ? zone_end_ : *next});
     }
-    std::set<uint32_t> fresh;
-    for (const Region& r : regions_) {
-      if (!words(r)) continue;
-      for (uint32_t at = r.start; at + 1 < r.end; at += 2)
-        if (uint16_t w = *s_.word(at); in_zone(w) && references_.count(w) == 0 && !other_kind(w)) fresh.insert(w);
-    }
-    references_.insert(fresh.begin(), fresh.end());
-    return !fresh.empty();
   }
 
   // Whether the region's entries are words.
@@ -305,7 +404,7 @@ class Reader {
     if (within(from_.use.word_tables)) return true;
     if (within(from_.use.byte_tables)) return false;
     for (uint32_t at = r.start; at + 1 < r.end; at += 2)
-      if (uint16_t w = *s_.word(at); other_kind(w) || in_zone(w)) return true;
+      if (uint16_t w = *s_.word(at); other_kind(w) || references_.count(w) != 0) return true;
     return false;
   }
 
@@ -346,7 +445,7 @@ class Reader {
       kinds.push_back("string");
     }
     if (!words_first) dictionary_word();
-    if (in_zone(w) && arrays_ != nullptr) {
+    if (references_.count(w) != 0 && arrays_ != nullptr) {
       if (auto e = reference(w)) {
         readings.push_back(*e);
         kinds.push_back("array");
@@ -436,6 +535,9 @@ class Reader {
   // No more individual property entries are read than this, over all the
   // objects: a hostile file cannot make every object point at one long table.
   mutable long individual_budget_ = 1L << 20;
+  std::optional<uint32_t> action_and_array_names_;
+  std::vector<uint32_t> individual_tables_;  ///< where properties 3 point
+  std::map<uint32_t, std::string> tables_;
 };
 
 }  // namespace

@@ -70,6 +70,18 @@ struct StoryData {
   std::map<uint32_t, uint8_t> dictionary_flags;
   /// The story's globals' initial values, by variable number.
   std::map<uint32_t, expr::Expr> globals;
+  /// In a story made by Inform 6, the addresses of the tables the compiler
+  /// makes that its code reads by address, under the compiler's own names
+  /// for them (#classes_table, #identifiers_table, #actions_table,
+  /// #grammar_table, #dictionary_table): the code's constants at them are
+  /// written so.
+  std::map<uint32_t, std::string> system_tables;
+  /// In a story made by Inform 6, how many names its identifiers' table
+  /// holds after the attributes' (those of the actions, the fake actions
+  /// and the arrays, which come right before the globals table): the
+  /// declarations keep the count, so the globals and the arrays stand
+  /// where they stand in the story. Nothing where the table cannot be read.
+  std::optional<uint32_t> action_and_array_names;
   /// How many words were taken for an address although another reading
   /// fitted too, by what they were taken for.
   std::map<std::string, int> guesses;
@@ -89,6 +101,9 @@ struct DataSources {
   const names::ListingUse& use;
   /// The listing's strings by address.
   const std::map<uint32_t, std::string>& strings;
+  /// The report's action routines by action number (none without a
+  /// grammar): they find the table of them.
+  const std::map<uint32_t, uint32_t>& action_routines;
 };
 
 /// The typed data of the story file.

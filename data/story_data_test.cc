@@ -19,6 +19,7 @@ struct Read {
   names::Names names;
   names::ListingUse use;
   std::map<uint32_t, std::string> strings;
+  std::map<uint32_t, uint32_t> actions;
   StoryData data;
 
   Read(const std::string& folder, const std::string& file) {
@@ -27,7 +28,7 @@ struct Read {
     report = read_story_report(testing::contents(folder + "/zinfoobj"));
     use = names::listing_use(listing);
     strings = listing::read_string_addresses(listing.substr(listing::code_part_end(listing)));
-    data = read_story_data({story, report, names, use, strings});
+    data = read_story_data({story, report, names, use, strings, actions});
   }
 };
 

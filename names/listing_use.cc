@@ -25,6 +25,19 @@ std::optional<uint32_t> global_of(const listing::Operand& o) {
   return inner.value;
 }
 
+// An instruction whose constants are numbers rather than addresses: a
+// comparison (actions, counts, characters), a bit mask or a product.
+bool takes_numbers(Opcode op) {
+  switch (op) {
+    case Opcode::kJe: case Opcode::kJl: case Opcode::kJg: case Opcode::kAnd: case Opcode::kOr:
+    case Opcode::kMul: case Opcode::kDiv: case Opcode::kMod: case Opcode::kTest: case Opcode::kLogShift:
+    case Opcode::kArtShift:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool names_attribute(Opcode op) { return op == Opcode::kTestAttr || op == Opcode::kSetAttr || op == Opcode::kClearAttr; }
 
 bool names_property(Opcode op) {
@@ -51,7 +64,10 @@ void note(ListingUse& use, std::bitset<0x110>& globals, const listing::Instructi
   }
   for (std::size_t k = direct ? 1 : 0; k < in.operands.size(); ++k) {
     const listing::Operand& o = in.operands[k];
-    if ((o.is_number() || o.kind == OperandKind::kAddress) && o.value_known) use.constants.insert(o.value);
+    if ((o.is_number() || o.kind == OperandKind::kAddress) && o.value_known) {
+      use.constants.insert(o.value);
+      if (!takes_numbers(in.op)) use.address_constants.insert(o.value);
+    }
   }
   if (first.is_number() && first.value_known) {
     if (in.op == Opcode::kLoadw || in.op == Opcode::kStorew) use.word_tables.insert(first.value);

@@ -40,6 +40,10 @@ struct ListingUse {
   /// routine (a routine's packed address among them may be called through
   /// a value).
   std::set<uint32_t> constants;
+  /// Those of them used where an address can stand: not only in
+  /// comparisons (je, jl, jg), bit masks (and, or, test, shifts) and
+  /// products (mul, div, mod).
+  std::set<uint32_t> address_constants;
   /// The constant addresses the code reads or writes words at (loadw and
   /// storew), and those it reads or writes bytes at (loadb and storeb).
   std::set<uint32_t> word_tables;
