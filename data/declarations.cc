@@ -127,6 +127,12 @@ uint32_t attributes_end(const DeclarationSources& from) {
   if (from.data != nullptr)
     for (const auto& [n, o] : from.data->objects)
       for (uint32_t a : o.class_attributes) end = std::max(end, a + 1);
+  // The grammar's attribute tokens name attributes too.
+  if (from.data != nullptr && from.grammar != nullptr && from.grammar->version == 2)
+    for (const Verb& v : from.grammar->verbs)
+      for (const GrammarLine& l : v.lines)
+        for (const GrammarToken& t : l.tokens)
+          if ((t.type & 0x0f) == 4 && t.data < attribute_count(from.report.version)) end = std::max<uint32_t>(end, t.data + 1u);
   return end;
 }
 

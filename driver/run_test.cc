@@ -299,10 +299,10 @@ TEST_F(StoryOptionTest, TheStorysGlobalsStartWithItsValues) {
   EXPECT_TRUE(console.starts_with(names_with_story(header_report) + "\n!High Address:")) << console;
   EXPECT_TRUE(console.ends_with("Finished!!")) << console;
   const std::string out = read(output);
-  EXPECT_NE(out.find("![Declarations: the story's numbers under the names the routines use]\n"
-                     "! Still missing for a whole story: the grammar.\n\n"),
-            std::string::npos)
+  // With the story file nothing is missing: the heading stands alone.
+  EXPECT_NE(out.find("![Declarations: the story's numbers under the names the routines use]\n\n"), std::string::npos)
       << out;
+  EXPECT_EQ(out.find("Still missing"), std::string::npos) << out;
   EXPECT_NE(out.find("\nGlobal g00 = $2a;\n"), std::string::npos) << out;
   EXPECT_EQ(run({"-o", "-s", "-d", "-z", story, "-I", header_report, listing, output}), 0);
   EXPECT_NE(read(output).find("\nGlobal g00 = 42;\n"), std::string::npos);

@@ -283,8 +283,14 @@ TEST_P(SoundCompileStoryFileTest, TheGlobalsStartWithTheStorysValues) {
   const testing::Translated t =
       testing::translate_text(listing, testing::contents(folder + "/zinfoobj"), options, std::nullopt, false, story);
   ASSERT_EQ(t.status, 0) << t.console;
-  EXPECT_NE(t.output.find("! Still missing for a whole story: the grammar.\n"),
-            std::string::npos);
+  // The story file gives what the reports lack; zork1's grammar is not of
+  // the form Inform writes.
+  const std::size_t missing = t.output.find("Still missing");
+  if (GetParam() == std::string("zork1-r119-v3"))
+    EXPECT_NE(t.output.find("! Still missing for a whole story: the grammar (its grammar lines are not of version 2"),
+              std::string::npos);
+  else
+    EXPECT_EQ(missing, std::string::npos);
   testing::TempDir temp;
   std::ofstream(temp.path() + "/story.inf", std::ios::binary) << t.output;
   const testing::InformCompile c = testing::compile_inform(temp.path() + "/story.inf", temp.path(), "-k");
