@@ -202,10 +202,20 @@ std::string properties(const DeclarationSources& from, bool inform6) {
   return s;
 }
 
-// The arrays, each with its entries, a few to a line.
+// The arrays, each with its entries, a few to a line, after a comment on
+// the words of the data that read two ways.
 std::string arrays(const DeclarationSources& from) {
   std::string s;
   if (from.data == nullptr) return s;
+  if (!from.data->guesses.empty()) {
+    s += "! Words of the story's data that read two ways, taken as:";
+    const char* separator = " ";
+    for (const auto& [kind, count] : from.data->guesses) {
+      s += separator + decimal_text(count) + " " + kind;
+      separator = ", ";
+    }
+    s += ".\n";
+  }
   constexpr std::size_t kPerLine = 12;
   for (const Array& a : from.data->arrays) {
     s += "Array " + a.name + (a.words ? " --> [" : " -> [");

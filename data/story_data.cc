@@ -452,7 +452,8 @@ class Reader {
       }
     }
     if (readings.empty()) return expr::number(w);
-    if (readings.size() > 1) ++guesses_[kinds.front()];
+    auto article = [](const char* kind) { return std::string(kind[0] == 'a' ? "an " : "a ") + kind; };
+    if (readings.size() > 1) ++guesses_[article(kinds[0]) + " rather than " + article(kinds[1])];
     return readings.front();
   }
 

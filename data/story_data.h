@@ -83,7 +83,8 @@ struct StoryData {
   /// where they stand in the story. Nothing where the table cannot be read.
   std::optional<uint32_t> action_and_array_names;
   /// How many words were taken for an address although another reading
-  /// fitted too, by what they were taken for.
+  /// fitted too, by what they were taken for and the reading left out ("a
+  /// routine rather than a dictionary word").
   std::map<std::string, int> guesses;
 
   /// Where each array stands in `arrays`, by its start.
