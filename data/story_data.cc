@@ -187,6 +187,7 @@ class Reader {
     d.dictionary_words = words_;
     d.system_tables = tables_;
     d.action_and_array_names = action_and_array_names_;
+    d.fake_actions = fake_actions();
     d.guesses = std::move(guesses_);
     return d;
   }
@@ -326,11 +327,16 @@ class Reader {
   // on: a constant there is one, not an address, up to as many as the
   // story's table of names has room for.
   bool fake_action(uint32_t c) const {
+    const auto range = fake_actions();
+    return range && c >= range->first && c < range->second;
+  }
+
+  std::optional<std::pair<uint32_t, uint32_t>> fake_actions() const {
     constexpr uint32_t kFirstFakeAction = 4096;
-    if (!inform6_ || from_.action_routines.empty() || c < kFirstFakeAction) return false;
+    if (!inform6_ || from_.action_routines.empty()) return std::nullopt;
     const uint32_t actions = from_.action_routines.rbegin()->first + 1;
     const uint32_t room = action_and_array_names_.value_or(0) > actions ? *action_and_array_names_ - actions : 0;
-    return c < kFirstFakeAction + room;
+    return std::make_pair(kFirstFakeAction, kFirstFakeAction + room);
   }
 
   // The references the code, the globals and the properties make.

@@ -82,6 +82,9 @@ struct StoryData {
   /// declarations keep the count, so the globals and the arrays stand
   /// where they stand in the story. Nothing where the table cannot be read.
   std::optional<uint32_t> action_and_array_names;
+  /// The numbers the story's fake actions can have (from 4096 on, one past
+  /// the last), in a story made by Inform 6 with a grammar.
+  std::optional<std::pair<uint32_t, uint32_t>> fake_actions;
   /// How many words were taken for an address although another reading
   /// fitted too, by what they were taken for and the reading left out ("a
   /// routine rather than a dictionary word").

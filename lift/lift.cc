@@ -201,6 +201,17 @@ struct Lifter {
 
   std::optional<uint32_t> byte_value(std::size_t k) const;
 
+  // A long constant passed to a routine at another routine's packed
+  // address: the routine, which the one called may call (a library passes
+  // its printing routines so). The name keeps it when the routines move.
+  const std::string* passed_routine(std::size_t k) const {
+    if (k >= count() || in.operands[k].kind != OperandKind::kLarge || !in.operands[k].value_known) return nullptr;
+    const uint32_t v = in.operands[k].value;
+    if (names.fake_actions && v >= names.fake_actions->first && v < names.fake_actions->second) return nullptr;
+    auto it = names.packed_routines.find(v);
+    return it == names.packed_routines.end() ? nullptr : &it->second;
+  }
+
   std::vector<Expr> args(std::size_t from, Role role) const {
     std::vector<Expr> v;
     v.reserve(count() - std::min(from, count()));
@@ -343,16 +354,22 @@ void Lifter::call(bool stores) {
   c.kids.reserve(std::max<std::size_t>(count(), 1));
   c.kids.push_back(arg(0, routine));
   for (std::size_t k = 1; k < count(); ++k) {
-    // The compiler writes its offsets as long constants.
+    // The compiler's run-time checks compare an address with its offsets
+    // (written as long constants) through a routine of two arguments, the
+    // address first: Unsigned__Compare(addr, #strings_offset).
     const OperandKind kind = in.operands[k].kind;
     const bool long_constant = kind == OperandKind::kLarge || kind == OperandKind::kString || kind == OperandKind::kAddress;
-    const std::optional<uint32_t> v = long_constant ? byte_value(k) : std::nullopt;
+    const bool compared = count() == 3 && k == 2 && !in.operands[1].is_number() && in.operands[1].kind != OperandKind::kString &&
+                          in.operands[1].kind != OperandKind::kAddress;
+    const std::optional<uint32_t> v = long_constant && compared ? byte_value(k) : std::nullopt;
     if (v && v == names.code_offset)
       c.kids.push_back(expr::name("#code_offset"));
     else if (v && v == names.strings_offset)
       c.kids.push_back(expr::name("#strings_offset"));
     else if (v && v == names.readable_memory_offset)
       c.kids.push_back(expr::name("#readable_memory_offset"));
+    else if (const std::string* r = passed_routine(k))
+      c.kids.push_back(expr::name(*r));
     else
       c.kids.push_back(arg(k, Role::kValue));
   }

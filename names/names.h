@@ -82,6 +82,9 @@ struct Names {
   /// And the byte address of its code's start, the compiler's
   /// #readable_memory_offset.
   std::optional<uint32_t> readable_memory_offset;
+  /// The numbers Inform 6 gives the story's fake actions (from 4096 on, one
+  /// past the last): a constant among them is a fake action, not a routine.
+  std::optional<std::pair<uint32_t, uint32_t>> fake_actions;
   /// By routine address: how its locals' starting values are kept, for the
   /// routines that give one of them a value other than 0.
   std::map<uint32_t, LocalStart> local_starts;

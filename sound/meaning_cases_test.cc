@@ -220,7 +220,7 @@ TEST(MeaningCasesTest, TheLocalsStartAtTheStorysValues) {
 // the routine called.
 TEST(MeaningCasesTest, ARoutinesAddressIsItsName) {
   names::Names n = story();
-  n.routines = {{0x6680, "rn_6680"}, {0x920, "rn_920"}};
+  n.routines = {{0x6680, "rn_6680"}, {0x920, "rn_920"}, {0x5000, "rn_5000"}};
   n.packed_routines = {{0x19a0, "rn_6680"}, {0x248, "rn_920"}};
   const Case cases[] = {
       // own-lantern-612: read_char's routine, operand bytes 19 a0.
@@ -235,6 +235,11 @@ TEST(MeaningCasesTest, ARoutinesAddressIsItsName) {
       {"a constant pushed and called",
        "4a00: e8 3f 02 48 | push #0248\n4a04: e0 bf 00 02 | call_vs sp local1 -> local2\n4a08: b0 | rtrue",
        "local2 = rn_920(local1);\nrtrue;\n"},
+      // own-clockwork-612: the library passes its routine printing a short
+      // name to the routine that prints into a buffer and calls it there.
+      {"a long constant passed to a routine",
+       "4a00: f9 2b 00 05 02 48 02 | call_vn2 5000 #05 #0248 local1\n4a07: b0 | rtrue",
+       "rn_5000($5, rn_920, local1);\nrtrue;\n"},
       // The same constant used as a number stays one.
       {"a constant stored into a local not called through",
        "49ff: cd 4f 02 02 48 | store local1 #0248\n4a04: e6 bf 02 | print_num local1\n4a07: b0 | rtrue",

@@ -148,6 +148,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
     data = data::read_story_data({*story_file, story, named, use, strings, grammar.action_routines});
     for (const data::Array& a : data.arrays) named.arrays.emplace(a.start, a.name);
     for (const auto& [address, name] : data.system_tables) named.arrays.emplace(address, name);
+    named.fake_actions = data.fake_actions;
     if (story.made_by_inform6() && story_file->version() != 6 && story_file->version() != 7) {
       const uint32_t factor = story_file->version() <= 3 ? 2 : story_file->version() <= 5 ? 4 : 8;
       if (auto a = section_start(text, "[Start of code at ")) {

@@ -76,7 +76,10 @@ TEST_P(PlayTest, TheRecompiledStoryPlaysAsTheOriginal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, PlayTest,
-                         ::testing::Values(Play{"own-bare-v3", ""}, Play{"own-bare-v5", ""}),
+                         ::testing::Values(Play{"own-bare-v3", ""}, Play{"own-bare-v5", ""},
+                                           Play{"own-lantern-612", "lantern.txt"}, Play{"own-lantern-67", "lantern.txt"},
+                                           Play{"own-clockwork-612", "clockwork.txt"},
+                                           Play{"own-clockwork-67-v8", "clockwork.txt"}),
                          [](const auto& info) { return testing::test_name(info.param.story); });
 
 }  // namespace
