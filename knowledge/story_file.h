@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quillmoth {
 
@@ -20,6 +21,8 @@ struct StoryFile {
   explicit StoryFile(std::string bytes) : bytes_(std::move(bytes)) {}
 
   std::size_t size() const { return bytes_.size(); }
+  /// The whole file.
+  std::string_view bytes() const { return bytes_; }
   /// The byte at `address`; nothing beyond the end of the file.
   std::optional<uint8_t> byte(uint32_t address) const;
   /// The word at `address`, high byte first as the Z-machine stores it;

@@ -38,9 +38,22 @@ Words words_of(Kind kind) {
   }
 }
 
+// The opcodes of the Z-machine's revisions 1.1 and 1.2 (gestalt), which the Inform 6 compiler
+// takes only in the generic form that gives the opcode's number
+// (`@"EXT:13" a b;`, "S" when it stores).
+std::string_view generic_form(listing::Opcode op) {
+  switch (op) {
+    case listing::Opcode::kSetTrueColour: return "\"EXT:13\"";
+    case listing::Opcode::kBufferScreen: return "\"EXT:29S\"";
+    case listing::Opcode::kGestalt: return "\"EXT:30S\"";
+    default: return "";
+  }
+}
+
 void write_assembly(std::string& out, const Simple& s, expr::Format format) {
   out += '@';
-  out += s.word;
+  const std::string_view generic = generic_form(s.opcode);
+  out += generic.empty() ? std::string_view(s.word) : generic;
   for (std::size_t k = 0; k < s.args.size(); ++k) {
     out += s.stores && k + 1 == s.args.size() ? " -> " : " ";
     expr::print_to(out, s.args[k], format);

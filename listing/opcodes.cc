@@ -45,6 +45,7 @@ constexpr OpcodeFacts kOpcodes[] = {
     {"erase_line",       O::kEraseLine,      N, N, kE},
     {"erase_picture",    O::kErasePicture,   N, N, kE},
     {"erase_window",     O::kEraseWindow,    N, N, kE},
+    {"gestalt",          O::kGestalt,        A, N, kE},
     {"get_child",        O::kGetChild,       A, A, kOb},
     {"get_cursor",       O::kGetCursor,      N, N, kE},
     {"get_next_prop",    O::kGetNextProp,    A, N, kOb},

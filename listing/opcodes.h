@@ -11,7 +11,7 @@ enum class Opcode : uint8_t {
   kOther,
   kAdd, kAnd, kArtShift, kBufferMode, kBufferScreen, kCall, kCall1n, kCall1s, kCall2n, kCall2s, kCallVn,
   kCallVn2, kCallVs, kCallVs2, kCatch, kCheckArgCount, kCheckUnicode, kClearAttr, kCopyTable, kDec, kDecChk,
-  kDiv, kDrawPicture, kEncodeText, kEraseLine, kErasePicture, kEraseWindow, kGetChild, kGetCursor,
+  kDiv, kDrawPicture, kEncodeText, kEraseLine, kErasePicture, kEraseWindow, kGestalt, kGetChild, kGetCursor,
   kGetNextProp, kGetParent, kGetProp, kGetPropAddr, kGetPropLen, kGetSibling, kGetWindProp, kInc, kIncChk,
   kInputStream, kInsertObj, kJe, kJg, kJin, kJl, kJump, kJz, kLoad, kLoadb, kLoadw, kLogShift, kMakeMenu,
   kMod, kMouseWindow, kMoveWindow, kMul, kNewLine, kNop, kNot, kOr, kOutputStream, kPictureData,

@@ -82,6 +82,8 @@ const char* const kNames[] = {
     "save_undo", "restore_undo", "print_unicode", "check_unicode", "set_true_colour", "move_window",
     "window_size", "window_style", "get_wind_prop", "scroll_window", "pop_stack", "read_mouse", "mouse_window",
     "push_stack", "put_wind_prop", "print_form", "make_menu", "picture_table", "buffer_screen",
+    // extended, of the revision 1.2 proposal
+    "gestalt",
 };
 
 TEST(OpcodesTest, EveryNameIsFound) {

@@ -379,6 +379,12 @@ std::map<uint32_t, std::string> read_strings(std::string_view section) {
   return strings;
 }
 
+std::map<uint32_t, uint32_t> read_string_numbers(std::string_view section) {
+  std::map<uint32_t, uint32_t> numbers;
+  each_string_line(section, [&](uint32_t address, uint32_t number, std::string) { numbers.emplace(address, number); });
+  return numbers;
+}
+
 std::map<uint32_t, std::string> read_string_addresses(std::string_view section) {
   std::map<uint32_t, std::string> strings;
   each_string_line(section, [&](uint32_t address, uint32_t, std::string text) { strings.emplace(address, std::move(text)); });

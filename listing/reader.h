@@ -69,5 +69,8 @@ std::map<uint32_t, std::string> read_strings(std::string_view section);
 /// story's data points at them (a packed address, unpacked).
 std::map<uint32_t, std::string> read_string_addresses(std::string_view section);
 
+/// Their numbers by the same addresses.
+std::map<uint32_t, uint32_t> read_string_numbers(std::string_view section);
+
 
 }  // namespace quillmoth::listing

@@ -85,6 +85,7 @@ ListingUse listing_use(std::string_view listing) {
   std::bitset<0x110> globals;
   listing::Reader reader(listing);
   while (auto piece = reader.next()) {
+    if (const auto* block = std::get_if<listing::DataBlock>(&*piece)) use.data_blocks.emplace(block->first, block->last);
     auto* routine = std::get_if<listing::Routine>(&*piece);
     if (routine == nullptr) continue;
     if (!routine->orphan) {

@@ -55,6 +55,9 @@ struct ListingUse {
   /// The routines txd lists as action, pre-action or parsing routines: the
   /// grammar calls them.
   std::set<uint32_t> grammar_routines;
+  /// txd's blocks of data among the code, by their first address, with the
+  /// address of their last byte.
+  std::map<uint32_t, uint32_t> data_blocks;
 };
 
 /// Reads the code part of `listing` (a whole txd listing) for what it refers to.

@@ -6,6 +6,7 @@
 #include "data/declarations.h"
 #include "data/story_data.h"
 #include "knowledge/story_report.h"
+#include "listing/decode.h"
 #include "listing/reader.h"
 #include "names/identifiers.h"
 #include "names/inform_names.h"
@@ -84,6 +85,40 @@ std::optional<uint32_t> section_start(std::string_view text, std::string_view he
   return a;
 }
 
+// For each of txd's data blocks in the code that holds routines the story
+// points at (by a packed address among the code's constants or anywhere in
+// its dynamic memory), those routines, decoded as txd writes routines.
+std::map<uint32_t, std::string> decoded_routines(const StoryFile& story, const names::ListingUse& use,
+                                                 std::string_view text) {
+  std::map<uint32_t, std::string> decoded;
+  const int version = story.version();
+  if (version == 6 || version == 7 || use.data_blocks.empty()) return decoded;
+  const uint32_t factor = version <= 3 ? 2 : version <= 5 ? 4 : 8;
+  const uint32_t code = section_start(text, "[Start of code at ").value_or(UINT32_MAX);
+  std::set<uint32_t> pointed(use.constants.begin(), use.constants.end());
+  const uint32_t dynamic = std::min<uint32_t>(story.word(0x0e).value_or(0), static_cast<uint32_t>(story.size()));
+  for (uint32_t a = 0; a + 1 < dynamic; ++a) pointed.insert(*story.word(a));
+  const auto numbers = listing::read_string_numbers(text.substr(listing::code_part_end(text)));
+  const listing::DecodeSources from{story.bytes(), version, numbers};
+  for (const auto& [first, last] : use.data_blocks) {
+    if (first < code) continue;
+    std::string routines;
+    uint32_t at = (first + factor - 1) / factor * factor;
+    while (at <= last) {
+      uint32_t next = 0;
+      auto r = pointed.count(at / factor) != 0 ? listing::decode_routine(from, at, last + 1, next) : std::nullopt;
+      if (!r) {
+        at += factor;
+        continue;
+      }
+      routines += *r;
+      at = (next + factor - 1) / factor * factor;
+    }
+    if (!routines.empty()) decoded.emplace(first, std::move(routines));
+  }
+  return decoded;
+}
+
 // The last instruction address of a routine, 0 for none.
 uint32_t last_address(const listing::Routine& r) {
   for (auto it = r.code.rbegin(); it != r.code.rend(); ++it)
@@ -93,7 +128,7 @@ uint32_t last_address(const listing::Routine& r) {
 
 // Every piece of the listing, in order, written to `out`.
 void write_pieces(std::string_view text, const names::Names& names, const SoundOptions& options, Output& out,
-                  std::ostream& console, const std::string& grammar) {
+                  std::ostream& console, const std::string& grammar, const std::map<uint32_t, std::string>& decoded) {
   listing::Reader reader(text);
   int orphans = 0;
   uint32_t last = 0;
@@ -101,6 +136,19 @@ void write_pieces(std::string_view text, const names::Names& names, const SoundO
   while (auto piece = reader.next()) {
     if (const auto* block = std::get_if<listing::DataBlock>(&*piece)) {
       out.write(data_comment(*block));
+      auto found = decoded.find(block->first);
+      if (found == decoded.end()) continue;
+      // The routines txd took for data, decoded from the story's bytes.
+      listing::Reader routines(found->second);
+      while (auto r = routines.next()) {
+        const listing::Routine* routine = std::get_if<listing::Routine>(&*r);
+        if (routine == nullptr) continue;
+        out.write(routine_opening(*routine, names.routine(routine->address).value_or("rn_" + hex_text(routine->address)),
+                                  orphans, after_routine));
+        after_routine = true;
+        out.write("! Decoded from the story file: txd shows these bytes as data.\n");
+        translate_routine(*routine, names, options, out);
+      }
       continue;
     }
     const listing::Routine& routine = std::get<listing::Routine>(*piece);
@@ -140,6 +188,23 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   for (const std::string& line : inform.clashes) console << line << "\n";
   names::Names named = inform.names;
   if (story_file != nullptr && story.inform_classes()) name_classes(story, named);
+  // Routines txd took for data: decoded where the story's data or code
+  // points at them.
+  std::map<uint32_t, std::string> decoded;
+  if (story_file != nullptr) {
+    decoded = decoded_routines(*story_file, use, text);
+    const uint32_t factor = story_file->version() <= 3 ? 2 : story_file->version() <= 7 ? 4 : 8;
+    for (const auto& [block, routines] : decoded) {
+      listing::Reader r(routines);
+      while (auto piece = r.next())
+        if (const auto* routine = std::get_if<listing::Routine>(&*piece)) {
+          const std::string name = "rn_" + hex_text(routine->address);
+          named.routines.emplace(routine->address, name);
+          if (story_file->version() != 6 && story_file->version() != 7)
+            named.packed_routines.emplace(routine->address / factor, name);
+        }
+    }
+  }
   const data::Grammar grammar = data::read_grammar(report.data());
   if (story_file != nullptr && grammar.version == 2) name_action_routines(grammar, named);
   data::StoryData data;
@@ -164,7 +229,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   out.write(data::action_order(sources));
   SoundOptions sound = sound_options(options);
   sound.lift.keep_scratch = inform.scratch_shared;
-  write_pieces(text, named, sound, out, console, data::grammar_declarations(sources));
+  write_pieces(text, named, sound, out, console, data::grammar_declarations(sources), decoded);
 }
 
 }  // namespace quillmoth::sound

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Stories, PlayTest,
                          ::testing::Values(Play{"own-bare-v3", ""}, Play{"own-bare-v5", ""},
                                            Play{"own-lantern-612", "lantern.txt"}, Play{"own-lantern-67", "lantern.txt"},
                                            Play{"own-clockwork-612", "clockwork.txt"},
-                                           Play{"own-clockwork-67-v8", "clockwork.txt"}),
+                                           Play{"own-clockwork-67-v8", "clockwork.txt"}, Play{"praxix", "praxix.txt"}),
                          [](const auto& info) { return testing::test_name(info.param.story); });
 
 }  // namespace
