@@ -471,26 +471,41 @@ std::string action_order(const DeclarationSources& from) {
 }
 
 std::string grammar_declarations(const DeclarationSources& from) {
-  if (!declares_grammar(from)) return "";
-  std::string s = "![The grammar]\n";
-  for (const Verb& v : from.grammar->verbs) {
-    if (v.words.empty()) continue;
-    bool meta = false;
-    for (const auto& [address, word] : from.data->dictionary_words)
-      if (word == v.words.front()) meta = (from.data->dictionary_flags.at(address) & 0x02) != 0;
-    s += "Verb ";
-    if (meta) s += "meta ";
-    for (const std::string& w : v.words) s += expr::dictionary_literal(w).value_or("'?'") + " ";
-    for (const GrammarLine& l : v.lines) {
-      s += "\n  *";
-      for (const GrammarToken& t : l.tokens) s += " " + token_text(from, t);
-      s += " -> " + action_name(l.action & 0x3ffu);
-      if (l.action & 0x400u) s += " reverse";
+  if (from.data == nullptr) return "";
+  std::string s;
+  if (declares_grammar(from)) {
+    s += "![The grammar]\n";
+    std::map<std::string, uint8_t> flags;
+    for (const auto& [address, word] : from.data->dictionary_words) flags.emplace(word, from.data->dictionary_flags.at(address));
+    for (const Verb& v : from.grammar->verbs) {
+      if (v.words.empty()) continue;
+      auto f = flags.find(v.words.front());
+      const bool meta = f != flags.end() && (f->second & 0x02) != 0;
+      s += "Verb ";
+      if (meta) s += "meta ";
+      for (const std::string& w : v.words) s += expr::dictionary_literal(w).value_or("'?'") + " ";
+      for (const GrammarLine& l : v.lines) {
+        s += "\n  *";
+        for (const GrammarToken& t : l.tokens) s += " " + token_text(from, t);
+        s += " -> " + action_name(l.action & 0x3ffu);
+        if (l.action & 0x400u) s += " reverse";
+      }
+      s += ";\n";
     }
-    s += ";\n";
   }
-  for (const std::string& w : from.data->dictionary)
-    if (auto literal = expr::dictionary_literal(w)) s += "Dictionary " + *literal + ";\n";
+  // Every word of the dictionary with its first and third data bytes (the
+  // compiler ors them into those it makes itself).
+  std::string words;
+  for (const auto& [address, word] : from.data->dictionary_words) {
+    auto literal = expr::dictionary_literal(word);
+    if (!literal) continue;
+    const uint8_t first = from.data->dictionary_flags.at(address), third = from.data->dictionary_third.at(address);
+    words += "Dictionary " + *literal;
+    if (first != 0 || third != 0)
+      words += " " + expr::number_literal(first, from.decimal) + " " + expr::number_literal(third, from.decimal);
+    words += ";\n";
+  }
+  if (!words.empty()) s += (s.empty() ? "" : "\n") + std::string("![The dictionary]\n") + words;
   return s;
 }
 

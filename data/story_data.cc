@@ -183,6 +183,7 @@ class Reader {
     for (const auto& [address, word] : words_) {
       d.dictionary.push_back(word);
       d.dictionary_flags.emplace(address, s_.byte(address + (version_ <= 3 ? 4 : 6)).value_or(0));
+      d.dictionary_third.emplace(address, s_.byte(address + (version_ <= 3 ? 6 : 8)).value_or(0));
     }
     d.dictionary_words = words_;
     d.system_tables = tables_;
@@ -303,9 +304,11 @@ class Reader {
   }
 
   // The part of memory arrays can stand in: from the end of the globals
-  // table to the next table the compiler makes.
+  // table (or of the objects' property tables, where a story not made by
+  // Inform keeps them after its globals) to the next table the compiler
+  // makes.
   void zone() {
-    zone_start_ = header_word(s_, 0x0c) + kGlobalsSize;
+    zone_start_ = std::max(header_word(s_, 0x0c) + kGlobalsSize, property_data_end());
     std::vector<uint32_t> tables = {header_word(s_, 0x08), header_word(s_, 0x0a), header_word(s_, 0x18),
                                     static_cast<uint32_t>(s_.size())};
     if (version_ >= 5) {

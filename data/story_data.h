@@ -68,6 +68,9 @@ struct StoryData {
   /// verb, 4 a plural, 8 a preposition, 128 a noun).
   std::map<uint32_t, std::string> dictionary_words;
   std::map<uint32_t, uint8_t> dictionary_flags;
+  /// And the third of those bytes (#dict_par3), which a declaration can
+  /// set too; the second (#dict_par2) is the compiler's alone.
+  std::map<uint32_t, uint8_t> dictionary_third;
   /// The story's globals' initial values, by variable number.
   std::map<uint32_t, expr::Expr> globals;
   /// In a story made by Inform 6, the addresses of the tables the compiler

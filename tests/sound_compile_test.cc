@@ -334,7 +334,14 @@ TEST_P(SoundCompileStoryFileTest, TheGlobalsStartWithTheStorysValues) {
       // An array's address: the recompiled story's points at the same bytes.
       ++arrays;
       EXPECT_EQ(std::stoul(value.substr(6), nullptr, 16), original) << name;
-      EXPECT_EQ(story.substr(original, 2), c.story.substr(compiled, 2)) << name << " = " << value;
+      // The same bytes there, unless its first word is a routine's packed
+      // address (which the compiler moves).
+      std::ostringstream routine;
+      routine << "\nRoutine " << std::hex << story_word(story, original) * factor << ",";
+      if (listing.find(routine.str()) == std::string::npos) {
+        EXPECT_EQ(story.substr(original, 2), c.story.substr(compiled, 2)) << name << " = " << value;
+      }
+      EXPECT_LT(compiled, story_word(c.story, 0x0e)) << name << " = " << value << ": in dynamic memory";
     } else {
       ++named;
       const uint32_t address = value == "Main" ? static_cast<uint32_t>(std::stoul(main[1], nullptr, 16))
