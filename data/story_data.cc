@@ -16,6 +16,10 @@ constexpr uint32_t kInformClasses = 4;  // Class, Object, Routine and String
 constexpr uint32_t kNameProperty = 1;  // Inform's name: dictionary words
 constexpr uint32_t kClassProperty = 2;
 constexpr uint32_t kIndividualProperty = 3;
+// Inform writes what a class's instances start with after the class's own
+// property list: six bytes of attributes (in every version), then the
+// properties.
+constexpr uint32_t kPrototypeAttributeBytes = 6;
 // A hostile file cannot make a list longer than these.
 constexpr int kMostProperties = 64;
 constexpr int kMostIndividuals = 4096;
@@ -260,7 +264,7 @@ class Reader {
       uint32_t last = at;
       property_list(s_, version_, last);
       if (e.is_class) {
-        last += version_ <= 3 ? 4 : 6;
+        last += kPrototypeAttributeBytes;
         property_list(s_, version_, last);
       }
       end = std::max(end, last);
@@ -376,7 +380,7 @@ class Reader {
     uint32_t at = e.properties;
     at += 1 + 2u * s_.byte(at).value_or(0);
     at = list(at);
-    if (e.is_class) list(at + (version_ <= 3 ? 4 : 6));
+    if (e.is_class) list(at + kPrototypeAttributeBytes);
   }
 
   // The individual properties in the table at `at`.
@@ -518,8 +522,9 @@ class Reader {
     o.properties = properties(at, &o, last_individual);
     o.is_class = e.is_class;
     if (!e.is_class) return o;
-    const uint32_t attribute_bytes = version_ <= 3 ? 4 : 6;
-    for (uint32_t i = 0; i < attribute_bytes * 8; ++i)
+    const uint32_t attribute_bytes = kPrototypeAttributeBytes;
+    const uint32_t attributes = version_ <= 3 ? 32 : 48;  // those a story of its version has
+    for (uint32_t i = 0; i < attributes; ++i)
       if (s_.byte(at + i / 8).value_or(0) & (0x80u >> (i % 8))) o.class_attributes.push_back(i);
     at += attribute_bytes;
     ObjectData prototype;
