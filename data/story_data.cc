@@ -321,6 +321,9 @@ class Reader {
       tables.push_back(header_word(s_, 0x36));
     }
     for (const auto& [n, e] : entries_) tables.push_back(e.properties);
+    // Inform begins the static memory with the tables it makes for the
+    // grammar (even when there is none).
+    if (inform6_) tables.push_back(header_word(s_, 0x0e));
     zone_end_ = zone_start_;
     uint32_t end = UINT32_MAX;
     for (uint32_t t : tables)

@@ -4,7 +4,8 @@
 // commands and the same random numbers, and their transcripts are compared
 // byte for byte after blanking the two things no source can keep: the
 // address in dfrotz's run-time warnings ("PC = ...") and the compiler's
-// version, which a banner reads from the header.
+// version, which a banner reads from the header. The story's data stands
+// at the same addresses in both.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -65,6 +66,16 @@ TEST_P(PlayTest, TheRecompiledStoryPlaysAsTheOriginal) {
   const testing::InformCompile c = testing::compile_inform(source, dir);
   ASSERT_EQ(c.errors, 0) << c.log;
   ASSERT_FALSE(c.story_file.empty()) << c.log;
+
+  // The data stands where it stands in the story: the globals, the static
+  // memory (the grammar, in a story with one) and the dictionary.
+  const std::string original_bytes = testing::contents(story);
+  auto word = [](const std::string& b, std::size_t at) {
+    return at + 1 < b.size() ? (static_cast<unsigned char>(b[at]) << 8 | static_cast<unsigned char>(b[at + 1])) : -1;
+  };
+  const std::string recompiled_bytes = testing::contents(c.story_file);
+  for (std::size_t field : {0x0c, 0x0e, 0x08})
+    EXPECT_EQ(word(recompiled_bytes, field), word(original_bytes, field)) << "header word " << field;
 
   const std::filesystem::path original_dir = std::filesystem::path(dir) / "original";
   std::filesystem::create_directory(original_dir);
