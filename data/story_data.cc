@@ -567,4 +567,38 @@ const Array* StoryData::array_at(uint32_t address) const {
 
 StoryData read_story_data(const DataSources& from) { return Reader(from).read(); }
 
+StoryNames story_names(const StoryFile& story, const StoryReport& report,
+                       const std::map<uint32_t, std::string>& strings) {
+  StoryNames found;
+  if (!report.inform_classes()) return found;
+  // The tables are found without names: the names' own table is the one sought.
+  const names::Names none;
+  const names::ListingUse use;
+  const std::map<uint32_t, uint32_t> no_actions;
+  const StoryData d = read_story_data({story, report, none, use, strings, no_actions});
+  uint32_t table = 0;
+  for (const auto& [address, name] : d.system_tables)
+    if (name == "#identifiers_table") table = address;
+  const int version = story.version();
+  if (table == 0 || version == 6 || version == 7) return found;
+  // A name is a string of the listing; the compiler's "<unknown attribute>"
+  // and the like are no names.
+  auto text = [&](uint32_t at) -> std::optional<std::string> {
+    const auto packed = story.word(at);
+    if (!packed) return std::nullopt;
+    auto it = strings.find(*packed * packing(version));
+    if (it == strings.end() || it->second.empty() || it->second.front() == '<') return std::nullopt;
+    return it->second;
+  };
+  const uint32_t count = story.word(table).value_or(0);
+  for (uint32_t p = 1; p < count && p < 65536; ++p)
+    if (auto name = text(table + 2 * p)) found.properties.emplace(p, *name);
+  const uint32_t attributes = table + 2 * count;
+  for (uint32_t a = 0; a < 48; ++a)
+    if (auto name = text(attributes + 2 * a)) found.attributes.emplace(a, *name);
+  const uint32_t later = attributes + 2 * 48;
+  for (uint32_t i = 0; i < d.action_and_array_names.value_or(0); ++i) found.later.push_back(text(later + 2 * i).value_or(""));
+  return found;
+}
+
 }  // namespace quillmoth::data

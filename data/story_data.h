@@ -116,6 +116,21 @@ struct DataSources {
 /// The typed data of the story file.
 StoryData read_story_data(const DataSources& from);
 
+/// The names a story made by Inform 6 keeps in its table of identifiers'
+/// names, for the numbers that have one: its properties (common and
+/// individual), its attributes, and the names after those (of its actions,
+/// its fake actions and its arrays, in that order; "" for none).
+struct StoryNames {
+  std::map<uint32_t, std::string> properties;
+  std::map<uint32_t, std::string> attributes;
+  std::vector<std::string> later;
+};
+
+/// Those names, the strings read from the listing's (by address); nothing
+/// in a story Inform 6 did not make.
+StoryNames story_names(const StoryFile& story, const StoryReport& report,
+                       const std::map<uint32_t, std::string>& strings);
+
 /// The first individual property number of a story made by Inform 6.
 constexpr uint32_t kFirstIndividual = 64;
 

@@ -91,6 +91,28 @@ TEST(StoryDataTest, ArraysDefaultsAndClassesOfABareStory) {
   EXPECT_TRUE(r.data.dictionary.empty());
 }
 
+// A story Inform 6 made keeps its identifiers' names: own-bare-v5's
+// properties and attributes as its source declares them, then the names of
+// its arrays (it has no actions).
+TEST(StoryDataTest, TheStorysOwnNames) {
+  const std::string corpus = testing::corpus_dir();
+  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
+  const std::string folder = corpus + "/own-bare-v5";
+  if (!std::filesystem::exists(folder)) GTEST_SKIP() << folder << " is not there";
+  const Read r(folder, "bare.z5");
+  const StoryNames n = story_names(r.story, r.report, r.strings);
+  EXPECT_EQ(n.properties.at(1), "name");
+  for (const auto& [p, name] : std::map<uint32_t, std::string>{{4, "before"}, {5, "weight"}, {6, "colour"}, {7, "capacity"}})
+    EXPECT_EQ(n.properties.at(p), name) << p;
+  EXPECT_EQ(n.attributes, (std::map<uint32_t, std::string>{
+                              {0, "animate"}, {1, "lit"}, {2, "open"}, {3, "heavy"}, {4, "counted"}}));
+  EXPECT_EQ(n.later, (std::vector<std::string>{"squares", "primes", "letters", "vowel_word", "scratch"}));
+  // A story Inform 6 did not make keeps none.
+  StoryReport other = r.report;
+  other.objects.clear();
+  EXPECT_TRUE(story_names(r.story, other, r.strings).properties.empty());
+}
+
 // praxix names its tests with dictionary words ('streamtrip' is cut to the
 // nine letters a version 5 dictionary keeps), reads the command words
 // 'quit' and 'q//', and gives its tests individual properties.

@@ -68,6 +68,24 @@ void name_action_routines(const data::Grammar& grammar, names::Names& named) {
   }
 }
 
+// The arrays under the story's own names, where it keeps one for each of
+// them, in order: each made an identifier that no other name has.
+void name_arrays(const std::vector<std::string>& own, const names::Names& named, std::vector<data::Array>& arrays) {
+  if (own.size() != arrays.size()) return;
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  std::set<std::string> taken;
+  for (const auto* m : {&named.objects, &named.globals, &named.routines, &named.properties, &named.attributes,
+                        &named.actions})
+    for (const auto& [n, name] : *m) taken.insert(lower(name));
+  for (std::size_t i = 0; i < arrays.size(); ++i) {
+    const std::string name = names::identifier_form(own[i], "array_");
+    if (names::is_identifier(name) && taken.insert(lower(name)).second) arrays[i].name = name;
+  }
+}
+
 // The hex address after `heading` on a line of the listing's own ("[Start
 // of code at f7c]"), or nothing.
 std::optional<uint32_t> section_start(std::string_view text, std::string_view heading) {
@@ -184,6 +202,19 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
             << (story.version != 0 ? " of version " + decimal_text(story.version) : std::string())
             << " has at most " << story.object_limit() << " objects.\n";
   const names::ListingUse use = names::listing_use(text);
+  const data::Grammar grammar = data::read_grammar(report.data());
+  const auto strings = listing::read_string_addresses(text.substr(listing::code_part_end(text)));
+  // The names the story keeps of its attributes, properties and arrays,
+  // where the definitions file and the listing name nothing.
+  data::StoryNames own;
+  if (story_file != nullptr) {
+    own = data::story_names(*story_file, story, strings);
+    // An attribute and its aliases share a name: "absent/non_floating".
+    auto first = [](const std::string& name) { return name.substr(0, name.find('/')); };
+    for (const auto& [p, name] : own.properties)
+      if (p >= names::kFirstFreeProperty) gathered.properties.emplace(p, first(name));
+    for (const auto& [a, name] : own.attributes) gathered.attributes.emplace(a, first(name));
+  }
   const names::InformNames inform = names::inform_names({std::move(gathered), story, use, facts.inform67_defined == 1});
   for (const std::string& line : inform.clashes) console << line << "\n";
   names::Names named = inform.names;
@@ -205,12 +236,16 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
         }
     }
   }
-  const data::Grammar grammar = data::read_grammar(report.data());
   if (story_file != nullptr && grammar.version == 2) name_action_routines(grammar, named);
   data::StoryData data;
   if (story_file != nullptr) {
-    const auto strings = listing::read_string_addresses(text.substr(listing::code_part_end(text)));
     data = data::read_story_data({*story_file, story, named, use, strings, grammar.action_routines});
+    // The arrays' names follow the actions' and the fake actions': where
+    // there are no fake actions, those of the arrays are the last.
+    const std::size_t actions = grammar.action_routines.empty() ? 0 : grammar.action_routines.rbegin()->first + 1;
+    if (own.later.size() == actions + data.arrays.size())
+      name_arrays(std::vector<std::string>(own.later.begin() + static_cast<long>(actions), own.later.end()), named,
+                  data.arrays);
     for (const data::Array& a : data.arrays) named.arrays.emplace(a.start, a.name);
     for (const auto& [address, name] : data.system_tables) named.arrays.emplace(address, name);
     named.fake_actions = data.fake_actions;
