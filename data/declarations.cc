@@ -437,8 +437,8 @@ std::string action_order(const DeclarationSources& from) {
                   "! Inform numbers the actions as it meets them: this names them in the story's order.\n[ Actions_in_order a;\n";
   uint32_t expected = 0;
   for (uint32_t a : actions) {
-    for (; expected < a; ++expected) s += "  a = ##" + action_name(expected) + ";  ! no routine or grammar of the story\n";
-    s += "  a = ##" + action_name(a) + ";\n";
+    for (; expected < a; ++expected) s += "  a = ##" + from.grammar->action_name(expected) + ";  ! no routine or grammar of the story\n";
+    s += "  a = ##" + from.grammar->action_name(a) + ";\n";
     expected = a + 1;
   }
   s += "];\n";
@@ -448,8 +448,10 @@ std::string action_order(const DeclarationSources& from) {
     const uint32_t declared = expected + static_cast<uint32_t>(from.data->arrays.size());
     if (*names >= declared) {
       if (*names > declared)
-        s += "! Fake actions that keep the story's table of identifiers' names, and so its layout, as it is:\n";
-      for (uint32_t k = 0; k < *names - declared && k < 4096; ++k) s += "Fake_Action Fake_action_" + decimal_text(k) + ";\n";
+        s += "! The story's fake actions, which keep its table of identifiers' names, and so its layout, as it is:\n";
+      const auto& own = from.grammar->fake_action_names;
+      for (uint32_t k = 0; k < *names - declared && k < 4096; ++k)
+        s += "Fake_Action " + (k < own.size() ? own[k] : "Fake_action_" + decimal_text(k)) + ";\n";
     } else {
       s += "! The story has fewer actions and arrays than declared here: what follows the table of identifiers'\n"
            "! names stands " + decimal_text(2 * (declared - *names)) + " bytes further on than in the story.\n";
@@ -460,12 +462,12 @@ std::string action_order(const DeclarationSources& from) {
   std::map<uint32_t, uint32_t> first;
   for (uint32_t a = 0; a < expected; ++a) {
     auto r = from.grammar->action_routines.find(a);
-    const bool own = r != from.grammar->action_routines.end() && from.names.routine(r->second) == action_name(a) + "Sub";
+    const bool own = r != from.grammar->action_routines.end() && from.names.routine(r->second) == from.grammar->action_name(a) + "Sub";
     if (own) continue;
     if (r != from.grammar->action_routines.end() && from.names.routine(r->second))
-      s += "[ " + action_name(a) + "Sub; return " + *from.names.routine(r->second) + "(); ];\n";
+      s += "[ " + from.grammar->action_name(a) + "Sub; return " + *from.names.routine(r->second) + "(); ];\n";
     else
-      s += "[ " + action_name(a) + "Sub; ];  ! the listing has no routine for this action\n";
+      s += "[ " + from.grammar->action_name(a) + "Sub; ];  ! the listing has no routine for this action\n";
   }
   return s;
 }
@@ -483,11 +485,12 @@ std::string grammar_declarations(const DeclarationSources& from) {
       const bool meta = f != flags.end() && (f->second & 0x02) != 0;
       s += "Verb ";
       if (meta) s += "meta ";
-      for (const std::string& w : v.words) s += expr::dictionary_literal(w).value_or("'?'") + " ";
+      for (std::size_t i = 0; i < v.words.size(); ++i)
+        s += (i ? " " : "") + expr::dictionary_literal(v.words[i]).value_or("'?'");
       for (const GrammarLine& l : v.lines) {
         s += "\n  *";
         for (const GrammarToken& t : l.tokens) s += " " + token_text(from, t);
-        s += " -> " + action_name(l.action & 0x3ffu);
+        s += " -> " + from.grammar->action_name(l.action & 0x3ffu);
         if (l.action & 0x400u) s += " reverse";
       }
       s += ";\n";

@@ -65,6 +65,11 @@ bool version_two_line(const std::vector<uint8_t>& b, GrammarLine& line) {
 
 std::string action_name(uint32_t n) { return "Action_" + decimal_text(n); }
 
+std::string Grammar::action_name(uint32_t n) const {
+  auto it = action_names.find(n);
+  return it != action_names.end() ? it->second : data::action_name(n);
+}
+
 Grammar read_grammar(std::string_view report) {
   Grammar g;
   const std::size_t parse = report.find("**** Parse tables ****");

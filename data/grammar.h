@@ -45,6 +45,13 @@ struct Grammar {
   std::map<uint32_t, uint32_t> action_routines;
   /// Why the grammar cannot be declared ("" when it can).
   std::string unread;
+  /// The story's own names of its actions, where it keeps them (a story
+  /// Inform 6 made, with its story file), and of its fake actions in order.
+  std::map<uint32_t, std::string> action_names;
+  std::vector<std::string> fake_action_names;
+
+  /// The name of action `n`: the story's own, else Action_N.
+  std::string action_name(uint32_t n) const;
 };
 
 /// The grammar of `report`, an Infodump report made with -g.

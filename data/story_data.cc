@@ -567,6 +567,27 @@ const Array* StoryData::array_at(uint32_t address) const {
 
 StoryData read_story_data(const DataSources& from) { return Reader(from).read(); }
 
+void rename_arrays(StoryData& data, const std::map<std::string, std::string>& renamed) {
+  auto rename = [&](expr::Expr& e, auto& self) -> void {
+    if (e.op == expr::Op::kName)
+      if (auto it = renamed.find(e.text); it != renamed.end()) e.text = it->second;
+    for (expr::Expr& k : e.kids) self(k, self);
+  };
+  auto each = [&](std::vector<expr::Expr>& entries) {
+    for (expr::Expr& e : entries) rename(e, rename);
+  };
+  for (Array& a : data.arrays) {
+    if (auto it = renamed.find(a.name); it != renamed.end()) a.name = it->second;
+    each(a.entries);
+  }
+  for (auto& [g, e] : data.globals) rename(e, rename);
+  for (auto& [p, e] : data.property_defaults) rename(e, rename);
+  for (auto& [n, o] : data.objects) {
+    for (auto* list : {&o.properties, &o.individual, &o.class_properties})
+      for (Property& p : *list) each(p.entries);
+  }
+}
+
 StoryNames story_names(const StoryFile& story, const StoryReport& report,
                        const std::map<uint32_t, std::string>& strings) {
   StoryNames found;

@@ -60,7 +60,7 @@ void name_action_routines(const data::Grammar& grammar, names::Names& named) {
   for (const auto& [action, address] : grammar.action_routines) {
     auto it = named.routines.find(address);
     if (it == named.routines.end() || renamed.count(it->second) != 0 || it->second == "Main") continue;
-    const std::string name = data::action_name(action) + "Sub";
+    const std::string name = grammar.action_name(action) + "Sub";
     renamed.emplace(name, it->second);
     for (auto& [packed, old] : named.packed_routines)
       if (old == it->second) old = name;
@@ -68,9 +68,34 @@ void name_action_routines(const data::Grammar& grammar, names::Names& named) {
   }
 }
 
+// The actions and the fake actions under the story's own names, the first
+// `actions` of those after the attributes' and the next ones: each an
+// identifier that neither another action nor a routine has (an action's
+// routine is named after it).
+void name_actions(const std::vector<std::string>& own, std::size_t actions, const names::Names& named,
+                  data::Grammar& grammar) {
+  if (own.size() < actions) return;
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  std::set<std::string> taken;
+  for (const auto& [n, name] : named.routines) taken.insert(lower(name));
+  for (std::size_t a = 0; a < own.size(); ++a) {
+    const std::string& name = own[a];
+    const bool fine = names::is_identifier(name) && taken.count(lower(name) + "sub") == 0 && taken.insert(lower(name)).second;
+    if (a < actions) {
+      if (fine) grammar.action_names.emplace(static_cast<uint32_t>(a), name);
+    } else {
+      grammar.fake_action_names.push_back(fine ? name : "Fake_action_" + decimal_text(static_cast<long>(a - actions)));
+    }
+  }
+}
+
 // The arrays under the story's own names, where it keeps one for each of
 // them, in order: each made an identifier that no other name has.
-void name_arrays(const std::vector<std::string>& own, const names::Names& named, std::vector<data::Array>& arrays) {
+void name_arrays(const std::vector<std::string>& own, const names::Names& named, data::StoryData& data) {
+  const std::vector<data::Array>& arrays = data.arrays;
   if (own.size() != arrays.size()) return;
   auto lower = [](std::string t) {
     for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -80,10 +105,12 @@ void name_arrays(const std::vector<std::string>& own, const names::Names& named,
   for (const auto* m : {&named.objects, &named.globals, &named.routines, &named.properties, &named.attributes,
                         &named.actions})
     for (const auto& [n, name] : *m) taken.insert(lower(name));
+  std::map<std::string, std::string> renamed;
   for (std::size_t i = 0; i < arrays.size(); ++i) {
     const std::string name = names::identifier_form(own[i], "array_");
-    if (names::is_identifier(name) && taken.insert(lower(name)).second) arrays[i].name = name;
+    if (names::is_identifier(name) && taken.insert(lower(name)).second) renamed.emplace(arrays[i].name, name);
   }
+  data::rename_arrays(data, renamed);
 }
 
 // The hex address after `heading` on a line of the listing's own ("[Start
@@ -202,7 +229,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
             << (story.version != 0 ? " of version " + decimal_text(story.version) : std::string())
             << " has at most " << story.object_limit() << " objects.\n";
   const names::ListingUse use = names::listing_use(text);
-  const data::Grammar grammar = data::read_grammar(report.data());
+  data::Grammar grammar = data::read_grammar(report.data());
   const auto strings = listing::read_string_addresses(text.substr(listing::code_part_end(text)));
   // The names the story keeps of its attributes, properties and arrays,
   // where the definitions file and the listing name nothing.
@@ -236,16 +263,21 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
         }
     }
   }
-  if (story_file != nullptr && grammar.version == 2) name_action_routines(grammar, named);
+  if (story_file != nullptr && grammar.version == 2) {
+    const std::size_t actions = grammar.action_routines.empty() ? 0 : grammar.action_routines.rbegin()->first + 1;
+    name_actions(own.later, actions, named, grammar);
+    name_action_routines(grammar, named);
+  }
   data::StoryData data;
   if (story_file != nullptr) {
     data = data::read_story_data({*story_file, story, named, use, strings, grammar.action_routines});
-    // The arrays' names follow the actions' and the fake actions': where
-    // there are no fake actions, those of the arrays are the last.
+    // The arrays' names follow the actions' and the fake actions': the last
+    // ones, as many as the arrays, where the fake actions take the room
+    // between.
     const std::size_t actions = grammar.action_routines.empty() ? 0 : grammar.action_routines.rbegin()->first + 1;
-    if (own.later.size() == actions + data.arrays.size())
-      name_arrays(std::vector<std::string>(own.later.begin() + static_cast<long>(actions), own.later.end()), named,
-                  data.arrays);
+    if (own.later.size() >= actions + data.arrays.size())
+      name_arrays(std::vector<std::string>(own.later.end() - static_cast<long>(data.arrays.size()), own.later.end()),
+                  named, data);
     for (const data::Array& a : data.arrays) named.arrays.emplace(a.start, a.name);
     for (const auto& [address, name] : data.system_tables) named.arrays.emplace(address, name);
     named.fake_actions = data.fake_actions;
