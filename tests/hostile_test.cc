@@ -488,6 +488,39 @@ TEST(HostileTest, CarriageReturnsAfterAnApostropheStayInItsWord) {
             "@p..:j...E$.+.'.\r ;\nrtrue;\n");
 }
 
+// A story file whose tables point anywhere (its header's checked fields
+// kept): the story data is read as far as it goes, within the file, and
+// the run ends as any other.
+TEST(HostileTest, StoryFilesWhoseTablesPointAnywhere) {
+  const std::string corpus = testing::corpus_dir();
+  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
+  const std::string folder = corpus + "/own-bare-v5";
+  std::string listing, report, story;
+  if (!read_whole_file(folder + "/listing.txd", listing)) GTEST_SKIP() << folder << " is not there";
+  ASSERT_TRUE(read_whole_file(folder + "/zinfoobj", report));
+  ASSERT_TRUE(read_whole_file(folder + "/bare.z5", story));
+  TranslateOptions options;
+  options.option_sound = 1;
+  // The dictionary, the object table, the globals, the static memory, the
+  // abbreviations, the terminating characters, the alphabet and the header
+  // extension, each pointed at the header, inside a table, at the last byte
+  // and beyond the file.
+  for (uint32_t field : {0x08u, 0x0au, 0x0cu, 0x0eu, 0x18u, 0x2eu, 0x34u, 0x36u}) {
+    for (uint32_t value : {0x0000u, 0x0010u, 0x0215u, static_cast<uint32_t>(story.size() - 1), 0xfffeu}) {
+      std::string bent = story;
+      bent[field] = static_cast<char>(value >> 8);
+      bent[field + 1] = static_cast<char>(value & 0xff);
+      const auto t = translate_text(listing, report, options, std::nullopt, false, bent);
+      EXPECT_EQ(t.status, 0) << strf("field %x = %x", field, value) << t.console;
+      EXPECT_NE(t.output.find("![Quillmoth: Inform source rebuilt"), std::string::npos) << strf("field %x = %x", field, value);
+    }
+  }
+  // Every property list and dictionary entry made of bytes that are all set.
+  std::string full = story;
+  for (std::size_t i = 0x102; i < 0x5fc && i < full.size(); ++i) full[i] = static_cast<char>(0xff);
+  EXPECT_EQ(translate_text(listing, report, options, std::nullopt, false, full).status, 0);
+}
+
 TEST(HostileTest, CarriageReturnLineEndsThroughout) {
   std::string listing, report, definitions;
   ASSERT_TRUE(read_whole_file(std::string(QUILLMOTH_SOURCE_DIR) + "/example/listing.txd", listing));
