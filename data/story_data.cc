@@ -567,7 +567,7 @@ const Array* StoryData::array_at(uint32_t address) const {
 
 StoryData read_story_data(const DataSources& from) { return Reader(from).read(); }
 
-void rename_arrays(StoryData& data, const std::map<std::string, std::string>& renamed) {
+void rename_names(StoryData& data, const std::map<std::string, std::string>& renamed) {
   auto rename = [&](expr::Expr& e, auto& self) -> void {
     if (e.op == expr::Op::kName)
       if (auto it = renamed.find(e.text); it != renamed.end()) e.text = it->second;

@@ -100,9 +100,9 @@ struct StoryData {
   const Array* array_at(uint32_t address) const;
 };
 
-/// Gives the arrays of `data` the names `renamed` maps their names to, in
-/// their declarations and wherever a word names them.
-void rename_arrays(StoryData& data, const std::map<std::string, std::string>& renamed);
+/// Gives the arrays and routines of `data` the names `renamed` maps their
+/// names to, in the arrays' declarations and wherever a word names them.
+void rename_names(StoryData& data, const std::map<std::string, std::string>& renamed);
 
 /// What the story data is read with.
 struct DataSources {

@@ -92,6 +92,55 @@ void name_actions(const std::vector<std::string>& own, std::size_t actions, cons
   }
 }
 
+// A routine that is the value of one property of one object (and named
+// nowhere else) is named after them: forest_clearing_description, as its
+// source would have written it in the object's declaration.
+void name_property_routines(names::Names& named, data::StoryData& data) {
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  std::map<std::string, int> uses;  // by routine name: how many property values name it
+  std::map<std::string, std::string> wanted;
+  auto note = [&](const expr::Expr& e, const std::string& owner, const std::string& property) {
+    if (e.op != expr::Op::kName || !e.text.starts_with("rn_")) return;
+    if (++uses[e.text] == 1) wanted[e.text] = owner + "_" + property;
+  };
+  for (const auto& [n, o] : data.objects) {
+    auto owner = named.object(n);
+    if (!owner) continue;
+    auto property = [&](const data::Property& p) {
+      if (p.number == 1) return std::string("name");
+      auto it = named.properties.find(p.number);
+      return it != named.properties.end() ? it->second : "property_" + decimal_text(p.number);
+    };
+    for (const auto* list : {&o.properties, &o.individual, &o.class_properties})
+      for (const data::Property& p : *list)
+        for (const expr::Expr& e : p.entries) note(e, *owner, property(p));
+  }
+  // A routine that a global or an array holds too is more than the one
+  // property's: it keeps its name.
+  for (const auto& [g, e] : data.globals) uses[e.text] += 2;
+  for (const data::Array& a : data.arrays)
+    for (const expr::Expr& e : a.entries) uses[e.text] += 2;
+  std::set<std::string> taken;
+  for (const auto* m : {&named.objects, &named.globals, &named.routines, &named.properties, &named.attributes,
+                        &named.actions, &named.arrays})
+    for (const auto& [k, name] : *m) taken.insert(lower(name));
+  std::map<std::string, std::string> renamed;
+  for (const auto& [routine, name] : wanted) {
+    if (uses[routine] != 1) continue;
+    const std::string id = names::identifier_form(name, "r_");
+    if (!names::is_identifier(id) || !taken.insert(lower(id)).second) continue;
+    renamed.emplace(routine, id);
+  }
+  if (renamed.empty()) return;
+  for (auto* m : {&named.routines, &named.packed_routines})
+    for (auto& [k, name] : *m)
+      if (auto it = renamed.find(name); it != renamed.end()) name = it->second;
+  data::rename_names(data, renamed);
+}
+
 // The arrays under the story's own names, where it keeps one for each of
 // them, in order: each made an identifier that no other name has.
 void name_arrays(const std::vector<std::string>& own, const names::Names& named, data::StoryData& data) {
@@ -110,7 +159,7 @@ void name_arrays(const std::vector<std::string>& own, const names::Names& named,
     const std::string name = names::identifier_form(own[i], "array_");
     if (names::is_identifier(name) && taken.insert(lower(name)).second) renamed.emplace(arrays[i].name, name);
   }
-  data::rename_arrays(data, renamed);
+  data::rename_names(data, renamed);
 }
 
 // The hex address after `heading` on a line of the listing's own ("[Start
@@ -278,6 +327,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
     if (own.later.size() >= actions + data.arrays.size())
       name_arrays(std::vector<std::string>(own.later.end() - static_cast<long>(data.arrays.size()), own.later.end()),
                   named, data);
+    name_property_routines(named, data);
     for (const data::Array& a : data.arrays) named.arrays.emplace(a.start, a.name);
     for (const auto& [address, name] : data.system_tables) named.arrays.emplace(address, name);
     named.fake_actions = data.fake_actions;

@@ -249,5 +249,29 @@ TEST(SoundRunTest, OptionSRunsTheSoundTranslationFromTheCommandLine) {
   EXPECT_EQ(testing::statement_addresses(text).size(), 11u);
 }
 
+// With the story file a story Inform 6 made reads with its own names:
+// own-bare-v5's attributes, properties and arrays as bare.inf declares
+// them, and the routine in the room's `before` named after the two.
+TEST(SoundRunTest, AStoryInformMadeReadsWithItsOwnNames) {
+  const std::string corpus = testing::corpus_dir();
+  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
+  const std::string folder = corpus + "/own-bare-v5";
+  if (!std::filesystem::exists(folder)) GTEST_SKIP() << folder << " is not there";
+  TranslateOptions options;
+  options.option_sound = 1;
+  const testing::Translated t = testing::translate_text(testing::contents(folder + "/listing.txd"),
+                                                        testing::contents(folder + "/zinfoobj"), options, std::nullopt,
+                                                        false, testing::contents(folder + "/bare.z5"));
+  ASSERT_EQ(t.status, 0) << t.console;
+  for (const char* line : {"\nAttribute animate;\nAttribute lit;\nAttribute open;\nAttribute heavy;\nAttribute counted;\n",
+                           "\nProperty before;\nProperty weight $1;\nProperty colour \"grey\";\nProperty capacity $3;\n",
+                           "\nArray squares --> [", "\nArray primes --> [", "\nArray letters -> [", "\nArray vowel_word -> [",
+                           "\nArray scratch -> [", "before bare_room_before\n", "\n[bare_room_before ;\n",
+                           "\nClass Thing\n  with colour \"plain\",\n       weight $2;\n"})
+    EXPECT_NE(t.output.find(line), std::string::npos) << line;
+  EXPECT_EQ(t.output.find("attribute_"), std::string::npos);
+  EXPECT_EQ(t.output.find("property_"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quillmoth
