@@ -202,10 +202,14 @@ struct Lifter {
   std::optional<uint32_t> byte_value(std::size_t k) const;
 
   // A long constant passed to a routine at another routine's packed
-  // address: the routine, which the one called may call (a library passes
-  // its printing routines so). The name keeps it when the routines move.
+  // address, where the routine called calls what it is passed there: the
+  // routine (a library passes its printing routines so). The name keeps it
+  // when the routines move; elsewhere such a constant is as likely a number.
   const std::string* passed_routine(std::size_t k) const {
     if (k >= count() || in.operands[k].kind != OperandKind::kLarge || !in.operands[k].value_known) return nullptr;
+    if (in.operands[0].kind != OperandKind::kAddress) return nullptr;
+    auto called = names.called_locals.find(in.operands[0].value);
+    if (called == names.called_locals.end() || called->second.count(static_cast<uint32_t>(k - 1)) == 0) return nullptr;
     const uint32_t v = in.operands[k].value;
     if (names.fake_actions && v >= names.fake_actions->first && v < names.fake_actions->second) return nullptr;
     auto it = names.packed_routines.find(v);

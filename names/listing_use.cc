@@ -46,13 +46,14 @@ bool names_property(Opcode op) {
 
 
 // What one decoded instruction refers to; `globals` by variable number.
-void note(ListingUse& use, std::bitset<0x110>& globals, const listing::Instruction& in) {
+void note(ListingUse& use, std::bitset<0x110>& globals, const listing::Instruction& in, uint32_t routine) {
   for (const listing::Operand& o : in.operands)
     if (auto g = global_of(o)) globals.set(*g);
   if (in.store && in.store->kind == OperandKind::kGlobal) globals.set(in.store->value);
   if (in.operands.empty()) return;
   const listing::Operand& first = in.operands[0];
   const bool direct = listing::is_call(in.op) && first.kind == OperandKind::kAddress && first.value_known;
+  if (listing::is_call(in.op) && first.kind == OperandKind::kLocal) use.called_locals[routine].insert(first.value);
   if (direct) {
     use.called.insert(first.value);
     const int passed = static_cast<int>(in.operands.size()) - 1;
@@ -98,7 +99,7 @@ ListingUse listing_use(std::string_view listing) {
     }
     // A line the reader cannot decode is written as a comment: it names nothing.
     for (const listing::Instruction& in : routine->code)
-      if (!in.unreadable) note(use, globals, in);
+      if (!in.unreadable) note(use, globals, in, routine->address);
     // Only the facts are kept: the next routine is decoded in this one's room.
     reader.reuse(std::move(routine->code));
   }

@@ -58,6 +58,9 @@ struct ListingUse {
   /// txd's blocks of data among the code, by their first address, with the
   /// address of their last byte.
   std::map<uint32_t, uint32_t> data_blocks;
+  /// By routine address: the locals whose values its calls call (a routine
+  /// it is passed).
+  std::map<uint32_t, std::set<uint32_t>> called_locals;
 };
 
 /// Reads the code part of `listing` (a whole txd listing) for what it refers to.

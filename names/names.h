@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,9 @@ struct Names {
   /// The numbers Inform 6 gives the story's fake actions (from 4096 on, one
   /// past the last): a constant among them is a fake action, not a routine.
   std::optional<std::pair<uint32_t, uint32_t>> fake_actions;
+  /// By routine address: its locals (numbered as txd numbers them, local0
+  /// the first) whose values it calls: a routine passed there is called.
+  std::map<uint32_t, std::set<uint32_t>> called_locals;
   /// By routine address: how its locals' starting values are kept, for the
   /// routines that give one of them a value other than 0.
   std::map<uint32_t, LocalStart> local_starts;

@@ -114,6 +114,47 @@ struct Emitter {
     close({closing});
   }
 
+  // switch (v) { 0: ...  1, 2: ...  3 to 5: ...  default: ... }: a case's
+  // one simple statement on its line, more on the lines under it.
+  void switch_statement(int depth, const Stmt& s) {
+    const structure::Block& b = *s.block;
+    out += "switch (";
+    expr::print_to(out, *b.condition, format);
+    out += ") {";
+    close({&s.addresses});
+    auto one_case = [&](const std::vector<Stmt>& body) {
+      if (short_form(body)) {
+        out += ' ';
+        single(body[0]);
+        close({&body[0].addresses});
+        return;
+      }
+      close({});
+      block(depth + 2, body);
+    };
+    for (const structure::Block::Case& c : b.cases) {
+      open(depth + 1);
+      for (std::size_t i = 0; i < c.values.size(); ++i) {
+        if (i > 0) out += ", ";
+        expr::print_to(out, c.values[i].first, format);
+        if (c.values[i].second) {
+          out += " to ";
+          expr::print_to(out, *c.values[i].second, format);
+        }
+      }
+      out += ':';
+      one_case(c.body);
+    }
+    if (!b.other.empty()) {
+      open(depth + 1);
+      out += "default:";
+      one_case(b.other);
+    }
+    open(depth);
+    out += '}';
+    close({&b.closing});
+  }
+
   // An if, or (after "else ") the rest of an else-if chain; `after` closes
   // the statements the chain ends.
   void if_statement(int depth, const Stmt& s, const Addresses* before, const Addresses& after) {
@@ -216,6 +257,9 @@ struct Emitter {
         out += ')';
         loop_body(depth, s);
         close({&s.block->closing});
+        return;
+      case Stmt::Kind::kSwitch:
+        switch_statement(depth, s);
         return;
       case Stmt::Kind::kObjectLoop:
         out += "objectloop (";

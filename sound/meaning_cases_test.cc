@@ -236,8 +236,9 @@ TEST(MeaningCasesTest, ARoutinesAddressIsItsName) {
        "4a00: e8 3f 02 48 | push #0248\n4a04: e0 bf 00 02 | call_vs sp local1 -> local2\n4a08: b0 | rtrue",
        "local2 = rn_920(local1);\nrtrue;\n"},
       // own-clockwork-612: the library passes its routine printing a short
-      // name to the routine that prints into a buffer and calls it there.
-      {"a long constant passed to a routine",
+      // name to the routine that prints into a buffer and calls it there
+      // (rn_5000 calls its local1).
+      {"a long constant passed to a routine that calls it",
        "4a00: f9 2b 00 05 02 48 02 | call_vn2 5000 #05 #0248 local1\n4a07: b0 | rtrue",
        "rn_5000($5, rn_920, local1);\nrtrue;\n"},
       // The same constant used as a number stays one.
@@ -245,7 +246,15 @@ TEST(MeaningCasesTest, ARoutinesAddressIsItsName) {
        "49ff: cd 4f 02 02 48 | store local1 #0248\n4a04: e6 bf 02 | print_num local1\n4a07: b0 | rtrue",
        "local1 = $248;\nprint local1;\nrtrue;\n"},
   };
+  n.called_locals = {{0x5000, {1}}};
   for (const Case& c : cases) EXPECT_EQ(translate(c.lines, "Routine 4f00, 4 locals", {}, n), c.statements) << c.name;
+  // Passed where the routine called does not call it, the same constant is
+  // a number: own-clockwork-612 passes list styles so.
+  n.called_locals = {{0x5000, {0}}};
+  EXPECT_EQ(translate("4a00: f9 2b 00 05 02 48 02 | call_vn2 5000 #05 #0248 local1\n4a07: b0 | rtrue",
+                      "Routine 4f00, 4 locals", {}, n),
+            "rn_5000($5, $248, local1);\nrtrue;\n");
+  n.called_locals.clear();
   n.routines.erase(0x6680);
   EXPECT_EQ(translate(cases[0].lines, "Routine 4f00, 4 locals", {}, n),
             "@read_char $1 local0 $19a0 -> local1;\nrtrue;\n");
@@ -288,6 +297,36 @@ TEST(MeaningCasesTest, TheStorysOwnScratchVariables) {
   n.globals[0xff] = n.store_targets[0xff] = "temp_global";
   EXPECT_EQ(translate(lines, "Routine 4f00, 4 locals", keep, n),
             "@get_prop local0 $2d -> temp_global;\n@get_prop local0 $2d -> local1;\nrtrue;\n");
+}
+
+// Inform's code for a switch comes back as the switch: temp_global takes the
+// value, then each case compares it, the last else being the default.
+TEST(MeaningCasesTest, SwitchesComeBackAsSwitches) {
+  names::Names n = story();
+  n.globals[0xff] = "temp_global";
+  const std::string lines =
+      "4f01: 2d ff 01 | store gef local0\n"
+      "4f04: 41 ff 01 45 | je gef #01 ~4f0e\n"
+      "4f08: b3 ... | print_ret \"one\"\n"
+      "4f0e: c1 97 ff 02 03 45 | je gef #02 #03 ~4f1a\n"
+      "4f14: b3 ... | print_ret \"two or three\"\n"
+      "4f1a: b3 ... | print_ret \"other\"";
+  EXPECT_EQ(translate(lines, "Routine 4f00, 4 locals", {}, n),
+            "switch (local0) {\n $1: \"one\";\n $2, $3: \"two or three\";\n default: \"other\";\n}\n");
+  // Where the story's scratch variables are its own, Inform's switch would
+  // change temp_global: the comparisons stay.
+  SoundOptions own;
+  own.lift.keep_scratch = true;
+  EXPECT_EQ(translate(lines, "Routine 4f00, 4 locals", own, n).find("switch"), std::string::npos);
+  // A case that reads temp_global needs it as it stands.
+  const std::string reads =
+      "4f01: 2d ff 01 | store gef local0\n"
+      "4f04: 41 ff 01 45 | je gef #01 ~4f0e\n"
+      "4f08: ab ff | ret gef\n"
+      "4f0e: c1 97 ff 02 03 45 | je gef #02 #03 ~4f1a\n"
+      "4f14: b3 ... | print_ret \"two or three\"\n"
+      "4f1a: b3 ... | print_ret \"other\"";
+  EXPECT_EQ(translate(reads, "Routine 4f00, 4 locals", {}, n).find("switch"), std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "lift/lift.h"
 #include "sound/emit.h"
 #include "structure/simplify.h"
+#include "structure/switches.h"
 #include "structure/statements.h"
 #include "structure/structure.h"
 #include "text/stream.h"
@@ -25,6 +26,7 @@ void find_labels(const std::vector<structure::Stmt>& stmts, std::set<uint32_t>& 
     if (s.block) {
       find_labels(s.block->body, defined, jumped_to);
       find_labels(s.block->other, defined, jumped_to);
+      for (const structure::Block::Case& c : s.block->cases) find_labels(c.body, defined, jumped_to);
     }
   }
 }
@@ -122,6 +124,9 @@ void translate_routine(const listing::Routine& routine, const names::Names& name
       structure::node_statements(std::move(code), nodes, plan, names, options.lift);
   std::vector<structure::Stmt> stmts = local_starts(routine, names, options.emit.format);
   std::vector<structure::Stmt> body = structure::simplify(structure::structure(nodes, std::move(statements), addresses));
+  // Inform compiles a switch through temp_global: not where that variable
+  // is the story's own.
+  if (!options.lift.keep_scratch) body = structure::switches(std::move(body));
   stmts.insert(stmts.end(), std::make_move_iterator(body.begin()), std::make_move_iterator(body.end()));
   label_jumps_out(stmts);
   emit(stmts, options.emit, out);

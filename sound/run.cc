@@ -294,6 +294,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   const names::InformNames inform = names::inform_names({std::move(gathered), story, use, facts.inform67_defined == 1});
   for (const std::string& line : inform.clashes) console << line << "\n";
   names::Names named = inform.names;
+  named.called_locals = use.called_locals;
   if (story_file != nullptr && story.inform_classes()) name_classes(story, named);
   // Routines txd took for data: decoded where the story's data or code
   // points at them.

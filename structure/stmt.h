@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "expr/expr.h"
@@ -21,6 +22,14 @@ struct Block {
   std::vector<expr::Expr> step;
   std::vector<Stmt> body;
   std::vector<Stmt> other;
+  /// A switch's cases in order (its default is `other`): each with its
+  /// values, a constant or a range from the first to the second, and its
+  /// statements.
+  struct Case {
+    std::vector<std::pair<expr::Expr, std::optional<expr::Expr>>> values;
+    std::vector<Stmt> body;
+  };
+  std::vector<Case> cases;
   /// The instructions written on the line of its `else`, and on its last
   /// line.
   std::vector<uint32_t> middle;
@@ -37,6 +46,7 @@ struct Stmt {
     kDoUntil,     ///< do body until (condition)
     kFor,         ///< for (init, ... : condition : step, ...) body; each part may be missing
     kObjectLoop,  ///< objectloop (init[0] in step[0]) body: the variable and the parent
+    kSwitch,      ///< switch (condition) { cases, default: other }
     kBreak,
     kContinue,
     kJump,   ///< jump to `label`
@@ -53,6 +63,7 @@ struct Stmt {
       case Kind::kDoUntil:
       case Kind::kFor:
       case Kind::kObjectLoop:
+      case Kind::kSwitch:
         s.block = std::make_unique<Block>();
         break;
       default:

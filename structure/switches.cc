@@ -1,0 +1,271 @@
+#include "structure/switches.h"
+
+#include <optional>
+
+namespace quillmoth::structure {
+
+namespace {
+
+using expr::Expr;
+using expr::Op;
+using Kind = lift::Simple::Kind;
+
+constexpr const char* kScratch = "temp_global";
+constexpr std::size_t kFewestCases = 2;
+
+bool scratch(const Expr& e) { return e.op == Op::kName && e.text == kScratch; }
+
+bool mentions(const Expr& e) {
+  if (scratch(e)) return true;
+  for (const Expr& k : e.kids)
+    if (mentions(k)) return true;
+  return false;
+}
+
+bool mentions(const std::vector<Stmt>& stmts);
+
+bool mentions(const Stmt& s) {
+  for (const Expr& a : s.simple.args)
+    if (mentions(a)) return true;
+  if (!s.block) return false;
+  const Block& b = *s.block;
+  if (b.condition && mentions(*b.condition)) return true;
+  for (const auto* list : {&b.init, &b.step})
+    for (const Expr& e : *list)
+      if (mentions(e)) return true;
+  for (const Block::Case& c : b.cases) {
+    for (const auto& [first, last] : c.values)
+      if (mentions(first) || (last && mentions(*last))) return true;
+    if (mentions(c.body)) return true;
+  }
+  return mentions(b.body) || mentions(b.other);
+}
+
+bool mentions(const std::vector<Stmt>& stmts) {
+  for (const Stmt& s : stmts)
+    if (mentions(s)) return true;
+  return false;
+}
+
+// A break that would leave the switch instead of the loop around it: one
+// not inside a loop of its own.
+bool breaks(const std::vector<Stmt>& stmts) {
+  for (const Stmt& s : stmts) {
+    if (s.kind == Stmt::Kind::kBreak) return true;
+    if (!s.block) continue;
+    switch (s.kind) {
+      case Stmt::Kind::kWhile:
+      case Stmt::Kind::kDoUntil:
+      case Stmt::Kind::kFor:
+      case Stmt::Kind::kObjectLoop:
+        continue;
+      default:
+        break;
+    }
+    if (breaks(s.block->body) || breaks(s.block->other)) return true;
+    for (const Block::Case& c : s.block->cases)
+      if (breaks(c.body)) return true;
+  }
+  return false;
+}
+
+// A case's statements: they neither read temp_global nor break, and do not
+// end with a label (Inform reads the next case's value as the statement
+// the label stands before).
+bool fit(const std::vector<Stmt>& body) {
+  return !mentions(body) && !breaks(body) && (body.empty() || body.back().kind != Stmt::Kind::kLabel);
+}
+
+// `temp_global = v;` with a value that does not read temp_global: the value.
+const Expr* switched(const Stmt& s) {
+  if (s.kind != Stmt::Kind::kSimple || s.simple.kind != Kind::kExpression || s.simple.args.size() != 1) return nullptr;
+  const Expr& e = s.simple.args[0];
+  if (e.op != Op::kAssign || e.kids.size() != 2 || !scratch(e.kids[0]) || mentions(e.kids[1])) return nullptr;
+  return &e.kids[1];
+}
+
+// A value a case can name: a constant.
+bool constant(const Expr& e) {
+  return e.op == Op::kNumber || e.op == Op::kCharacter || e.op == Op::kDictionaryWord;
+}
+
+// The values of a case that `condition` tests temp_global for, in its
+// order; false when it tests anything else.
+bool case_values(const Expr& c, Block::Case& into) {
+  if (c.op == Op::kEq && c.kids.size() >= 2 && scratch(c.kids[0])) {
+    for (std::size_t i = 1; i < c.kids.size(); ++i) {
+      if (!constant(c.kids[i])) return false;
+      into.values.emplace_back(c.kids[i], std::nullopt);
+    }
+    return true;
+  }
+  if (c.op == Op::kAndThen && c.kids.size() == 2) {
+    const Expr& a = c.kids[0];
+    const Expr& b = c.kids[1];
+    if (a.op == Op::kGe && b.op == Op::kLe && a.kids.size() == 2 && b.kids.size() == 2 && scratch(a.kids[0]) &&
+        scratch(b.kids[0]) && a.kids[1].op == Op::kNumber && b.kids[1].op == Op::kNumber) {
+      into.values.emplace_back(a.kids[1], b.kids[1]);
+      return true;
+    }
+    return false;
+  }
+  if (c.op == Op::kOrElse) {
+    for (const Expr& k : c.kids)
+      if (!case_values(k, into)) return false;
+    return !c.kids.empty();
+  }
+  return false;
+}
+
+// An if whose condition tests temp_global only; its case values into `c`.
+bool case_if(const Stmt& s, Block::Case& c) {
+  return s.kind == Stmt::Kind::kIf && s.block->condition && case_values(*s.block->condition, c);
+}
+
+// The statements end by leaving the routine.
+bool leaves(const std::vector<Stmt>& body) {
+  if (body.empty() || body.back().kind != Stmt::Kind::kSimple) return false;
+  switch (body.back().simple.kind) {
+    case Kind::kReturn:
+    case Kind::kRtrue:
+    case Kind::kRfalse:
+    case Kind::kPrintReturn:
+    case Kind::kQuit:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Nothing from `from` on reads temp_global before a statement gives it a
+// value of its own.
+bool unread_after(const std::vector<Stmt>& v, std::size_t from) {
+  for (std::size_t i = from; i < v.size(); ++i) {
+    if (switched(v[i])) return true;
+    if (mentions(v[i])) return false;
+  }
+  return true;
+}
+
+void add(std::vector<uint32_t>& to, const std::vector<uint32_t>& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+void switches_in(std::vector<Stmt>& v);
+
+void switches_in(Stmt& s) {
+  if (!s.block) return;
+  switches_in(s.block->body);
+  switches_in(s.block->other);
+  for (Block::Case& c : s.block->cases) switches_in(c.body);
+}
+
+// Whether v[k] (the assignment) and the statements after it make a switch:
+// how many statements it takes, or nothing. Only reads them.
+std::optional<std::size_t> switch_shape(const std::vector<Stmt>& v, std::size_t k) {
+  if (switched(v[k]) == nullptr || k + 1 >= v.size()) return std::nullopt;
+  Block::Case probe;
+  if (!case_if(v[k + 1], probe)) return std::nullopt;
+  std::size_t cases = 0, next = k + 1;
+  if (!v[k + 1].block->other.empty() || !v[k + 1].block->middle.empty()) {
+    // The else-if chain: each else holds the next if, or the default.
+    const Stmt* at = &v[k + 1];
+    while (true) {
+      Block::Case c;
+      if (!case_if(*at, c) || at->block->body.empty() || !fit(at->block->body)) return std::nullopt;
+      ++cases;
+      const std::vector<Stmt>& rest = at->block->other;
+      if (rest.size() == 1 && case_if(rest[0], c)) {
+        at = &rest[0];
+        continue;
+      }
+      if (!fit(rest)) return std::nullopt;
+      break;
+    }
+    next = k + 2;
+  } else {
+    // Ifs in a row, each leaving the routine; one statement that ends the
+    // list after them is the default.
+    while (next < v.size()) {
+      Block::Case c;
+      const Stmt& s = v[next];
+      if (!case_if(s, c) || !s.block->other.empty() || !s.block->middle.empty() || !leaves(s.block->body)) break;
+      if (!fit(s.block->body)) return std::nullopt;
+      ++cases;
+      ++next;
+    }
+    if (next + 1 == v.size() && v[next].kind == Stmt::Kind::kSimple) {
+      if (mentions(v[next])) return std::nullopt;
+      ++next;
+    }
+    // A row of ifs that leave needs no default to be a switch; but the
+    // statements after it are no case of it.
+  }
+  if (cases < kFewestCases || !unread_after(v, next)) return std::nullopt;
+  return next - k;
+}
+
+// The switch of the `used` statements from v[k] on, which switch_shape
+// found to make one; they are taken from `v`.
+Stmt build_switch(std::vector<Stmt>& v, std::size_t k, std::size_t used) {
+  Stmt sw = Stmt::of(Stmt::Kind::kSwitch);
+  Block& b = *sw.block;
+  b.condition = *switched(v[k]);
+  sw.addresses = v[k].addresses;
+  if (!v[k + 1].block->other.empty() || !v[k + 1].block->middle.empty()) {
+    Stmt* at = &v[k + 1];
+    while (true) {
+      Block::Case c;
+      case_if(*at, c);
+      Block& ab = *at->block;
+      add(sw.addresses, at->addresses);
+      add(sw.addresses, ab.middle);
+      add(b.closing, ab.closing);
+      c.body = std::move(ab.body);
+      b.cases.push_back(std::move(c));
+      Block::Case probe;
+      if (ab.other.size() == 1 && case_if(ab.other[0], probe)) {
+        at = &ab.other[0];
+        continue;
+      }
+      b.other = std::move(ab.other);
+      break;
+    }
+    return sw;
+  }
+  for (std::size_t i = k + 1; i < k + used; ++i) {
+    Stmt& s = v[i];
+    Block::Case c;
+    if (s.kind != Stmt::Kind::kIf || !case_if(s, c)) {
+      b.other.push_back(std::move(s));  // the default, the list's last statement
+      continue;
+    }
+    add(sw.addresses, s.addresses);
+    add(b.closing, s.block->closing);
+    c.body = std::move(s.block->body);
+    b.cases.push_back(std::move(c));
+  }
+  return sw;
+}
+
+void switches_in(std::vector<Stmt>& v) {
+  for (Stmt& s : v) switches_in(s);
+  std::vector<Stmt> out;
+  out.reserve(v.size());
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    if (auto used = switch_shape(v, k)) {
+      out.push_back(build_switch(v, k, *used));
+      k += *used - 1;
+      continue;
+    }
+    out.push_back(std::move(v[k]));
+  }
+  v = std::move(out);
+}
+
+}  // namespace
+
+std::vector<Stmt> switches(std::vector<Stmt> stmts) {
+  switches_in(stmts);
+  return stmts;
+}
+
+}  // namespace quillmoth::structure
