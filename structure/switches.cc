@@ -12,6 +12,8 @@ using Kind = lift::Simple::Kind;
 
 constexpr const char* kScratch = "temp_global";
 constexpr std::size_t kFewestCases = 2;
+// The most statements a default takes from the end of a list.
+constexpr std::size_t kMostDefault = 8;
 
 bool scratch(const Expr& e) { return e.op == Op::kName && e.text == kScratch; }
 
@@ -49,23 +51,41 @@ bool mentions(const std::vector<Stmt>& stmts) {
 
 // A break that would leave the switch instead of the loop around it: one
 // not inside a loop of its own.
-bool breaks(const std::vector<Stmt>& stmts) {
-  for (const Stmt& s : stmts) {
-    if (s.kind == Stmt::Kind::kBreak) return true;
-    if (!s.block) continue;
-    switch (s.kind) {
-      case Stmt::Kind::kWhile:
-      case Stmt::Kind::kDoUntil:
-      case Stmt::Kind::kFor:
-      case Stmt::Kind::kObjectLoop:
-        continue;
-      default:
-        break;
-    }
-    if (breaks(s.block->body) || breaks(s.block->other)) return true;
-    for (const Block::Case& c : s.block->cases)
-      if (breaks(c.body)) return true;
+bool breaks(const std::vector<Stmt>& stmts);
+
+bool breaks(const Stmt& s) {
+  if (s.kind == Stmt::Kind::kBreak) return true;
+  if (!s.block) return false;
+  switch (s.kind) {
+    case Stmt::Kind::kWhile:
+    case Stmt::Kind::kDoUntil:
+    case Stmt::Kind::kFor:
+    case Stmt::Kind::kObjectLoop:
+      return false;
+    default:
+      break;
   }
+  if (breaks(s.block->body) || breaks(s.block->other)) return true;
+  for (const Block::Case& c : s.block->cases)
+    if (breaks(c.body)) return true;
+  return false;
+}
+
+bool breaks(const std::vector<Stmt>& stmts) {
+  for (const Stmt& s : stmts)
+    if (breaks(s)) return true;
+  return false;
+}
+
+bool has_label(const Stmt& s) {
+  if (s.kind == Stmt::Kind::kLabel) return true;
+  if (!s.block) return false;
+  for (const auto* list : {&s.block->body, &s.block->other})
+    for (const Stmt& k : *list)
+      if (has_label(k)) return true;
+  for (const Block::Case& c : s.block->cases)
+    for (const Stmt& k : c.body)
+      if (has_label(k)) return true;
   return false;
 }
 
@@ -192,12 +212,16 @@ std::optional<std::size_t> switch_shape(const std::vector<Stmt>& v, std::size_t 
       ++cases;
       ++next;
     }
-    if (next + 1 == v.size() && v[next].kind == Stmt::Kind::kSimple) {
-      if (mentions(v[next])) return std::nullopt;
-      ++next;
+    // The statements that end the list after them, a few without labels,
+    // are its default: run where no case is, as after the ifs.
+    if (next < v.size() && v.size() - next <= kMostDefault) {
+      std::vector<Stmt> rest;
+      bool labels = false;
+      for (std::size_t i = next; i < v.size(); ++i) labels = labels || has_label(v[i]);
+      bool fits = !labels;
+      for (std::size_t i = next; fits && i < v.size(); ++i) fits = !mentions(v[i]) && !breaks(v[i]);
+      if (fits) next = v.size();
     }
-    // A row of ifs that leave needs no default to be a switch; but the
-    // statements after it are no case of it.
   }
   if (cases < kFewestCases || !unread_after(v, next)) return std::nullopt;
   return next - k;
@@ -231,11 +255,14 @@ Stmt build_switch(std::vector<Stmt>& v, std::size_t k, std::size_t used) {
     }
     return sw;
   }
+  bool in_default = false;
   for (std::size_t i = k + 1; i < k + used; ++i) {
     Stmt& s = v[i];
     Block::Case c;
-    if (s.kind != Stmt::Kind::kIf || !case_if(s, c)) {
-      b.other.push_back(std::move(s));  // the default, the list's last statement
+    in_default = in_default || s.kind != Stmt::Kind::kIf || !s.block->other.empty() || !s.block->middle.empty() ||
+                 !leaves(s.block->body) || !case_if(s, c);
+    if (in_default) {
+      b.other.push_back(std::move(s));  // the default: the statements that end the list
       continue;
     }
     add(sw.addresses, s.addresses);

@@ -11,7 +11,8 @@ namespace quillmoth::structure {
 /// or more, or a range `>= a && <= b`), either a chain of else-ifs or ifs
 /// whose statements all leave the routine, becomes `switch (v) { ... }` with
 /// a case for each if (`1, 2:`, `3 to 5:`) and the chain's last else, or the
-/// one statement that ends the list after such ifs, as its default. Only
+/// few statements that end the list after such ifs (without labels), as its
+/// default. Only
 /// where no statement of the cases reads temp_global or breaks out of a
 /// loop (a break in a switch leaves the switch), and none after the switch
 /// reads temp_global before giving it a value; a switch needs two cases or
