@@ -92,6 +92,25 @@ void name_actions(const std::vector<std::string>& own, std::size_t actions, cons
   }
 }
 
+// The story's names of its own individual properties (after the eight
+// class messages), where they are identifiers no other name has: the
+// declarations and the objects' properties use them.
+void name_individual_properties(const std::map<uint32_t, std::string>& own, names::Names& named) {
+  constexpr uint32_t kFirstOwn = data::kFirstIndividual + 8;
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  std::set<std::string> taken;
+  for (const auto* m : {&named.objects, &named.globals, &named.routines, &named.properties, &named.attributes,
+                        &named.actions})
+    for (const auto& [k, name] : *m) taken.insert(lower(name));
+  for (const auto& [p, name] : own) {
+    if (p < kFirstOwn || named.properties.count(p) != 0) continue;
+    if (names::is_identifier(name) && taken.insert(lower(name)).second) named.properties.emplace(p, name);
+  }
+}
+
 // A routine that is the value of one property of one object (and named
 // nowhere else) is named after them: forest_clearing_description, as its
 // source would have written it in the object's declaration.
@@ -109,14 +128,22 @@ void name_property_routines(names::Names& named, data::StoryData& data) {
   for (const auto& [n, o] : data.objects) {
     auto owner = named.object(n);
     if (!owner) continue;
+    // A property without a name of its own names no routine.
     auto property = [&](const data::Property& p) {
       if (p.number == 1) return std::string("name");
       auto it = named.properties.find(p.number);
-      return it != named.properties.end() ? it->second : "property_" + decimal_text(p.number);
+      return it != named.properties.end() ? it->second : std::string();
     };
     for (const auto* list : {&o.properties, &o.individual, &o.class_properties})
       for (const data::Property& p : *list)
-        for (const expr::Expr& e : p.entries) note(e, *owner, property(p));
+        for (const expr::Expr& e : p.entries) {
+          const std::string name = property(p);
+          if (name.empty()) {
+            uses[e.text] += 2;
+          } else {
+            note(e, *owner, name);
+          }
+        }
   }
   // A routine that a global or an array holds too is more than the one
   // property's: it keeps its name.
@@ -295,6 +322,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   for (const std::string& line : inform.clashes) console << line << "\n";
   names::Names named = inform.names;
   named.called_locals = use.called_locals;
+  name_individual_properties(own.properties, named);
   if (story_file != nullptr && story.inform_classes()) name_classes(story, named);
   // Routines txd took for data: decoded where the story's data or code
   // points at them.
