@@ -52,6 +52,9 @@ std::string initial_value(const DeclarationSources& from, uint32_t variable) {
   if (from.data != nullptr) {
     auto it = from.data->globals.find(variable);
     if (it == from.data->globals.end()) return "";
+    // A global that only holds objects starts with an object.
+    if (from.names.object_globals.count(variable) != 0 && it->second.op == expr::Op::kNumber)
+      if (auto object = from.names.object(it->second.value)) return " = " + *object;
     return " = " + expr::print(it->second, {from.decimal});
   }
   if (from.story == nullptr) return "";
@@ -68,7 +71,10 @@ std::string globals(const DeclarationSources& from) {
   for (uint32_t g = kFirstGlobal; g < end; ++g) {
     auto name = from.names.global(g);
     s += "Global " + name.value_or("g" + hex_text(g - kFirstGlobal, 2)) + initial_value(from, g) + ";";
-    s += name || from.use.globals.count(g) != 0 ? "\n" : kKeepsNumbering;
+    if (from.names.object_globals.count(g) != 0)
+      s += "  ! holds objects\n";
+    else
+      s += name || from.use.globals.count(g) != 0 ? "\n" : kKeepsNumbering;
   }
   bool own = false;
   const bool inform6 = from.report.made_by_inform6();

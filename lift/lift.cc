@@ -461,7 +461,11 @@ void Lifter::run() {
       }
       assembly({Role::kValue});
       out.kind = Lifted::Kind::kValue;
-      out.value = arg(1, Role::kValue);
+      {
+        const listing::Operand& to = in.operands[0];
+        const bool objects = to.kind == OperandKind::kGlobal && names.object_globals.count(to.value) != 0;
+        out.value = arg(1, objects ? Role::kObject : Role::kValue);
+      }
       out.variable = std::move(v);
       return;
     }
@@ -536,6 +540,12 @@ void Lifter::run() {
         std::vector<Expr> kids = kids_of(arg(0, Role::kValue));
         for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kAction));
         return test(node_of(Op::kEq, std::move(kids)), {Role::kValue, Role::kAction});
+      }
+      // The values compared with a global that only holds objects are objects.
+      if (first.kind == OperandKind::kGlobal && names.object_globals.count(first.value) != 0) {
+        std::vector<Expr> kids = kids_of(arg(0, Role::kValue));
+        for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kObject));
+        return test(node_of(Op::kEq, std::move(kids)), {Role::kValue, Role::kObject});
       }
       return test(node_of(Op::kEq, args(0, Role::kSigned)), {Role::kSigned});
     }

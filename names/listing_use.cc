@@ -25,6 +25,68 @@ std::optional<uint32_t> global_of(const listing::Operand& o) {
   return inner.value;
 }
 
+// The operands (by position, a bit each) an opcode takes as objects.
+unsigned object_operands(Opcode op) {
+  switch (op) {
+    case Opcode::kJin: case Opcode::kInsertObj: return 0b11;
+    case Opcode::kGetParent: case Opcode::kGetChild: case Opcode::kGetSibling: case Opcode::kTestAttr:
+    case Opcode::kSetAttr: case Opcode::kClearAttr: case Opcode::kRemoveObj: case Opcode::kPrintObj:
+    case Opcode::kGetProp: case Opcode::kGetPropAddr: case Opcode::kPutProp: case Opcode::kGetNextProp:
+      return 0b1;
+    default:
+      return 0;
+  }
+}
+
+// Whether an opcode takes its operands (all, or the first) as numbers.
+bool numbers_all(Opcode op) {
+  switch (op) {
+    case Opcode::kAdd: case Opcode::kSub: case Opcode::kMul: case Opcode::kDiv: case Opcode::kMod:
+    case Opcode::kAnd: case Opcode::kOr: case Opcode::kNot: case Opcode::kArtShift: case Opcode::kLogShift:
+    case Opcode::kPrintNum: case Opcode::kPrintChar: case Opcode::kRandom:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// (jl and jg are no sign of a number: the run-time checks of a strict
+// story compare an object with the lowest and the highest object so.)
+bool number_first(Opcode op) {
+  switch (op) {
+    case Opcode::kLoadw: case Opcode::kLoadb: case Opcode::kStorew: case Opcode::kStoreb: case Opcode::kInc:
+    case Opcode::kDec: case Opcode::kIncChk: case Opcode::kDecChk: case Opcode::kPrintAddr: case Opcode::kPrintPaddr:
+      return true;
+    default:
+      return listing::is_call(op);
+  }
+}
+
+// What one instruction tells of the kind of value its globals hold.
+void note_kinds(ListingUse& use, const listing::Instruction& in) {
+  const unsigned objects = object_operands(in.op);
+  for (std::size_t k = 0; k < in.operands.size(); ++k) {
+    const listing::Operand& o = in.operands[k];
+    if (o.kind != OperandKind::kGlobal) continue;
+    if (objects & (1u << k)) use.object_globals.insert(o.value);
+    if (numbers_all(in.op) || (k == 0 && number_first(in.op))) use.number_globals.insert(o.value);
+  }
+  // inc and dec name their variable as a word: a global there counts.
+  if (!in.operands.empty() && number_first(in.op) && !listing::is_call(in.op))
+    if (auto g = global_of(in.operands[0])) use.number_globals.insert(*g);
+  if (in.store && in.store->kind == OperandKind::kGlobal) {
+    if (in.op == Opcode::kGetParent || in.op == Opcode::kGetChild || in.op == Opcode::kGetSibling)
+      use.object_globals.insert(in.store->value);
+    if (numbers_all(in.op)) use.number_globals.insert(in.store->value);
+  }
+  if (in.operands.size() >= 2 && in.operands[0].kind == OperandKind::kGlobal &&
+      (in.op == Opcode::kStore || in.op == Opcode::kJe)) {
+    for (std::size_t k = 1; k < in.operands.size(); ++k)
+      if (in.operands[k].is_number() && in.operands[k].value_known)
+        use.global_constants[in.operands[0].value].insert(in.operands[k].value);
+  }
+}
+
 // An instruction whose constants are numbers rather than addresses: a
 // comparison (actions, counts, characters), a bit mask or a product.
 bool takes_numbers(Opcode op) {
@@ -99,7 +161,10 @@ ListingUse listing_use(std::string_view listing) {
     }
     // A line the reader cannot decode is written as a comment: it names nothing.
     for (const listing::Instruction& in : routine->code)
-      if (!in.unreadable) note(use, globals, in, routine->address);
+      if (!in.unreadable) {
+        note(use, globals, in, routine->address);
+        note_kinds(use, in);
+      }
     // Only the facts are kept: the next routine is decoded in this one's room.
     reader.reuse(std::move(routine->code));
   }

@@ -61,6 +61,16 @@ struct ListingUse {
   /// By routine address: the locals whose values its calls call (a routine
   /// it is passed).
   std::map<uint32_t, std::set<uint32_t>> called_locals;
+  /// The globals (by variable number) the code uses as objects (the object
+  /// of get_parent, jin, test_attr, insert_obj, print_obj, get_prop ...,
+  /// or given an object found by get_parent, get_child or get_sibling),
+  /// those it uses as numbers (in arithmetic, inc and dec,
+  /// print_num, as a table's address, as the routine of a call, or given
+  /// the result of arithmetic), and the constants it assigns them (store)
+  /// and compares them with (je with the global first).
+  std::set<uint32_t> object_globals;
+  std::set<uint32_t> number_globals;
+  std::map<uint32_t, std::set<uint32_t>> global_constants;
 };
 
 /// Reads the code part of `listing` (a whole txd listing) for what it refers to.

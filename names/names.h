@@ -89,6 +89,9 @@ struct Names {
   /// By routine address: its locals (numbered as txd numbers them, local0
   /// the first) whose values it calls: a routine passed there is called.
   std::map<uint32_t, std::set<uint32_t>> called_locals;
+  /// The globals (by variable number) that only ever hold objects: the
+  /// constants stored into them and compared with them are objects.
+  std::set<uint32_t> object_globals;
   /// By routine address: how its locals' starting values are kept, for the
   /// routines that give one of them a value other than 0.
   std::map<uint32_t, LocalStart> local_starts;

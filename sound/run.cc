@@ -92,6 +92,22 @@ void name_actions(const std::vector<std::string>& own, std::size_t actions, cons
   }
 }
 
+// The globals the code uses as objects and never as numbers, whose
+// constants (stored or compared) are all objects of the report or 0.
+std::set<uint32_t> object_globals(const names::ListingUse& use, const StoryReport& story) {
+  uint32_t last = 0;
+  for (const ReportObject& o : story.objects) last = std::max(last, o.number);
+  std::set<uint32_t> found;
+  for (uint32_t g : use.object_globals) {
+    if (use.number_globals.count(g) != 0) continue;
+    bool objects = true;
+    if (auto c = use.global_constants.find(g); c != use.global_constants.end())
+      for (uint32_t v : c->second) objects = objects && v <= last;
+    if (objects) found.insert(g);
+  }
+  return found;
+}
+
 // The story's names of its own individual properties (after the eight
 // class messages), where they are identifiers no other name has: the
 // declarations and the objects' properties use them.
@@ -322,6 +338,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   for (const std::string& line : inform.clashes) console << line << "\n";
   names::Names named = inform.names;
   named.called_locals = use.called_locals;
+  named.object_globals = object_globals(use, story);
   name_individual_properties(own.properties, named);
   if (story_file != nullptr && story.inform_classes()) name_classes(story, named);
   // Routines txd took for data: decoded where the story's data or code
