@@ -142,6 +142,30 @@ TEST(RoutineTest, Loops) {
        " print local1;\n"
        "}\n"
        "rtrue;\n"},
+      // Inform's objectloop over every object: tested at its end, from a
+      // start the test lets through.
+      {"a loop counted up to a constant, tested at its end",
+       "5420: 0d 02 01 | store local1 #01\n"
+       "5423: e6 bf 02 | print_num local1\n"
+       "5426: 95 02 | inc local1\n"
+       "5428: 43 02 24 bf f9 | jg local1 #24 ~5423\n"
+       "542d: b0 | rtrue",
+       "for (local1 = $1 : local1 <= $24 : local1++) {\n"
+       " print local1;\n"
+       "}\n"
+       "rtrue;\n"},
+      {"the same from a start past the end stays the loop it is",
+       "5430: 0d 02 30 | store local1 #30\n"
+       "5433: e6 bf 02 | print_num local1\n"
+       "5436: 95 02 | inc local1\n"
+       "5438: 43 02 24 bf f9 | jg local1 #24 ~5433\n"
+       "543d: b0 | rtrue",
+       "local1 = $30;\n"
+       "do {\n"
+       " print local1;\n"
+       " local1++;\n"
+       "} until (local1 > $24);\n"
+       "rtrue;\n"},
       {"for with an update before its test",
        "5450: 0d 02 01 | store local1 #01\n"
        "5453: 8c 00 07 | jump 545a\n"

@@ -96,6 +96,58 @@ bool property_length(const Stmt& s, const Stmt* next) {
          same_leaf(len.simple.args[0], t) && same_leaf(len.simple.args[1], t);
 }
 
+// A continue that would go to the loop's update instead of its head: one
+// not inside a loop of its own.
+bool continues(const std::vector<Stmt>& stmts) {
+  for (const Stmt& s : stmts) {
+    if (s.kind == Stmt::Kind::kContinue) return true;
+    if (!s.block) continue;
+    switch (s.kind) {
+      case Stmt::Kind::kWhile: case Stmt::Kind::kDoUntil: case Stmt::Kind::kFor: case Stmt::Kind::kObjectLoop:
+        continue;
+      default:
+        break;
+    }
+    if (continues(s.block->body) || continues(s.block->other)) return true;
+    for (const Block::Case& c : s.block->cases)
+      if (continues(c.body)) return true;
+  }
+  return false;
+}
+
+// `x = a;` then `while (true) { ...; x++; if (x > b) break; }` (or the
+// same as a do-until) with numbers
+// a <= b (signed, as jg compares) and no continue in the loop: Inform's
+// code for a loop it tests at its end, which is `for (x = a : x <= b : x++)`
+// since its first test holds.
+bool counted_loop(const Stmt& s, const Stmt* next) {
+  if (next == nullptr || !simple(s, Kind::kExpression) || s.simple.args.size() != 1) return false;
+  const Expr& start = s.simple.args[0];
+  if (start.op != Op::kAssign || start.kids.size() != 2 || !plain_leaf(start.kids[0]) ||
+      start.kids[1].op != Op::kNumber)
+    return false;
+  const Expr& x = start.kids[0];
+  const bool endless = next->kind == Stmt::Kind::kWhile && !next->block->condition;
+  const bool until = next->kind == Stmt::Kind::kDoUntil && next->block->condition;
+  if ((!endless && !until) || !next->block->middle.empty()) return false;
+  const std::vector<Stmt>& body = next->block->body;
+  const std::size_t tail = endless ? 2 : 1;  // the update, and the endless loop's test
+  if (body.size() < tail + 1 || continues(body)) return false;
+  const Stmt& step = body[body.size() - tail];
+  if (!simple(step, Kind::kExpression) || step.simple.args.size() != 1) return false;
+  const Expr& inc = step.simple.args[0];
+  if ((inc.op != Op::kPostIncrement && inc.op != Op::kPreIncrement) || inc.kids.size() != 1 || !(inc.kids[0] == x))
+    return false;
+  const Expr* c = next->block->condition ? &*next->block->condition : nullptr;
+  if (endless) {
+    const Stmt& test = body.back();
+    if (!plain_if(test) || test.block->body.size() != 1 || test.block->body[0].kind != Stmt::Kind::kBreak) return false;
+    c = &*test.block->condition;
+  }
+  if (c->op != Op::kGt || c->kids.size() != 2 || !(c->kids[0] == x) || c->kids[1].op != Op::kNumber) return false;
+  return static_cast<int16_t>(start.kids[1].value) <= static_cast<int16_t>(c->kids[1].value);
+}
+
 // The rules over a list of statements, in place: `w` counts the statements
 // kept so far, the last of them before the one looked at.
 void simplify_list(std::vector<Stmt>& v) {
@@ -122,6 +174,37 @@ void simplify_list(std::vector<Stmt>& v) {
       add(s.addresses, v[k + 1].block->body[0].addresses);
       add(s.addresses, v[k + 1].block->closing);
       keep(s);
+      ++k;
+      continue;
+    }
+    // x = a; while (true) { ...; x++; if (x > b) break; }  with a <= b
+    if (counted_loop(s, k + 1 < v.size() ? &v[k + 1] : nullptr)) {
+      Stmt loop = Stmt::of(Stmt::Kind::kFor);
+      Stmt& w = v[k + 1];
+      std::vector<Stmt>& body = w.block->body;
+      loop.addresses = std::move(s.addresses);
+      add(loop.addresses, w.addresses);
+      std::optional<Expr> bound;
+      if (w.kind == Stmt::Kind::kWhile) {
+        Stmt test = std::move(body.back());
+        body.pop_back();
+        bound = test.block->condition->kids[1];
+        add(loop.addresses, test.addresses);
+        add(loop.addresses, test.block->body[0].addresses);
+        add(loop.addresses, test.block->closing);
+      } else {
+        bound = w.block->condition->kids[1];
+      }
+      Stmt step = std::move(body.back());
+      body.pop_back();
+      const Expr x = s.simple.args[0].kids[0];
+      loop.block->init.push_back(std::move(s.simple.args[0]));
+      loop.block->condition = expr::node(Op::kLe, x, std::move(*bound));
+      loop.block->step.push_back(std::move(step.simple.args[0]));
+      add(loop.addresses, step.addresses);
+      loop.block->body = std::move(body);
+      loop.block->closing = std::move(w.block->closing);
+      keep(loop);
       ++k;
       continue;
     }
