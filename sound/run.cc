@@ -29,24 +29,35 @@ SoundOptions sound_options(const TranslateOptions& o) {
   return s;
 }
 
+// `name` in lower case: Inform compares identifiers so.
+std::string lowered(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// The names given so far, in lower case: a new name takes none of them.
+std::set<std::string> taken_names(const names::Names& named) {
+  std::set<std::string> taken;
+  for (const auto* m : {&named.objects, &named.globals, &named.routines, &named.properties, &named.attributes,
+                        &named.actions})
+    for (const auto& [k, name] : *m) taken.insert(lowered(name));
+  return taken;
+}
+
 // A class object's short name is the name its declaration gives it: each
 // class is named by its short name where that is an identifier no other
 // object has (Inform's names are the same in any case of letters).
 void name_classes(const StoryReport& story, names::Names& named) {
-  auto lower = [](std::string t) {
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-  };
   std::set<std::string> taken;
-  for (const auto& [n, name] : named.objects) taken.insert(lower(name));
+  for (const auto& [n, name] : named.objects) taken.insert(lowered(name));
   for (const ReportObject& o : story.objects) {
     if (o.parent != 1 || o.number <= names::kClassObjects || !names::is_identifier(o.description)) continue;
     auto own = named.objects.find(o.number);
-    const std::string wanted = lower(o.description);
-    if (own == named.objects.end() || lower(own->second) == wanted) {
+    const std::string wanted = lowered(o.description);
+    if (own == named.objects.end() || lowered(own->second) == wanted) {
       named.objects[o.number] = o.description;
     } else if (taken.insert(wanted).second) {
-      taken.erase(lower(own->second));
+      taken.erase(lowered(own->second));
       own->second = o.description;
     }
   }
@@ -75,15 +86,11 @@ void name_action_routines(const data::Grammar& grammar, names::Names& named) {
 void name_actions(const std::vector<std::string>& own, std::size_t actions, const names::Names& named,
                   data::Grammar& grammar) {
   if (own.size() < actions) return;
-  auto lower = [](std::string t) {
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-  };
   std::set<std::string> taken;
-  for (const auto& [n, name] : named.routines) taken.insert(lower(name));
+  for (const auto& [n, name] : named.routines) taken.insert(lowered(name));
   for (std::size_t a = 0; a < own.size(); ++a) {
     const std::string& name = own[a];
-    const bool fine = names::is_identifier(name) && taken.count(lower(name) + "sub") == 0 && taken.insert(lower(name)).second;
+    const bool fine = names::is_identifier(name) && taken.count(lowered(name) + "sub") == 0 && taken.insert(lowered(name)).second;
     if (a < actions) {
       if (fine) grammar.action_names.emplace(static_cast<uint32_t>(a), name);
     } else {
@@ -113,17 +120,10 @@ std::set<uint32_t> object_globals(const names::ListingUse& use, const StoryRepor
 // declarations and the objects' properties use them.
 void name_individual_properties(const std::map<uint32_t, std::string>& own, names::Names& named) {
   constexpr uint32_t kFirstOwn = data::kFirstIndividual + 8;
-  auto lower = [](std::string t) {
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-  };
-  std::set<std::string> taken;
-  for (const auto* m : {&named.objects, &named.globals, &named.routines, &named.properties, &named.attributes,
-                        &named.actions})
-    for (const auto& [k, name] : *m) taken.insert(lower(name));
+  std::set<std::string> taken = taken_names(named);
   for (const auto& [p, name] : own) {
     if (p < kFirstOwn || named.properties.count(p) != 0) continue;
-    if (names::is_identifier(name) && taken.insert(lower(name)).second) named.properties.emplace(p, name);
+    if (names::is_identifier(name) && taken.insert(lowered(name)).second) named.properties.emplace(p, name);
   }
 }
 
@@ -131,10 +131,6 @@ void name_individual_properties(const std::map<uint32_t, std::string>& own, name
 // nowhere else) is named after them: forest_clearing_description, as its
 // source would have written it in the object's declaration.
 void name_property_routines(names::Names& named, data::StoryData& data) {
-  auto lower = [](std::string t) {
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-  };
   std::map<std::string, int> uses;  // by routine name: how many property values name it
   std::map<std::string, std::string> wanted;
   auto note = [&](const expr::Expr& e, const std::string& owner, const std::string& property) {
@@ -166,15 +162,13 @@ void name_property_routines(names::Names& named, data::StoryData& data) {
   for (const auto& [g, e] : data.globals) uses[e.text] += 2;
   for (const data::Array& a : data.arrays)
     for (const expr::Expr& e : a.entries) uses[e.text] += 2;
-  std::set<std::string> taken;
-  for (const auto* m : {&named.objects, &named.globals, &named.routines, &named.properties, &named.attributes,
-                        &named.actions, &named.arrays})
-    for (const auto& [k, name] : *m) taken.insert(lower(name));
+  std::set<std::string> taken = taken_names(named);
+  for (const auto& [k, name] : named.arrays) taken.insert(lowered(name));
   std::map<std::string, std::string> renamed;
   for (const auto& [routine, name] : wanted) {
     if (uses[routine] != 1) continue;
     const std::string id = names::identifier_form(name, "r_");
-    if (!names::is_identifier(id) || !taken.insert(lower(id)).second) continue;
+    if (!names::is_identifier(id) || !taken.insert(lowered(id)).second) continue;
     renamed.emplace(routine, id);
   }
   if (renamed.empty()) return;
@@ -189,18 +183,11 @@ void name_property_routines(names::Names& named, data::StoryData& data) {
 void name_arrays(const std::vector<std::string>& own, const names::Names& named, data::StoryData& data) {
   const std::vector<data::Array>& arrays = data.arrays;
   if (own.size() != arrays.size()) return;
-  auto lower = [](std::string t) {
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-  };
-  std::set<std::string> taken;
-  for (const auto* m : {&named.objects, &named.globals, &named.routines, &named.properties, &named.attributes,
-                        &named.actions})
-    for (const auto& [n, name] : *m) taken.insert(lower(name));
+  std::set<std::string> taken = taken_names(named);
   std::map<std::string, std::string> renamed;
   for (std::size_t i = 0; i < arrays.size(); ++i) {
     const std::string name = names::identifier_form(own[i], "array_");
-    if (names::is_identifier(name) && taken.insert(lower(name)).second) renamed.emplace(arrays[i].name, name);
+    if (names::is_identifier(name) && taken.insert(lowered(name)).second) renamed.emplace(arrays[i].name, name);
   }
   data::rename_names(data, renamed);
 }
