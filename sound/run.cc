@@ -1,6 +1,5 @@
 #include "sound/run.h"
 
-#include <cctype>
 #include <set>
 
 #include "data/declarations.h"
@@ -8,11 +7,11 @@
 #include "knowledge/story_report.h"
 #include "listing/decode.h"
 #include "listing/reader.h"
-#include "names/identifiers.h"
 #include "names/inform_names.h"
 #include "names/listing_use.h"
 #include "names/names.h"
 #include "sound/frame.h"
+#include "sound/naming.h"
 #include "sound/routine.h"
 
 namespace quillmoth::sound {
@@ -27,169 +26,6 @@ SoundOptions sound_options(const TranslateOptions& o) {
   s.emit.addresses = o.option_printaddress == 1;
   s.emit.indent = o.indent_string;
   return s;
-}
-
-// `name` in lower case: Inform compares identifiers so.
-std::string lowered(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
-
-// The names given so far, in lower case: a new name takes none of them.
-std::set<std::string> taken_names(const names::Names& named) {
-  std::set<std::string> taken;
-  for (const auto* m : {&named.objects, &named.globals, &named.routines, &named.properties, &named.attributes,
-                        &named.actions})
-    for (const auto& [k, name] : *m) taken.insert(lowered(name));
-  return taken;
-}
-
-// A class object's short name is the name its declaration gives it: each
-// class is named by its short name where that is an identifier no other
-// object has (Inform's names are the same in any case of letters).
-void name_classes(const StoryReport& story, names::Names& named) {
-  std::set<std::string> taken;
-  for (const auto& [n, name] : named.objects) taken.insert(lowered(name));
-  for (const ReportObject& o : story.objects) {
-    if (o.parent != 1 || o.number <= names::kClassObjects || !names::is_identifier(o.description)) continue;
-    auto own = named.objects.find(o.number);
-    const std::string wanted = lowered(o.description);
-    if (own == named.objects.end() || lowered(own->second) == wanted) {
-      named.objects[o.number] = o.description;
-    } else if (taken.insert(wanted).second) {
-      taken.erase(lowered(own->second));
-      own->second = o.description;
-    }
-  }
-}
-
-// Inform takes an action's routine by its name, the action's with "Sub":
-// the routine of each action is named so, and the calls with it, unless an
-// earlier action has it.
-void name_action_routines(const data::Grammar& grammar, names::Names& named) {
-  std::map<std::string, std::string> renamed;
-  for (const auto& [action, address] : grammar.action_routines) {
-    auto it = named.routines.find(address);
-    if (it == named.routines.end() || renamed.count(it->second) != 0 || it->second == "Main") continue;
-    const std::string name = grammar.action_name(action) + "Sub";
-    renamed.emplace(name, it->second);
-    for (auto& [packed, old] : named.packed_routines)
-      if (old == it->second) old = name;
-    it->second = name;
-  }
-}
-
-// The actions and the fake actions under the story's own names, the first
-// `actions` of those after the attributes' and the next ones: each an
-// identifier that neither another action nor a routine has (an action's
-// routine is named after it).
-void name_actions(const std::vector<std::string>& own, std::size_t actions, const names::Names& named,
-                  data::Grammar& grammar) {
-  if (own.size() < actions) return;
-  std::set<std::string> taken;
-  for (const auto& [n, name] : named.routines) taken.insert(lowered(name));
-  for (std::size_t a = 0; a < own.size(); ++a) {
-    const std::string& name = own[a];
-    const bool fine = names::is_identifier(name) && taken.count(lowered(name) + "sub") == 0 && taken.insert(lowered(name)).second;
-    if (a < actions) {
-      if (fine) grammar.action_names.emplace(static_cast<uint32_t>(a), name);
-    } else {
-      grammar.fake_action_names.push_back(fine ? name : "Fake_action_" + decimal_text(static_cast<long>(a - actions)));
-    }
-  }
-}
-
-// The globals the code uses as objects and never as numbers, whose
-// constants (stored or compared) are all objects of the report or 0.
-std::set<uint32_t> object_globals(const names::ListingUse& use, const StoryReport& story) {
-  uint32_t last = 0;
-  for (const ReportObject& o : story.objects) last = std::max(last, o.number);
-  std::set<uint32_t> found;
-  for (uint32_t g : use.object_globals) {
-    if (use.number_globals.count(g) != 0) continue;
-    bool objects = true;
-    if (auto c = use.global_constants.find(g); c != use.global_constants.end())
-      for (uint32_t v : c->second) objects = objects && v <= last;
-    if (objects) found.insert(g);
-  }
-  return found;
-}
-
-// The story's names of its own individual properties (after the eight
-// class messages), where they are identifiers no other name has: the
-// declarations and the objects' properties use them.
-void name_individual_properties(const std::map<uint32_t, std::string>& own, names::Names& named) {
-  constexpr uint32_t kFirstOwn = data::kFirstIndividual + 8;
-  std::set<std::string> taken = taken_names(named);
-  for (const auto& [p, name] : own) {
-    if (p < kFirstOwn || named.properties.count(p) != 0) continue;
-    if (names::is_identifier(name) && taken.insert(lowered(name)).second) named.properties.emplace(p, name);
-  }
-}
-
-// A routine that is the value of one property of one object (and named
-// nowhere else) is named after them: forest_clearing_description, as its
-// source would have written it in the object's declaration.
-void name_property_routines(names::Names& named, data::StoryData& data) {
-  std::map<std::string, int> uses;  // by routine name: how many property values name it
-  std::map<std::string, std::string> wanted;
-  auto note = [&](const expr::Expr& e, const std::string& owner, const std::string& property) {
-    if (e.op != expr::Op::kName || !e.text.starts_with("rn_")) return;
-    if (++uses[e.text] == 1) wanted[e.text] = owner + "_" + property;
-  };
-  for (const auto& [n, o] : data.objects) {
-    auto owner = named.object(n);
-    if (!owner) continue;
-    // A property without a name of its own names no routine.
-    auto property = [&](const data::Property& p) {
-      if (p.number == 1) return std::string("name");
-      auto it = named.properties.find(p.number);
-      return it != named.properties.end() ? it->second : std::string();
-    };
-    for (const auto* list : {&o.properties, &o.individual, &o.class_properties})
-      for (const data::Property& p : *list)
-        for (const expr::Expr& e : p.entries) {
-          const std::string name = property(p);
-          if (name.empty()) {
-            uses[e.text] += 2;
-          } else {
-            note(e, *owner, name);
-          }
-        }
-  }
-  // A routine that a global or an array holds too is more than the one
-  // property's: it keeps its name.
-  for (const auto& [g, e] : data.globals) uses[e.text] += 2;
-  for (const data::Array& a : data.arrays)
-    for (const expr::Expr& e : a.entries) uses[e.text] += 2;
-  std::set<std::string> taken = taken_names(named);
-  for (const auto& [k, name] : named.arrays) taken.insert(lowered(name));
-  std::map<std::string, std::string> renamed;
-  for (const auto& [routine, name] : wanted) {
-    if (uses[routine] != 1) continue;
-    const std::string id = names::identifier_form(name, "r_");
-    if (!names::is_identifier(id) || !taken.insert(lowered(id)).second) continue;
-    renamed.emplace(routine, id);
-  }
-  if (renamed.empty()) return;
-  for (auto* m : {&named.routines, &named.packed_routines})
-    for (auto& [k, name] : *m)
-      if (auto it = renamed.find(name); it != renamed.end()) name = it->second;
-  data::rename_names(data, renamed);
-}
-
-// The arrays under the story's own names, where it keeps one for each of
-// them, in order: each made an identifier that no other name has.
-void name_arrays(const std::vector<std::string>& own, const names::Names& named, data::StoryData& data) {
-  const std::vector<data::Array>& arrays = data.arrays;
-  if (own.size() != arrays.size()) return;
-  std::set<std::string> taken = taken_names(named);
-  std::map<std::string, std::string> renamed;
-  for (std::size_t i = 0; i < arrays.size(); ++i) {
-    const std::string name = names::identifier_form(own[i], "array_");
-    if (names::is_identifier(name) && taken.insert(lowered(name)).second) renamed.emplace(arrays[i].name, name);
-  }
-  data::rename_names(data, renamed);
 }
 
 // The hex address after `heading` on a line of the listing's own ("[Start

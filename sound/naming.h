@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/grammar.h"
+#include "data/story_data.h"
+#include "knowledge/story_report.h"
+#include "names/listing_use.h"
+#include "names/names.h"
+
+namespace quillmoth::sound {
+
+/// The names the sound translation gives with the story file, on top of
+/// the gathered ones: each a name no other has, compared without case.
+
+/// Each class object named by its short name (Inform writes a class's name
+/// as its short name).
+void name_classes(const StoryReport& story, names::Names& named);
+
+/// Each action's routine named after its action, "Sub" added, unless an
+/// earlier action has it.
+void name_action_routines(const data::Grammar& grammar, names::Names& named);
+
+/// The story's own names of its actions (the first `actions` of `own`, the
+/// names after the attributes') and of its fake actions (the next ones)
+/// into `grammar`.
+void name_actions(const std::vector<std::string>& own, std::size_t actions, const names::Names& named,
+                  data::Grammar& grammar);
+
+/// The globals that only ever hold objects.
+std::set<uint32_t> object_globals(const names::ListingUse& use, const StoryReport& story);
+
+/// The story's own names of its individual properties (after the eight
+/// class messages).
+void name_individual_properties(const std::map<uint32_t, std::string>& own, names::Names& named);
+
+/// A routine that is one object's one named property value, named after
+/// the two, in the names and in the story data.
+void name_property_routines(names::Names& named, data::StoryData& data);
+
+/// The arrays under the story's own names `own`, one for each of them in
+/// order.
+void name_arrays(const std::vector<std::string>& own, const names::Names& named, data::StoryData& data);
+
+}  // namespace quillmoth::sound
