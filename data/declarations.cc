@@ -234,6 +234,16 @@ std::string arrays(const DeclarationSources& from) {
   return s;
 }
 
+// The Inform library's properties that hold objects where they hold a
+// number: the map's exits, a door's other side, where a floating object is
+// found.
+bool holds_objects(const std::string& property) {
+  static const std::set<std::string> kObjectProperties = {
+      "n_to", "s_to", "e_to", "w_to", "ne_to", "nw_to", "se_to", "sw_to",
+      "u_to", "d_to", "in_to", "out_to", "door_to", "found_in"};
+  return kObjectProperties.count(property) != 0;
+}
+
 // "with" and the properties, or "" for none. A property of an odd length
 // is written as words: Inform makes every property value a word.
 std::string with_segment(const DeclarationSources& from, const std::vector<Property>& common,
@@ -242,7 +252,12 @@ std::string with_segment(const DeclarationSources& from, const std::vector<Prope
   std::vector<bool> bytes;
   auto one = [&](const Property& p, const std::string& name) {
     std::string item = name;
-    for (const expr::Expr& e : p.entries) item += " " + value_text(from, e);
+    const bool objects = holds_objects(name);
+    for (const expr::Expr& e : p.entries) {
+      std::optional<std::string> object;
+      if (objects && e.op == expr::Op::kNumber && e.value != 0) object = from.names.object(e.value);
+      item += " " + object.value_or(value_text(from, e));
+    }
     items.push_back(item);
     bytes.push_back(!p.words);
   };

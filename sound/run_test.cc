@@ -273,5 +273,30 @@ TEST(SoundRunTest, AStoryInformMadeReadsWithItsOwnNames) {
   EXPECT_EQ(t.output.find("property_"), std::string::npos);
 }
 
+// own-lantern-612 (library 6.12) reads closer to lantern.inf: the exits
+// name the rooms, WeighSub's switch (w) and the daemon's switch (lamp_fuel)
+// are switches, location (a global that holds objects) is compared with
+// the cellar by name, and the action routines carry their actions' names.
+TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
+  const std::string corpus = testing::corpus_dir();
+  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
+  const std::string folder = corpus + "/own-lantern-612";
+  if (!std::filesystem::exists(folder)) GTEST_SKIP() << folder << " is not there";
+  TranslateOptions options;
+  options.option_sound = 1;
+  const testing::Translated t = testing::translate_text(testing::contents(folder + "/listing.txd"),
+                                                        testing::contents(folder + "/zinfoobj"), options, std::nullopt,
+                                                        false, testing::contents(folder + "/lantern.z5"));
+  ASSERT_EQ(t.status, 0) << t.console;
+  for (const char* text : {"       e_to old_orchard,\n       n_to inside_the_shed\n",
+                           "\n[WeighSub local0 ;\n",
+                           "switch (local0) {\n $0: \"You carry nothing at all.\";\n $1, $2: \"Your load is light.\";\n"
+                           " $3 to $5: \"Your load is comfortable.\";\n default:\n",
+                           "\nswitch (g9d) {\n $14:\n",
+                           "if (g01 ~= damp_cellar) \"There is nothing to unbolt here.\";",
+                           "\nVerb 'weigh'\n  * -> Weigh;\n", "\nAttribute light;\n"})
+    EXPECT_NE(t.output.find(text), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace quillmoth
