@@ -1,5 +1,7 @@
 #include "lift/lift.h"
 
+#include "names/listing_use.h"
+
 #include <algorithm>
 #include <array>
 #include <span>
@@ -201,6 +203,14 @@ struct Lifter {
 
   std::optional<uint32_t> byte_value(std::size_t k) const;
 
+  // A variable (operand word) that only ever holds objects: a global, or a
+  // local of the routine lifted.
+  bool holds_objects(const listing::Operand& o) const {
+    if (o.kind == OperandKind::kGlobal) return names.object_globals.count(o.value) != 0;
+    if (o.kind == OperandKind::kLocal) return names.object_locals.count(names::local_key(options.routine, o.value)) != 0;
+    return false;
+  }
+
   // A long constant passed to a routine at another routine's packed
   // address, where the routine called calls what it is passed there: the
   // routine (a library passes its printing routines so). The name keeps it
@@ -374,6 +384,9 @@ void Lifter::call(bool stores) {
       c.kids.push_back(expr::name("#readable_memory_offset"));
     else if (const std::string* r = passed_routine(k))
       c.kids.push_back(expr::name(*r));
+    else if (in.operands[0].kind == OperandKind::kAddress &&
+             names.object_locals.count(names::local_key(in.operands[0].value, static_cast<uint32_t>(k - 1))) != 0)
+      c.kids.push_back(arg(k, Role::kObject));  // passed where the routine called holds an object
     else
       c.kids.push_back(arg(k, Role::kValue));
   }
@@ -462,9 +475,7 @@ void Lifter::run() {
       assembly({Role::kValue});
       out.kind = Lifted::Kind::kValue;
       {
-        const listing::Operand& to = in.operands[0];
-        const bool objects = to.kind == OperandKind::kGlobal && names.object_globals.count(to.value) != 0;
-        out.value = arg(1, objects ? Role::kObject : Role::kValue);
+        out.value = arg(1, holds_objects(in.operands[0]) ? Role::kObject : Role::kValue);
       }
       out.variable = std::move(v);
       return;
@@ -541,8 +552,8 @@ void Lifter::run() {
         for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kAction));
         return test(node_of(Op::kEq, std::move(kids)), {Role::kValue, Role::kAction});
       }
-      // The values compared with a global that only holds objects are objects.
-      if (first.kind == OperandKind::kGlobal && names.object_globals.count(first.value) != 0) {
+      // The values compared with a variable that only holds objects are objects.
+      if (holds_objects(first)) {
         std::vector<Expr> kids = kids_of(arg(0, Role::kValue));
         for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kObject));
         return test(node_of(Op::kEq, std::move(kids)), {Role::kValue, Role::kObject});

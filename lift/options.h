@@ -12,6 +12,8 @@ struct Options {
   /// the lifter writes, property reads (`o.p`, `o.&p`, `o.#p`) are: they are
   /// written in assembly.
   bool keep_scratch = false;
+  /// The address of the routine lifted: its locals' facts are its own.
+  uint32_t routine = 0;
 };
 
 }  // namespace quillmoth::lift

@@ -62,28 +62,48 @@ bool number_first(Opcode op) {
   }
 }
 
-// What one instruction tells of the kind of value its globals hold.
-void note_kinds(ListingUse& use, const listing::Instruction& in) {
+// The sets a variable operand's kind goes in: a global's by its number, a
+// local's by its key in `routine`; false for other operands.
+struct Kinds {
+  ListingUse& use;
+  uint32_t routine;
+
+  void object(const listing::Operand& o) const {
+    if (o.kind == OperandKind::kGlobal) use.object_globals.insert(o.value);
+    if (o.kind == OperandKind::kLocal) use.object_locals.insert(local_key(routine, o.value));
+  }
+  void number(const listing::Operand& o) const {
+    if (o.kind == OperandKind::kGlobal) use.number_globals.insert(o.value);
+    if (o.kind == OperandKind::kLocal) use.number_locals.insert(local_key(routine, o.value));
+  }
+  void constant(const listing::Operand& o, uint32_t value) const {
+    if (o.kind == OperandKind::kGlobal) use.global_constants[o.value].insert(value);
+    if (o.kind == OperandKind::kLocal) use.local_constants[local_key(routine, o.value)].insert(value);
+  }
+};
+
+// What one instruction of the routine at `routine` tells of the kind of
+// value its variables hold.
+void note_kinds(ListingUse& use, const listing::Instruction& in, uint32_t routine) {
+  const Kinds kinds{use, routine};
   const unsigned objects = object_operands(in.op);
   for (std::size_t k = 0; k < in.operands.size(); ++k) {
     const listing::Operand& o = in.operands[k];
-    if (o.kind != OperandKind::kGlobal) continue;
-    if (objects & (1u << k)) use.object_globals.insert(o.value);
-    if (numbers_all(in.op) || (k == 0 && number_first(in.op))) use.number_globals.insert(o.value);
+    if (objects & (1u << k)) kinds.object(o);
+    if (numbers_all(in.op) || (k == 0 && number_first(in.op))) kinds.number(o);
   }
-  // inc and dec name their variable as a word: a global there counts.
+  // inc and dec name their variable as a word: an indirect global there counts.
   if (!in.operands.empty() && number_first(in.op) && !listing::is_call(in.op))
-    if (auto g = global_of(in.operands[0])) use.number_globals.insert(*g);
-  if (in.store && in.store->kind == OperandKind::kGlobal) {
+    if (auto g = global_of(in.operands[0]); g && in.operands[0].kind != OperandKind::kGlobal)
+      use.number_globals.insert(*g);
+  if (in.store) {
     if (in.op == Opcode::kGetParent || in.op == Opcode::kGetChild || in.op == Opcode::kGetSibling)
-      use.object_globals.insert(in.store->value);
-    if (numbers_all(in.op)) use.number_globals.insert(in.store->value);
+      kinds.object(*in.store);
+    if (numbers_all(in.op)) kinds.number(*in.store);
   }
-  if (in.operands.size() >= 2 && in.operands[0].kind == OperandKind::kGlobal &&
-      (in.op == Opcode::kStore || in.op == Opcode::kJe)) {
+  if (in.operands.size() >= 2 && (in.op == Opcode::kStore || in.op == Opcode::kJe)) {
     for (std::size_t k = 1; k < in.operands.size(); ++k)
-      if (in.operands[k].is_number() && in.operands[k].value_known)
-        use.global_constants[in.operands[0].value].insert(in.operands[k].value);
+      if (in.operands[k].is_number() && in.operands[k].value_known) kinds.constant(in.operands[0], in.operands[k].value);
   }
 }
 
@@ -163,7 +183,7 @@ ListingUse listing_use(std::string_view listing) {
     for (const listing::Instruction& in : routine->code)
       if (!in.unreadable) {
         note(use, globals, in, routine->address);
-        note_kinds(use, in);
+        note_kinds(use, in, routine->address);
       }
     // Only the facts are kept: the next routine is decoded in this one's room.
     reader.reuse(std::move(routine->code));

@@ -71,7 +71,14 @@ struct ListingUse {
   std::set<uint32_t> object_globals;
   std::set<uint32_t> number_globals;
   std::map<uint32_t, std::set<uint32_t>> global_constants;
+  /// The same of the locals, each keyed by local_key(routine, local).
+  std::set<uint64_t> object_locals;
+  std::set<uint64_t> number_locals;
+  std::map<uint64_t, std::set<uint32_t>> local_constants;
 };
+
+/// The key of local `local` (local0 is 0) of the routine at `routine`.
+constexpr uint64_t local_key(uint32_t routine, uint32_t local) { return uint64_t{routine} << 8 | (local & 0xff); }
 
 /// Reads the code part of `listing` (a whole txd listing) for what it refers to.
 ListingUse listing_use(std::string_view listing);

@@ -153,5 +153,28 @@ TEST(ListingUseTest, AListingWithoutCode) {
   EXPECT_FALSE(use.main_routine.has_value());
 }
 
+// What the code does with a variable tells what it holds: an object where
+// it is the object of get_parent, jin or test_attr, or takes the result of
+// get_parent; a number where it takes part in arithmetic, inc or a table's
+// address. The constants stored into it and compared with it are kept.
+TEST(ListingUseTest, WhatKindOfValueAVariableHolds) {
+  const ListingUse use = listing_use(
+      "Routine 4f50, 3 locals\n\n"
+      " 4f51:  a3 01 02                get_parent      local0 -> local1\n"
+      " 4f54:  41 01 05 c1             je              local0 #05 rtrue\n"
+      " 4f58:  54 03 01 03             add             local2 #01 -> local2\n"
+      " 4f5c:  4a 10 03 c1             test_attr       g00 #03 rtrue\n"
+      " 4f60:  0d 10 07                store           g00 #07\n"
+      " 4f63:  95 11                   inc             g01\n"
+      " 4f65:  46 11 10 c1             jin             g01 g00 rtrue\n"
+      " 4f69:  b1                      rfalse\n");
+  EXPECT_EQ(use.object_locals, (std::set<uint64_t>{local_key(0x4f50, 0), local_key(0x4f50, 1)}));
+  EXPECT_EQ(use.number_locals, (std::set<uint64_t>{local_key(0x4f50, 2)}));
+  EXPECT_EQ(use.local_constants.at(local_key(0x4f50, 0)), std::set<uint32_t>{5});
+  EXPECT_EQ(use.object_globals, (std::set<uint32_t>{0x10, 0x11}));
+  EXPECT_EQ(use.number_globals, std::set<uint32_t>{0x11});
+  EXPECT_EQ(use.global_constants.at(0x10), std::set<uint32_t>{7});
+}
+
 }  // namespace
 }  // namespace quillmoth::names

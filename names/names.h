@@ -92,6 +92,8 @@ struct Names {
   /// The globals (by variable number) that only ever hold objects: the
   /// constants stored into them and compared with them are objects.
   std::set<uint32_t> object_globals;
+  /// The same of the locals, by names::local_key(routine, local).
+  std::set<uint64_t> object_locals;
   /// By routine address: how its locals' starting values are kept, for the
   /// routines that give one of them a value other than 0.
   std::map<uint32_t, LocalStart> local_starts;

@@ -8,6 +8,7 @@
 #include "tests/test_support.h"
 
 #include "listing/reader.h"
+#include "names/listing_use.h"
 #include "sound/routine.h"
 #include "tests/sound_support.h"
 
@@ -327,6 +328,25 @@ TEST(MeaningCasesTest, SwitchesComeBackAsSwitches) {
       "4f14: b3 ... | print_ret \"two or three\"\n"
       "4f1a: b3 ... | print_ret \"other\"";
   EXPECT_EQ(translate(reads, "Routine 4f00, 4 locals", {}, n).find("switch"), std::string::npos);
+}
+
+// A local that only holds objects is compared with objects, and a constant
+// passed where a routine's local holds one is an object.
+TEST(MeaningCasesTest, VariablesThatHoldObjectsAreComparedWithObjects) {
+  names::Names n = story();
+  n.routines = {{0x5000, "rn_5000"}};
+  n.object_locals = {names::local_key(0x4f00, 0), names::local_key(0x5000, 1)};
+  EXPECT_EQ(translate("4f01: a3 01 02 | get_parent local0 -> local1\n4f04: 41 01 01 c1 | je local0 #01 rtrue\n"
+                      "4f08: 0d 01 02 | store local0 #02\n4f0b: b1 | rfalse",
+                      "Routine 4f00, 4 locals", {}, n),
+            "local1 = parent(local0);\nif (local0 == lamp) rtrue;\nlocal0 = box;\nrfalse;\n");
+  EXPECT_EQ(translate("4f01: f9 2b 00 05 02 01 02 | call_vn2 5000 #02 #01 local1\n4f08: b0 | rtrue",
+                      "Routine 4f00, 4 locals", {}, n),
+            "rn_5000($2, lamp, local1);\nrtrue;\n");
+  // The same lines where the locals hold numbers.
+  n.object_locals.clear();
+  EXPECT_EQ(translate("4f01: 41 01 01 c1 | je local0 #01 rtrue\n4f05: b1 | rfalse", "Routine 4f00, 4 locals", {}, n),
+            "if (local0 == $1) rtrue;\nrfalse;\n");
 }
 
 }  // namespace

@@ -99,6 +99,20 @@ std::set<uint32_t> object_globals(const names::ListingUse& use, const StoryRepor
   return found;
 }
 
+std::set<uint64_t> object_locals(const names::ListingUse& use, const StoryReport& story) {
+  uint32_t last = 0;
+  for (const ReportObject& o : story.objects) last = std::max(last, o.number);
+  std::set<uint64_t> found;
+  for (uint64_t l : use.object_locals) {
+    if (use.number_locals.count(l) != 0) continue;
+    bool objects = true;
+    if (auto c = use.local_constants.find(l); c != use.local_constants.end())
+      for (uint32_t v : c->second) objects = objects && v <= last;
+    if (objects) found.insert(l);
+  }
+  return found;
+}
+
 // The story's names of its own individual properties (after the eight
 // class messages), where they are identifiers no other name has: the
 // declarations and the objects' properties use them.

@@ -34,6 +34,9 @@ void name_actions(const std::vector<std::string>& own, std::size_t actions, cons
 /// The globals that only ever hold objects.
 std::set<uint32_t> object_globals(const names::ListingUse& use, const StoryReport& story);
 
+/// The locals that only ever hold objects, by names::local_key.
+std::set<uint64_t> object_locals(const names::ListingUse& use, const StoryReport& story);
+
 /// The story's own names of its individual properties (after the eight
 /// class messages).
 void name_individual_properties(const std::map<uint32_t, std::string>& own, names::Names& named);

@@ -112,7 +112,9 @@ std::vector<structure::Stmt> local_starts(const listing::Routine& routine, const
 
 void translate_routine(const listing::Routine& routine, const names::Names& names, const SoundOptions& options,
                        Output& out) {
-  std::vector<lift::Lifted> code = lift::lift_all(routine.code, names, options.lift);
+  lift::Options lifting = options.lift;
+  lifting.routine = routine.address;
+  std::vector<lift::Lifted> code = lift::lift_all(routine.code, names, lifting);
   std::vector<flow::Node> nodes = flow::blocks(code);
   nodes = flow::join_conditions(std::move(nodes), code);
   nodes = flow::fold_condition_values(std::move(nodes), code);

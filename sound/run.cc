@@ -162,6 +162,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   names::Names named = inform.names;
   named.called_locals = use.called_locals;
   named.object_globals = object_globals(use, story);
+  named.object_locals = object_locals(use, story);
   name_individual_properties(own.properties, named);
   if (story_file != nullptr && story.inform_classes()) name_classes(story, named);
   // Routines txd took for data: decoded where the story's data or code
