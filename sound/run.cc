@@ -193,8 +193,18 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
     // The arrays' names follow the actions' and the fake actions': the last
     // ones, as many as the arrays, where the fake actions take the room
     // between.
+    // The room left for the fake actions must hold the fake actions the
+    // code names (Inform numbers them from 4096 on, and a library names
+    // them all: the constants 4096, 4097 ... in a row): where it is
+    // smaller, the arrays here are more than the story's, and the names
+    // would fall on the wrong ones.
     const std::size_t actions = grammar.action_routines.empty() ? 0 : grammar.action_routines.rbegin()->first + 1;
-    if (own.later.size() >= actions + data.arrays.size())
+    std::size_t fakes_named = 0;
+    if (data.fake_actions)
+      while (data.fake_actions->first + fakes_named < data.fake_actions->second &&
+             use.constants.count(data.fake_actions->first + static_cast<uint32_t>(fakes_named)) != 0)
+        ++fakes_named;
+    if (own.later.size() >= actions + fakes_named + data.arrays.size())
       name_arrays(std::vector<std::string>(own.later.end() - static_cast<long>(data.arrays.size()), own.later.end()),
                   named, data);
     name_property_routines(named, data);
