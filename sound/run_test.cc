@@ -294,8 +294,19 @@ TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
                            " $3 to $5: \"Your load is comfortable.\";\n default:\n",
                            "\nswitch (g9d) {\n $14:\n",
                            "if (g01 ~= damp_cellar) \"There is nothing to unbolt here.\";",
-                           "\nVerb 'weigh'\n  * -> Weigh;\n", "\nAttribute light;\n"})
+                           "\nVerb 'weigh'\n  * -> Weigh;\n", "\nAttribute light;\n",
+                           "\nArray the_timers -->", "\nArray visit_counts -->", "\nArray dial_guess ->"})
     EXPECT_NE(t.output.find(text), std::string::npos) << text;
+  // The story with the 6/7 library has more arrays here than it declares:
+  // none of them takes a name of the table, which would be another's.
+  const std::string folder67 = corpus + "/own-lantern-67";
+  if (!std::filesystem::exists(folder67)) return;
+  const testing::Translated t67 = testing::translate_text(testing::contents(folder67 + "/listing.txd"),
+                                                          testing::contents(folder67 + "/zinfoobj"), options,
+                                                          std::nullopt, false, testing::contents(folder67 + "/lantern.z5"));
+  ASSERT_EQ(t67.status, 0) << t67.console;
+  EXPECT_EQ(t67.output.find("\nArray PluralFound"), std::string::npos);
+  EXPECT_NE(t67.output.find("\nFake_Action LetGo;\n"), std::string::npos);
 }
 
 }  // namespace
