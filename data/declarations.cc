@@ -365,6 +365,8 @@ std::string objects(const DeclarationSources& from, bool inform6) {
 // The comment line that says what a whole story needs beyond these
 // declarations.
 std::string not_declared(const DeclarationSources& from) {
+  if (from.data != nullptr && from.data->has_verbs && (from.grammar == nullptr || from.grammar->verbs.empty()))
+    return "! Still missing for a whole story: the grammar (the report has none: infodump -g writes it).\n";
   if (from.data != nullptr && (from.grammar == nullptr || from.grammar->verbs.empty() || declares_grammar(from)))
     return "";
   if (from.data != nullptr) return "! Still missing for a whole story: the grammar (" + from.grammar->unread + ").\n";

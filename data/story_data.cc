@@ -187,6 +187,7 @@ class Reader {
     for (const auto& [address, word] : words_) {
       d.dictionary.push_back(word);
       d.dictionary_flags.emplace(address, s_.byte(address + (version_ <= 3 ? 4 : 6)).value_or(0));
+      if (inform6_ && (d.dictionary_flags[address] & 0x01)) d.has_verbs = true;
       d.dictionary_third.emplace(address, s_.byte(address + (version_ <= 3 ? 6 : 8)).value_or(0));
     }
     d.dictionary_words = words_;

@@ -71,6 +71,9 @@ struct StoryData {
   /// And the third of those bytes (#dict_par3), which a declaration can
   /// set too; the second (#dict_par2) is the compiler's alone.
   std::map<uint32_t, uint8_t> dictionary_third;
+  /// A word of the dictionary is a verb (its first data byte's bit 1): the
+  /// story has a grammar.
+  bool has_verbs = false;
   /// The story's globals' initial values, by variable number.
   std::map<uint32_t, expr::Expr> globals;
   /// In a story made by Inform 6, the addresses of the tables the compiler

@@ -220,6 +220,8 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
       if (auto a = section_start(text, "[Start of text at ")) named.strings_offset = *a / factor;
     }
   }
+  if (data.has_verbs && grammar.verbs.empty())
+    console << "The Infodump report has no grammar (infodump -g writes it): the story's Verb declarations are missing.\n";
   const data::DeclarationSources sources{story, named, use, options.option_decimal == 1, inform.scratch_shared,
                                          story_file, story_file != nullptr ? &data : nullptr, &grammar};
   out.write(data::declarations(sources));

@@ -309,5 +309,28 @@ TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
   EXPECT_NE(t67.output.find("\nFake_Action LetGo;\n"), std::string::npos);
 }
 
+// A report without the grammar (infodump -odw0) of a story that has one:
+// the console and the declarations say what is missing.
+TEST(SoundRunTest, AReportWithoutTheGrammarOfAStoryWithOne) {
+  const std::string corpus = testing::corpus_dir();
+  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
+  const std::string folder = corpus + "/own-lantern-612";
+  if (!std::filesystem::exists(folder)) GTEST_SKIP() << folder << " is not there";
+  TranslateOptions options;
+  options.option_sound = 1;
+  const testing::Translated t = testing::translate_text(testing::contents(folder + "/listing.txd"),
+                                                        testing::contents(folder + "/zinfoobj.odw0"), options,
+                                                        std::nullopt, false, testing::contents(folder + "/lantern.z5"));
+  ASSERT_EQ(t.status, 0) << t.console;
+  EXPECT_NE(t.console.find("\nThe Infodump report has no grammar (infodump -g writes it): the story's Verb "
+                           "declarations are missing.\n"),
+            std::string::npos)
+      << t.console;
+  EXPECT_NE(t.output.find("\n! Still missing for a whole story: the grammar (the report has none: infodump -g "
+                          "writes it).\n"),
+            std::string::npos);
+  EXPECT_EQ(t.output.find("\nVerb "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quillmoth
