@@ -160,7 +160,7 @@ class Reader {
     gather_references();
     split();
     for (const Region& r : regions_) d.arrays.push_back(array(r));
-        for (std::size_t i = 0; i < d.arrays.size(); ++i) d.array_index.emplace(d.arrays[i].start, i);
+    for (std::size_t i = 0; i < d.arrays.size(); ++i) d.array_index.emplace(d.arrays[i].start, i);
     arrays_ = &d.arrays;
     for (auto& a : d.arrays) {
       if (!a.words) continue;
