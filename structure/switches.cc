@@ -202,8 +202,7 @@ std::optional<std::size_t> switch_shape(const std::vector<Stmt>& v, std::size_t 
     }
     next = k + 2;
   } else {
-    // Ifs in a row, each leaving the routine; one statement that ends the
-    // list after them is the default.
+    // Ifs in a row, each leaving the routine.
     while (next < v.size()) {
       Block::Case c;
       const Stmt& s = v[next];
@@ -215,7 +214,6 @@ std::optional<std::size_t> switch_shape(const std::vector<Stmt>& v, std::size_t 
     // The statements that end the list after them, a few without labels,
     // are its default: run where no case is, as after the ifs.
     if (next < v.size() && v.size() - next <= kMostDefault) {
-      std::vector<Stmt> rest;
       bool labels = false;
       for (std::size_t i = next; i < v.size(); ++i) labels = labels || has_label(v[i]);
       bool fits = !labels;
