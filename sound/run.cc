@@ -191,13 +191,11 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   if (story_file != nullptr) {
     data = data::read_story_data({*story_file, story, named, use, strings, grammar.action_routines});
     // The arrays' names follow the actions' and the fake actions': the last
-    // ones, as many as the arrays, where the fake actions take the room
-    // between.
-    // The room left for the fake actions must hold the fake actions the
-    // code names (Inform numbers them from 4096 on, and a library names
-    // them all: the constants 4096, 4097 ... in a row): where it is
-    // smaller, the arrays here are more than the story's, and the names
-    // would fall on the wrong ones.
+    // ones, as many as the arrays. The room left before them must hold the
+    // fake actions the code names (Inform numbers them from 4096 on, and a
+    // library names them all: the constants 4096, 4097 ... in a row): where
+    // it is smaller, the arrays here are more than the story's, and the
+    // names would fall on the wrong ones.
     const std::size_t actions = grammar.action_routines.empty() ? 0 : grammar.action_routines.rbegin()->first + 1;
     std::size_t fakes_named = 0;
     if (data.fake_actions)
