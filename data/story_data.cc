@@ -154,6 +154,10 @@ class Reader {
     if (inform6_) system_tables(tables_);
   }
 
+  /// The compiler's tables found as the reader started.
+  const std::map<uint32_t, std::string>& tables() const { return tables_; }
+  std::optional<uint32_t> action_and_array_names() const { return action_and_array_names_; }
+
   StoryData read() {
     StoryData d;
     d.read = true;
@@ -593,13 +597,15 @@ StoryNames story_names(const StoryFile& story, const StoryReport& report,
                        const std::map<uint32_t, std::string>& strings) {
   StoryNames found;
   if (!report.inform_classes()) return found;
-  // The tables are found without names: the names' own table is the one sought.
+  // The tables are found without names (the names' own table is the one
+  // sought): the reader finds them as it starts, before any data is typed.
   const names::Names none;
   const names::ListingUse use;
   const std::map<uint32_t, uint32_t> no_actions;
-  const StoryData d = read_story_data({story, report, none, use, strings, no_actions});
+  const DataSources sources{story, report, none, use, strings, no_actions};
+  const Reader reader(sources);
   uint32_t table = 0;
-  for (const auto& [address, name] : d.system_tables)
+  for (const auto& [address, name] : reader.tables())
     if (name == "#identifiers_table") table = address;
   const int version = story.version();
   if (table == 0 || version == 6 || version == 7) return found;
@@ -619,7 +625,8 @@ StoryNames story_names(const StoryFile& story, const StoryReport& report,
   for (uint32_t a = 0; a < 48; ++a)
     if (auto name = text(attributes + 2 * a)) found.attributes.emplace(a, *name);
   const uint32_t later = attributes + 2 * 48;
-  for (uint32_t i = 0; i < d.action_and_array_names.value_or(0); ++i) found.later.push_back(text(later + 2 * i).value_or(""));
+  for (uint32_t i = 0; i < reader.action_and_array_names().value_or(0); ++i)
+    found.later.push_back(text(later + 2 * i).value_or(""));
   return found;
 }
 
