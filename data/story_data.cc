@@ -4,6 +4,7 @@
 #include <set>
 
 #include "expr/literals.h"
+#include "listing/decode.h"
 #include "text/stream.h"
 
 namespace quillmoth::data {
@@ -26,58 +27,6 @@ constexpr int kMostIndividuals = 4096;
 
 uint32_t header_word(const StoryFile& s, uint32_t at) { return s.word(at).value_or(0); }
 
-// The character each Z-character stands for in alphabets A0, A1 and A2 (A2's
-// first two are the escape to a ten-bit code and the new line).
-struct Alphabets {
-  std::string rows[3] = {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-                         " \n0123456789.,!?_#'\"/\\-:()"};
-};
-
-Alphabets alphabets(const StoryFile& s, int version) {
-  Alphabets a;
-  const uint32_t table = version >= 5 ? header_word(s, 0x34) : 0;
-  if (table == 0) return a;
-  for (int row = 0; row < 3; ++row)
-    for (int i = 0; i < 26; ++i)
-      if (auto c = s.byte(table + static_cast<uint32_t>(row * 26 + i)); c && (row != 2 || i >= 2))
-        a.rows[row][static_cast<std::size_t>(i)] = static_cast<char>(*c);
-  return a;
-}
-
-// The text of the dictionary word encoded in the `bytes` bytes at `address`.
-std::string dictionary_text(const StoryFile& s, uint32_t address, uint32_t bytes, const Alphabets& a) {
-  std::vector<int> z;
-  for (uint32_t i = 0; i + 1 < bytes; i += 2) {
-    const uint16_t w = s.word(address + i).value_or(0);
-    z.push_back((w >> 10) & 31);
-    z.push_back((w >> 5) & 31);
-    z.push_back(w & 31);
-  }
-  std::string text;
-  int row = 0;
-  for (std::size_t i = 0; i < z.size(); ++i) {
-    const int c = z[i];
-    if (c == 0) {
-      text += ' ';
-    } else if (c == 4 || c == 5) {
-      row = c - 3;
-      continue;
-    } else if (c >= 6) {
-      if (row == 2 && c == 6) {
-        if (i + 2 >= z.size()) break;  // a code cut off at the word's end
-        text += static_cast<char>((z[i + 1] << 5) | z[i + 2]);
-        i += 2;
-      } else {
-        text += a.rows[row][static_cast<std::size_t>(c - 6)];
-      }
-    }
-    row = 0;
-  }
-  // The unused end of a word is filled with shifts, which stand for nothing.
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // The dictionary's entries by address.
 std::map<uint32_t, std::string> dictionary(const StoryFile& s, int version) {
   std::map<uint32_t, std::string> words;
@@ -91,11 +40,16 @@ std::map<uint32_t, std::string> dictionary(const StoryFile& s, int version) {
   if (!count || entry < text_bytes) return words;
   const int16_t n = static_cast<int16_t>(*count);
   const uint32_t entries = static_cast<uint32_t>(n < 0 ? -n : n);
-  const Alphabets a = alphabets(s, version);
+  const std::map<uint32_t, uint32_t> no_strings;
+  const listing::DecodeSources from{s.bytes(), version, no_strings};
   for (uint32_t i = 0; i < entries; ++i) {
     const uint32_t e = length_at + 3 + i * entry;
     if (e + entry > s.size()) break;
-    words.emplace(e, dictionary_text(s, e, text_bytes, a));
+    uint32_t next = 0;
+    std::string text = listing::decode_text(from, e, next, text_bytes / 2, false).value_or("");
+    // A word too short for its room ends in spaces, which stand for nothing.
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    words.emplace(e, std::move(text));
   }
   return words;
 }

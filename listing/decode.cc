@@ -120,7 +120,8 @@ uint32_t packing(int version) { return version <= 3 ? 2 : version <= 7 ? 4 : 8; 
 
 }  // namespace
 
-std::optional<std::string> decode_text(const DecodeSources& from, uint32_t address, uint32_t& next) {
+std::optional<std::string> decode_text(const DecodeSources& from, uint32_t address, uint32_t& next, uint32_t words,
+                                       bool as_txd) {
   const Bytes b{from.story};
   static constexpr const char* kRows[3] = {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
                                            " \n0123456789.,!?_#'\"/\\-:()"};
@@ -134,16 +135,18 @@ std::optional<std::string> decode_text(const DecodeSources& from, uint32_t addre
   const uint32_t abbreviations = from.version >= 2 ? b.word(0x18).value_or(0) : 0;
 
   // The Z-characters of the string at `at`, up to its last word.
-  auto zchars = [&](uint32_t at, uint32_t& after) -> std::optional<std::vector<int>> {
+  // The Z-characters of the string at `at`, up to its last word (or its
+  // `most`th, where the string has a length of its own).
+  auto zchars = [&](uint32_t at, uint32_t& after, uint32_t most) -> std::optional<std::vector<int>> {
     std::vector<int> z;
-    for (int words = 0; words < 4096; ++words) {
+    for (uint32_t count = 0; count < (most != 0 ? most : 4096); ++count) {
       auto w = b.word(at);
       if (!w) return std::nullopt;
       z.push_back((*w >> 10) & 31);
       z.push_back((*w >> 5) & 31);
       z.push_back(*w & 31);
       at += 2;
-      if (*w & 0x8000) {
+      if ((*w & 0x8000) || count + 1 == most) {
         after = at;
         return z;
       }
@@ -163,7 +166,7 @@ std::optional<std::string> decode_text(const DecodeSources& from, uint32_t addre
         auto at = b.word(entry);
         uint32_t ignored = 0;
         if (!at) return std::nullopt;
-        auto inner = zchars(*at * 2u, ignored);
+        auto inner = zchars(*at * 2u, ignored, 0);
         if (!inner) return std::nullopt;
         auto expanded = self(*inner, true, self);
         if (!expanded) return std::nullopt;
@@ -183,10 +186,10 @@ std::optional<std::string> decode_text(const DecodeSources& from, uint32_t addre
     }
     return t;
   };
-  auto z = zchars(address, next);
+  auto z = zchars(address, next, words);
   if (!z) return std::nullopt;
   auto t = text_of(*z, false, text_of);
-  if (!t) return std::nullopt;
+  if (!t || !as_txd) return t;
   std::string out;
   for (char c : *t) {
     if (c == '\n') out += '^';

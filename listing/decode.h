@@ -32,6 +32,9 @@ std::optional<std::string> decode_routine(const DecodeSources& from, uint32_t ad
 /// The text of the Z-string at `address` as txd writes it between its
 /// quotes (a new line as "^", a double quote as "~"), its abbreviations
 /// expanded; and the address after it. Nothing when it runs past the end.
-std::optional<std::string> decode_text(const DecodeSources& from, uint32_t address, uint32_t& next);
+/// With `words` other than 0 the string has at most that many words (a
+/// dictionary word's), and with `as_txd` false its text is as it stands.
+std::optional<std::string> decode_text(const DecodeSources& from, uint32_t address, uint32_t& next,
+                                       uint32_t words = 0, bool as_txd = true);
 
 }  // namespace quillmoth::listing
