@@ -83,34 +83,29 @@ void name_actions(const std::vector<std::string>& own, std::size_t actions, cons
   }
 }
 
-// The globals the code uses as objects and never as numbers, whose
-// constants (stored or compared) are all objects of the report or 0.
-std::set<uint32_t> object_globals(const names::ListingUse& use, const StoryReport& story) {
+// The variables (by key) the code uses as objects and never as numbers,
+// whose constants (stored or compared) are all objects of the report or 0.
+template <typename Key>
+std::set<Key> only_objects(const std::set<Key>& objects, const std::set<Key>& numbers,
+                           const std::map<Key, std::set<uint32_t>>& constants, const StoryReport& story) {
   uint32_t last = 0;
   for (const ReportObject& o : story.objects) last = std::max(last, o.number);
-  std::set<uint32_t> found;
-  for (uint32_t g : use.object_globals) {
-    if (use.number_globals.count(g) != 0) continue;
-    bool objects = true;
-    if (auto c = use.global_constants.find(g); c != use.global_constants.end())
-      for (uint32_t v : c->second) objects = objects && v <= last;
-    if (objects) found.insert(g);
+  std::set<Key> found;
+  for (Key v : objects) {
+    if (numbers.count(v) != 0) continue;
+    auto c = constants.find(v);
+    if (c == constants.end() || std::all_of(c->second.begin(), c->second.end(), [&](uint32_t k) { return k <= last; }))
+      found.insert(v);
   }
   return found;
 }
 
+std::set<uint32_t> object_globals(const names::ListingUse& use, const StoryReport& story) {
+  return only_objects(use.object_globals, use.number_globals, use.global_constants, story);
+}
+
 std::set<uint64_t> object_locals(const names::ListingUse& use, const StoryReport& story) {
-  uint32_t last = 0;
-  for (const ReportObject& o : story.objects) last = std::max(last, o.number);
-  std::set<uint64_t> found;
-  for (uint64_t l : use.object_locals) {
-    if (use.number_locals.count(l) != 0) continue;
-    bool objects = true;
-    if (auto c = use.local_constants.find(l); c != use.local_constants.end())
-      for (uint32_t v : c->second) objects = objects && v <= last;
-    if (objects) found.insert(l);
-  }
-  return found;
+  return only_objects(use.object_locals, use.number_locals, use.local_constants, story);
 }
 
 // The story's names of its own individual properties (after the eight
