@@ -249,19 +249,30 @@ TEST(SoundRunTest, OptionSRunsTheSoundTranslationFromTheCommandLine) {
   EXPECT_EQ(testing::statement_addresses(text).size(), 11u);
 }
 
+// The corpus story folder `story`, or "" where the corpus or the story is
+// not there.
+std::string corpus_story(const std::string& story) {
+  const std::string corpus = testing::corpus_dir();
+  if (corpus.empty() || !std::filesystem::exists(corpus + "/" + story)) return "";
+  return corpus + "/" + story;
+}
+
+// The sound translation of the listing of `folder` with the report
+// `report` and the story file `story` there.
+testing::Translated with_story_file(const std::string& folder, const std::string& report, const std::string& story) {
+  TranslateOptions options;
+  options.option_sound = 1;
+  return testing::translate_text(testing::contents(folder + "/listing.txd"), testing::contents(folder + "/" + report),
+                                 options, std::nullopt, false, testing::contents(folder + "/" + story));
+}
+
 // With the story file a story Inform 6 made reads with its own names:
 // own-bare-v5's attributes, properties and arrays as bare.inf declares
 // them, and the routine in the room's `before` named after the two.
 TEST(SoundRunTest, AStoryInformMadeReadsWithItsOwnNames) {
-  const std::string corpus = testing::corpus_dir();
-  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
-  const std::string folder = corpus + "/own-bare-v5";
-  if (!std::filesystem::exists(folder)) GTEST_SKIP() << folder << " is not there";
-  TranslateOptions options;
-  options.option_sound = 1;
-  const testing::Translated t = testing::translate_text(testing::contents(folder + "/listing.txd"),
-                                                        testing::contents(folder + "/zinfoobj"), options, std::nullopt,
-                                                        false, testing::contents(folder + "/bare.z5"));
+  const std::string folder = corpus_story("own-bare-v5");
+  if (folder.empty()) GTEST_SKIP() << "../shared/corpus/own-bare-v5 is not there: corpus runs skipped";
+  const testing::Translated t = with_story_file(folder, "zinfoobj", "bare.z5");
   ASSERT_EQ(t.status, 0) << t.console;
   for (const char* line : {"\nAttribute animate;\nAttribute lit;\nAttribute open;\nAttribute heavy;\nAttribute counted;\n",
                            "\nProperty before;\nProperty weight $1;\nProperty colour \"grey\";\nProperty capacity $3;\n",
@@ -278,15 +289,9 @@ TEST(SoundRunTest, AStoryInformMadeReadsWithItsOwnNames) {
 // are switches, location (a global that holds objects) is compared with
 // the cellar by name, and the action routines carry their actions' names.
 TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
-  const std::string corpus = testing::corpus_dir();
-  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
-  const std::string folder = corpus + "/own-lantern-612";
-  if (!std::filesystem::exists(folder)) GTEST_SKIP() << folder << " is not there";
-  TranslateOptions options;
-  options.option_sound = 1;
-  const testing::Translated t = testing::translate_text(testing::contents(folder + "/listing.txd"),
-                                                        testing::contents(folder + "/zinfoobj"), options, std::nullopt,
-                                                        false, testing::contents(folder + "/lantern.z5"));
+  const std::string folder = corpus_story("own-lantern-612");
+  if (folder.empty()) GTEST_SKIP() << "../shared/corpus/own-lantern-612 is not there: corpus runs skipped";
+  const testing::Translated t = with_story_file(folder, "zinfoobj", "lantern.z5");
   ASSERT_EQ(t.status, 0) << t.console;
   for (const char* text : {"       e_to old_orchard,\n       n_to inside_the_shed\n",
                            "\n[WeighSub local0 ;\n",
@@ -299,11 +304,9 @@ TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
     EXPECT_NE(t.output.find(text), std::string::npos) << text;
   // The story with the 6/7 library has more arrays here than it declares:
   // none of them takes a name of the table, which would be another's.
-  const std::string folder67 = corpus + "/own-lantern-67";
-  if (!std::filesystem::exists(folder67)) return;
-  const testing::Translated t67 = testing::translate_text(testing::contents(folder67 + "/listing.txd"),
-                                                          testing::contents(folder67 + "/zinfoobj"), options,
-                                                          std::nullopt, false, testing::contents(folder67 + "/lantern.z5"));
+  const std::string folder67 = corpus_story("own-lantern-67");
+  if (folder67.empty()) return;
+  const testing::Translated t67 = with_story_file(folder67, "zinfoobj", "lantern.z5");
   ASSERT_EQ(t67.status, 0) << t67.console;
   EXPECT_EQ(t67.output.find("\nArray PluralFound"), std::string::npos);
   EXPECT_NE(t67.output.find("\nFake_Action LetGo;\n"), std::string::npos);
@@ -312,15 +315,9 @@ TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
 // A report without the grammar (infodump -odw0) of a story that has one:
 // the console and the declarations say what is missing.
 TEST(SoundRunTest, AReportWithoutTheGrammarOfAStoryWithOne) {
-  const std::string corpus = testing::corpus_dir();
-  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is not there: corpus runs skipped";
-  const std::string folder = corpus + "/own-lantern-612";
-  if (!std::filesystem::exists(folder)) GTEST_SKIP() << folder << " is not there";
-  TranslateOptions options;
-  options.option_sound = 1;
-  const testing::Translated t = testing::translate_text(testing::contents(folder + "/listing.txd"),
-                                                        testing::contents(folder + "/zinfoobj.odw0"), options,
-                                                        std::nullopt, false, testing::contents(folder + "/lantern.z5"));
+  const std::string folder = corpus_story("own-lantern-612");
+  if (folder.empty()) GTEST_SKIP() << "../shared/corpus/own-lantern-612 is not there: corpus runs skipped";
+  const testing::Translated t = with_story_file(folder, "zinfoobj.odw0", "lantern.z5");
   ASSERT_EQ(t.status, 0) << t.console;
   EXPECT_NE(t.console.find("\nThe Infodump report has no grammar (infodump -g writes it): the story's Verb "
                            "declarations are missing.\n"),
