@@ -5,6 +5,7 @@
 
 #include "expr/literals.h"
 #include "listing/decode.h"
+#include "names/inform_names.h"
 #include "text/stream.h"
 
 namespace quillmoth::data {
@@ -54,7 +55,6 @@ std::map<uint32_t, std::string> dictionary(const StoryFile& s, int version) {
   return words;
 }
 
-uint32_t packing(int version) { return version <= 3 ? 2 : version <= 7 ? 4 : 8; }
 
 struct PropertyBytes {
   uint32_t number = 0;
@@ -261,7 +261,7 @@ class Reader {
       if (c < header_word(s_, 0x0e) || c >= dictionary) continue;
       bool all = true;
       for (const auto& [action, routine] : actions)
-        if (s_.word(c + 2 * action) != routine / packing(version_)) all = false;
+        if (s_.word(c + 2 * action) != routine / names::packing_factor(version_)) all = false;
       if (all) tables.emplace(c, "#actions_table");
     }
   }
@@ -396,7 +396,7 @@ class Reader {
 
   // A word that is a routine's, a string's or a dictionary word's address.
   bool other_kind(uint16_t w) const {
-    return from_.names.packed_routines.count(w) != 0 || from_.strings.count(w * packing(version_) + string_offset_) != 0 ||
+    return from_.names.packed_routines.count(w) != 0 || from_.strings.count(w * names::packing_factor(version_) + string_offset_) != 0 ||
            words_.count(w) != 0;
   }
 
@@ -415,7 +415,7 @@ class Reader {
       readings.push_back(expr::name(r->second));
       kinds.push_back("routine");
     }
-    if (auto t = from_.strings.find(w * packing(version_) + string_offset_); t != from_.strings.end()) {
+    if (auto t = from_.strings.find(w * names::packing_factor(version_) + string_offset_); t != from_.strings.end()) {
       readings.push_back(expr::text_leaf(expr::Op::kString, t->second));
       kinds.push_back("string");
     }
@@ -568,7 +568,7 @@ StoryNames story_names(const StoryFile& story, const StoryReport& report,
   auto text = [&](uint32_t at) -> std::optional<std::string> {
     const auto packed = story.word(at);
     if (!packed) return std::nullopt;
-    auto it = strings.find(*packed * packing(version));
+    auto it = strings.find(*packed * names::packing_factor(version));
     if (it == strings.end() || it->second.empty() || it->second.front() == '<') return std::nullopt;
     return it->second;
   };

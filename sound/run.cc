@@ -53,7 +53,7 @@ std::map<uint32_t, std::string> decoded_routines(const StoryFile& story, const n
   std::map<uint32_t, std::string> decoded;
   const int version = story.version();
   if (version == 6 || version == 7 || use.data_blocks.empty()) return decoded;
-  const uint32_t factor = version <= 3 ? 2 : version <= 5 ? 4 : 8;
+  const uint32_t factor = names::packing_factor(version);
   const uint32_t code = section_start(text, "[Start of code at ").value_or(UINT32_MAX);
   std::set<uint32_t> pointed(use.constants.begin(), use.constants.end());
   const uint32_t dynamic = std::min<uint32_t>(story.word(0x0e).value_or(0), static_cast<uint32_t>(story.size()));
@@ -170,7 +170,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   std::map<uint32_t, std::string> decoded;
   if (story_file != nullptr) {
     decoded = decoded_routines(*story_file, use, text);
-    const uint32_t factor = story_file->version() <= 3 ? 2 : story_file->version() <= 7 ? 4 : 8;
+    const uint32_t factor = names::packing_factor(story_file->version());
     for (const auto& [block, routines] : decoded) {
       listing::Reader r(routines);
       while (auto piece = r.next())
@@ -210,7 +210,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
     for (const auto& [address, name] : data.system_tables) named.arrays.emplace(address, name);
     named.fake_actions = data.fake_actions;
     if (story.made_by_inform6() && story_file->version() != 6 && story_file->version() != 7) {
-      const uint32_t factor = story_file->version() <= 3 ? 2 : story_file->version() <= 5 ? 4 : 8;
+      const uint32_t factor = names::packing_factor(story_file->version());
       if (auto a = section_start(text, "[Start of code at ")) {
         named.code_offset = *a / factor;
         named.readable_memory_offset = *a;
