@@ -234,15 +234,16 @@ std::string arrays(const DeclarationSources& from) {
   return s;
 }
 
-// The Inform library's properties that hold objects where they hold a
-// number: the map's exits, a door's other side, where a floating object is
-// found.
+}  // namespace
+
 bool holds_objects(const std::string& property) {
   static const std::set<std::string> kObjectProperties = {
       "n_to", "s_to", "e_to", "w_to", "ne_to", "nw_to", "se_to", "sw_to",
       "u_to", "d_to", "in_to", "out_to", "door_to", "found_in"};
   return kObjectProperties.count(property) != 0;
 }
+
+namespace {
 
 // "with" and the properties, or "" for none. A property of an odd length
 // is written as words: Inform makes every property value a word.
@@ -452,34 +453,45 @@ std::set<uint32_t> grammar_actions(const Grammar& g) {
 
 }  // namespace
 
-std::string action_order(const DeclarationSources& from) {
-  if (!declares_grammar(from)) return "";
+DeclaredActions declared_actions(const DeclarationSources& from) {
+  DeclaredActions d;
+  if (!declares_grammar(from)) return d;
   const std::set<uint32_t> actions = grammar_actions(*from.grammar);
-  if (actions.empty()) return "";
-  std::string s = "Constant Grammar__Version = 2;\n"
-                  "! Inform numbers the actions as it meets them: this names them in the story's order.\n[ Actions_in_order a;\n";
-  uint32_t expected = 0;
-  for (uint32_t a : actions) {
-    for (; expected < a; ++expected) s += "  a = ##" + from.grammar->action_name(expected) + ";  ! no routine or grammar of the story\n";
-    s += "  a = ##" + from.grammar->action_name(a) + ";\n";
-    expected = a + 1;
-  }
-  s += "];\n";
+  if (actions.empty()) return d;
+  for (uint32_t a = 0; a <= *actions.rbegin(); ++a) d.names.emplace(a, from.grammar->action_name(a));
+  d.actions = *actions.rbegin() + 1;
   // Fake actions without a name keep the identifiers' table of the story's
   // size: each action, fake action and array has a word in it.
   if (auto names = from.data->action_and_array_names) {
-    const uint32_t declared = expected + static_cast<uint32_t>(from.data->arrays.size());
+    const uint32_t declared = d.actions + static_cast<uint32_t>(from.data->arrays.size());
     if (*names >= declared) {
-      if (*names > declared)
-        s += "! The story's fake actions, which keep its table of identifiers' names, and so its layout, as it is:\n";
       const auto& own = from.grammar->fake_action_names;
-      for (uint32_t k = 0; k < *names - declared && k < 4096; ++k)
-        s += "Fake_Action " + (k < own.size() ? own[k] : "Fake_action_" + decimal_text(k)) + ";\n";
+      for (uint32_t k = 0; k < *names - declared && k < kFakeActions; ++k)
+        d.names.emplace(kFirstFakeAction + k, k < own.size() ? own[k] : "Fake_action_" + decimal_text(k));
     } else {
-      s += "! The story has fewer actions and arrays than declared here: what follows the table of identifiers'\n"
-           "! names stands " + decimal_text(2 * (declared - *names)) + " bytes further on than in the story.\n";
+      d.short_by = 2 * (declared - *names);
     }
   }
+  return d;
+}
+
+std::string action_order(const DeclarationSources& from) {
+  const DeclaredActions declared = declared_actions(from);
+  if (declared.names.empty()) return "";
+  const std::set<uint32_t> actions = grammar_actions(*from.grammar);
+  std::string s = "Constant Grammar__Version = 2;\n"
+                  "! Inform numbers the actions as it meets them: this names them in the story's order.\n[ Actions_in_order a;\n";
+  for (uint32_t a = 0; a < declared.actions; ++a)
+    s += "  a = ##" + declared.names.at(a) + (actions.count(a) != 0 ? ";\n" : ";  ! no routine or grammar of the story\n");
+  s += "];\n";
+  if (declared.names.size() > declared.actions)
+    s += "! The story's fake actions, which keep its table of identifiers' names, and so its layout, as it is:\n";
+  for (auto it = declared.names.lower_bound(kFirstFakeAction); it != declared.names.end(); ++it)
+    s += "Fake_Action " + it->second + ";\n";
+  if (declared.short_by != 0)
+    s += "! The story has fewer actions and arrays than declared here: what follows the table of identifiers'\n"
+         "! names stands " + decimal_text(declared.short_by) + " bytes further on than in the story.\n";
+  const uint32_t expected = declared.actions;
   // Each action needs a routine of its own name: an action sharing its
   // routine with an earlier one calls it.
   std::map<uint32_t, uint32_t> first;

@@ -59,6 +59,23 @@ std::string declarations(const DeclarationSources& sources);
 /// their numbers (Inform numbers actions as it first meets them), and a
 /// routine for each action whose story routine is another action's: both
 /// stand before the story's routines. "" without a grammar to declare.
+/// Whether `property` is one of the Inform library's that hold objects
+/// where they hold a number: the map's exits, a door's other side, where a
+/// floating object is found.
+bool holds_objects(const std::string& property);
+
+/// The actions and fake actions the declarations name, by number: every
+/// action up to the story's last (its grammar's name, else Action_N),
+/// then the fake actions that keep the story's table of identifiers' names
+/// as it is. `actions` counts the actions; `short_by` is the bytes the
+/// table is short of the story's, where the story has fewer names.
+struct DeclaredActions {
+  std::map<uint32_t, std::string> names;
+  uint32_t actions = 0;
+  uint32_t short_by = 0;
+};
+DeclaredActions declared_actions(const DeclarationSources& sources);
+
 std::string action_order(const DeclarationSources& sources);
 
 /// The grammar, after every routine (its tokens name routines): the grammar

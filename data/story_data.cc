@@ -301,7 +301,6 @@ class Reader {
   }
 
   std::optional<std::pair<uint32_t, uint32_t>> fake_actions() const {
-    constexpr uint32_t kFirstFakeAction = 4096;
     if (!inform6_ || from_.action_routines.empty()) return std::nullopt;
     const uint32_t actions = from_.action_routines.rbegin()->first + 1;
     const uint32_t room = action_and_array_names_.value_or(0) > actions ? *action_and_array_names_ - actions : 0;

@@ -29,6 +29,11 @@ struct Array {
 
 /// One property of an object as the story holds it: a word for each two
 /// bytes when it has an even length, else its bytes.
+/// Inform numbers fake actions from 4096 on, as they are declared; the
+/// declarations write at most 4096 of them.
+constexpr uint32_t kFirstFakeAction = 4096;
+constexpr uint32_t kFakeActions = 4096;
+
 struct Property {
   uint32_t number = 0;
   std::vector<expr::Expr> entries;

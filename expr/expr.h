@@ -32,6 +32,7 @@ enum class Op : uint8_t {
   kNe,        ///< ~= ; with more than two kids: kids[0] ~= kids[1] or kids[2] ...
   kLt, kLe, kGt, kGe,
   kHas, kHasnt, kIn, kNotin,
+  kOfClass,   ///< ofclass: the compiler's class test
   kAdd, kSub, kMul, kDiv, kMod, kBitAnd, kBitOr,
   kBitNot,    ///< ~
   kNegate,    ///< unary -

@@ -226,6 +226,17 @@ struct Lifter {
     return it == names.packed_routines.end() ? nullptr : &it->second;
   }
 
+  // What the routine called takes argument `k` (operand k) for: an object,
+  // an attribute or a property where its local is used as one.
+  Role passed_role(std::size_t k) const {
+    if (in.operands[0].kind != OperandKind::kAddress) return Role::kValue;
+    const uint64_t key = names::local_key(in.operands[0].value, static_cast<uint32_t>(k - 1));
+    if (names.object_locals.count(key) != 0) return Role::kObject;
+    if (names.attribute_locals.count(key) != 0) return Role::kAttribute;
+    if (names.property_locals.count(key) != 0) return Role::kProperty;
+    return Role::kValue;
+  }
+
   std::vector<Expr> args(std::size_t from, Role role) const {
     std::vector<Expr> v;
     v.reserve(count() - std::min(from, count()));
@@ -384,16 +395,21 @@ void Lifter::call(bool stores) {
       c.kids.push_back(expr::name("#readable_memory_offset"));
     else if (const std::string* r = passed_routine(k))
       c.kids.push_back(expr::name(*r));
-    else if (in.operands[0].kind == OperandKind::kAddress &&
-             names.object_locals.count(names::local_key(in.operands[0].value, static_cast<uint32_t>(k - 1))) != 0)
-      c.kids.push_back(arg(k, Role::kObject));  // passed where the routine called holds an object
     else
-      c.kids.push_back(arg(k, Role::kValue));
+      c.kids.push_back(arg(k, passed_role(k)));
   }
   // The starting values of the locals the call leaves out, which the story
   // gives them and Inform would not.
   if (const std::vector<uint16_t>* starts = passed_starts())
     for (std::size_t k = count() - 1; k < starts->size(); ++k) c.kids.push_back(expr::number((*starts)[k]));
+  // The compiler's routine for `ofclass` answers true or false: its call is
+  // the test.
+  if (stores && count() == 3 && names.ofclass_routine && in.operands[0].kind == OperandKind::kAddress &&
+      in.operands[0].value == *names.ofclass_routine) {
+    Expr test = expr::node(Op::kOfClass, arg(1, Role::kObject), arg(2, Role::kObject));
+    value(std::move(test), {routine, Role::kValue});
+    return;
+  }
   if (stores) {
     value(std::move(c), {routine, Role::kValue});
   } else {
@@ -542,11 +558,9 @@ void Lifter::run() {
     }
     case Opcode::kJe: {
       if (count() < 2) return assembly_only({Role::kSigned});
-      // In stories with the 6/7 library the values compared with the action
-      // variable are actions.
+      // The values compared with a variable that holds actions are actions.
       const listing::Operand& first = in.operands[0];
-      bool actions = names.action_variable && first.kind == OperandKind::kGlobal &&
-                     first.value == *names.action_variable;
+      bool actions = first.kind == OperandKind::kGlobal && names.action_variables.count(first.value) != 0;
       if (actions) {
         std::vector<Expr> kids = kids_of(arg(0, Role::kValue));
         for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kAction));
@@ -635,7 +649,13 @@ void Lifter::run() {
       return assembly_only({Role::kNumber});
     case Opcode::kRtrue: return statement(Kind::kRtrue, {}, {}, true);
     case Opcode::kRfalse: return statement(Kind::kRfalse, {}, {}, true);
-    case Opcode::kRet: return statement(Kind::kReturn, kids_of(arg(0, Role::kValue)), {Role::kValue}, true);
+    case Opcode::kRet: {
+      // A routine whose values are objects returns an object.
+      const bool object = names.object_routines.count(options.routine) != 0 && count() > 0 &&
+                          in.operands[0].is_number() && in.operands[0].value > 1;
+      const Role role = object ? Role::kObject : Role::kValue;
+      return statement(Kind::kReturn, kids_of(arg(0, role)), {role}, true);
+    }
     case Opcode::kRetPopped:
       if (count() > 0) return assembly_only();
       out.pops = 1;

@@ -175,7 +175,7 @@ TEST(LiftTest, DecimalSignedOperands) {
 TEST(LiftTest, ActionsAndDefinitionFlags) {
   names::Names n = story();
   n.actions = {{5, "Take"}, {6, "Drop"}};
-  n.action_variable = 0xf9;  // ge9
+  n.action_variables = {0xf9};  // ge9
   n.global_flags = {{0x21, 'o'}, {0x22, 'p'}};  // g11, g12
   listing::Routine r = testing::routine_of(
       "100: je ge9 #05 #06 #07 110\n"

@@ -29,7 +29,10 @@ expr::Expr constant(uint32_t v, bool large, Role role, const names::Names& names
     case Role::kObject: name = named(names.objects, v); break;
     case Role::kProperty: name = named(names.properties, v); break;
     case Role::kAttribute: name = named(names.attributes, v); break;
-    case Role::kAction: name = named(names.actions, v); break;
+    case Role::kAction:
+      if (const std::string* action = named(names.grammar_actions, v)) return expr::name("##" + *action);
+      name = named(names.actions, v);
+      break;
     case Role::kRoutine: name = named(names.packed_routines, v); break;
     case Role::kValue:
     case Role::kSigned:

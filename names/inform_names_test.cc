@@ -145,7 +145,7 @@ TEST(InformNamesTest, TheListsOfTheListingIn67Stories) {
                          {5, "after"}, {6, "number"}, {7, "capacity"}, {8, "Pronouns"}, {9, "Open"}};
   gathered.actions = {{0, "Pronouns"}, {1, "Open"}, {2, "Quit"}, {3, "begin_action"}};
   gathered.objects = {{1, "class"}, {2, "object"}, {3, "routine"}, {4, "string"}, {5, "lamp"}};
-  gathered.action_variable = 0xf9;
+  gathered.action_variables = {0xf9};
   StoryReport report = report_of(kClasses);
   report.objects.push_back({5, 0, "lamp", {3}, {7}});
   ListingUse use;
@@ -158,7 +158,7 @@ TEST(InformNamesTest, TheListsOfTheListingIn67Stories) {
   EXPECT_EQ(n.names.actions, (NameMap{{0, "Pronouns"}, {1, "Open_2"}, {2, "Quit_2"}, {3, "begin_action"}}));
   EXPECT_EQ(n.names.objects.at(5), "lamp");
   EXPECT_EQ(n.names.global(0xf9), "sw__var");
-  EXPECT_EQ(n.names.action_variable, 0xf9u);
+  EXPECT_EQ(n.names.action_variables, std::set<uint32_t>{0xf9});
   EXPECT_TRUE(n.clashes.empty());
 
   // Only what is used keeps its name: with nothing used, nothing.

@@ -62,6 +62,12 @@ bool number_first(Opcode op) {
   }
 }
 
+bool names_attribute(Opcode op) { return op == Opcode::kTestAttr || op == Opcode::kSetAttr || op == Opcode::kClearAttr; }
+
+bool names_property(Opcode op) {
+  return op == Opcode::kGetProp || op == Opcode::kGetPropAddr || op == Opcode::kPutProp || op == Opcode::kGetNextProp;
+}
+
 // The sets a variable operand's kind goes in: a global's by its number, a
 // local's by its key in `routine`; false for other operands.
 struct Kinds {
@@ -101,6 +107,11 @@ void note_kinds(ListingUse& use, const listing::Instruction& in, uint32_t routin
       kinds.object(*in.store);
     if (numbers_all(in.op)) kinds.number(*in.store);
   }
+  if (in.operands.size() >= 2 && in.operands[1].kind == OperandKind::kLocal) {
+    const uint64_t key = local_key(routine, in.operands[1].value);
+    if (names_attribute(in.op)) use.attribute_locals.insert(key);
+    if (names_property(in.op)) use.property_locals.insert(key);
+  }
   if (in.operands.size() >= 2 && (in.op == Opcode::kStore || in.op == Opcode::kJe)) {
     for (std::size_t k = 1; k < in.operands.size(); ++k)
       if (in.operands[k].is_number() && in.operands[k].value_known) kinds.constant(in.operands[0], in.operands[k].value);
@@ -120,11 +131,6 @@ bool takes_numbers(Opcode op) {
   }
 }
 
-bool names_attribute(Opcode op) { return op == Opcode::kTestAttr || op == Opcode::kSetAttr || op == Opcode::kClearAttr; }
-
-bool names_property(Opcode op) {
-  return op == Opcode::kGetProp || op == Opcode::kGetPropAddr || op == Opcode::kPutProp || op == Opcode::kGetNextProp;
-}
 
 
 // What one decoded instruction refers to; `globals` by variable number.
@@ -132,6 +138,11 @@ void note(ListingUse& use, std::bitset<0x110>& globals, const listing::Instructi
   for (const listing::Operand& o : in.operands)
     if (auto g = global_of(o)) globals.set(*g);
   if (in.store && in.store->kind == OperandKind::kGlobal) globals.set(in.store->value);
+  for (const listing::Operand& o : in.operands)
+    if (o.kind == OperandKind::kString) use.string_users[o.value].insert(routine);
+  if (in.op == Opcode::kRetPopped ||
+      (in.op == Opcode::kRet && !in.operands.empty() && !(in.operands[0].is_number() && in.operands[0].value <= 1)))
+    use.value_returning.insert(routine);
   if (in.operands.empty()) return;
   const listing::Operand& first = in.operands[0];
   const bool direct = listing::is_call(in.op) && first.kind == OperandKind::kAddress && first.value_known;

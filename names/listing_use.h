@@ -75,6 +75,16 @@ struct ListingUse {
   std::set<uint64_t> object_locals;
   std::set<uint64_t> number_locals;
   std::map<uint64_t, std::set<uint32_t>> local_constants;
+  /// The locals (by local_key) the code takes as attributes (test_attr,
+  /// set_attr, clear_attr) and as properties (get_prop, get_prop_addr,
+  /// put_prop, get_next_prop): a constant passed there is one.
+  std::set<uint64_t> attribute_locals;
+  std::set<uint64_t> property_locals;
+  /// By string (txd's number): the routines whose code names it.
+  std::map<uint32_t, std::set<uint32_t>> string_users;
+  /// The routines that return other than true or false somewhere (ret with
+  /// a variable, a value other than 0 or 1, or the stack's top).
+  std::set<uint32_t> value_returning;
 };
 
 /// The key of local `local` (local0 is 0) of the routine at `routine`.

@@ -99,7 +99,7 @@ Names gather_names(NameSources from) {
   }
 
   if (library67) {
-    names.action_variable = kFirstGlobal + kActionGlobal;
+    names.action_variables.insert(kFirstGlobal + kActionGlobal);
   } else {
     for (uint32_t g = 0; g < kGlobals; ++g) {
       const uint32_t key = kFirstGlobal + g;

@@ -94,15 +94,32 @@ struct Names {
   std::set<uint32_t> object_globals;
   /// The same of the locals, by names::local_key(routine, local).
   std::set<uint64_t> object_locals;
+  /// The locals (by names::local_key) the code takes as attributes, and
+  /// those it takes as properties: a constant passed there is one.
+  std::set<uint64_t> attribute_locals;
+  std::set<uint64_t> property_locals;
+  /// The routines whose values are objects (a map's exit, a door's other
+  /// side): a constant they return is an object.
+  std::set<uint32_t> object_routines;
+  /// The routine the compiler makes for `ofclass` (the story's OC__Cl),
+  /// where the story has it: a call of it is the test.
+  std::optional<uint32_t> ofclass_routine;
+  /// The highest object number: a loop from 1 up to it runs over every
+  /// object. 0 where the report has none.
+  uint32_t last_object = 0;
+  /// The actions and fake actions by number, under the names the story's
+  /// grammar declares (written ##Name).
+  std::map<uint32_t, std::string> grammar_actions;
   /// By routine address: how its locals' starting values are kept, for the
   /// routines that give one of them a value other than 0.
   std::map<uint32_t, LocalStart> local_starts;
   std::map<uint32_t, char> global_flags;
   std::map<uint32_t, char> property_flags;
-  /// In stories with the 6/7 library, the global the library keeps the
-  /// current action in (txd's ge9): the constants compared with it are
-  /// actions. Nothing in other stories.
-  std::optional<uint32_t> action_variable;
+  /// The globals that hold actions: in stories with the 6/7 library the one
+  /// the library keeps the current action in (txd's ge9), and where the
+  /// story has the compiler's own variables, sw__var, which an action
+  /// routine's cases compare. The constants compared with them are actions.
+  std::set<uint32_t> action_variables;
 
  private:
   static std::optional<char> find_flag(const std::map<uint32_t, char>& m, uint32_t k) {

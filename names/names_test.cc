@@ -67,7 +67,7 @@ TEST(NamesTest, ObjectsVerbsAndTheDefinitionsFile) {
   EXPECT_EQ(n.global_flags, (std::map<uint32_t, char>{{0x2a, 'o'}, {0x3c, 'a'}}));
   EXPECT_EQ(n.store_targets, (std::map<uint32_t, std::string>{{0x2a, "there"}}));
   EXPECT_EQ(n.strings, (std::map<uint32_t, std::string>{{1, "first"}}));
-  EXPECT_FALSE(n.action_variable.has_value());
+  EXPECT_TRUE(n.action_variables.empty());
   EXPECT_EQ(n.object(3), "03");
   EXPECT_EQ(n.object(4), std::nullopt);
   EXPECT_EQ(n.global_flag(0x3c), 'a');
@@ -115,7 +115,7 @@ TEST(NamesTest, TheListingsOwnNamesInStoriesWithThe67Library) {
   EXPECT_EQ(n.properties, (std::map<uint32_t, std::string>{{0, "male"}, {1, "name"}, {2, "Pronouns"}, {3, "Quit"}}));
   EXPECT_EQ(n.actions, (std::map<uint32_t, std::string>{{0, "Pronouns"}, {1, "Quit"}}));
   EXPECT_EQ(n.objects, (std::map<uint32_t, std::string>{{1, "class"}}));
-  EXPECT_EQ(n.action_variable, 0xf9u);
+  EXPECT_EQ(n.action_variables, std::set<uint32_t>{0xf9});
   EXPECT_TRUE(n.globals.empty() && n.store_targets.empty() && n.property_flags.empty());  // no definitions
   EXPECT_EQ(n.strings.at(6), "Pronouns");
 
@@ -147,7 +147,7 @@ TEST_P(NamesCorpusTest, TheDefaultTranslationWritesTheSameNames) {
   const std::string definitions = "s" + serial + "\nglobal 00 verb a\n[end]\n";
 
   const Names n = names_of(listing, report, definitions);
-  const bool library67 = n.action_variable.has_value();
+  const bool library67 = !n.action_variables.empty();
   std::string code = "Routine f0000, 3 locals\n\n", expected;
   uint32_t address = 0xf0001;
   auto line = [&](const std::string& text) {

@@ -263,9 +263,15 @@ struct Emitter {
         return;
       case Stmt::Kind::kObjectLoop:
         out += "objectloop (";
-        expr::print_to(out, s.block->init.at(0), format);
-        out += " in ";
-        expr::print_to(out, s.block->step.at(0), format);
+        if (s.block->step.empty() && s.block->condition) {
+          expr::print_to(out, *s.block->condition, format);
+        } else {
+          expr::print_to(out, s.block->init.at(0), format);
+          if (!s.block->step.empty()) {
+            out += " in ";
+            expr::print_to(out, s.block->step.at(0), format);
+          }
+        }
         out += ')';
         loop_body(depth, s);
         close({&s.block->closing});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/declarations.h"
 #include "names/identifiers.h"
 #include "names/inform_names.h"
 #include "text/stream.h"
@@ -183,6 +184,41 @@ void name_arrays(const std::vector<std::string>& own, const names::Names& named,
     if (names::is_identifier(name) && taken.insert(lowered(name)).second) renamed.emplace(arrays[i].name, name);
   }
   data::rename_names(data, renamed);
+}
+
+std::set<uint32_t> object_routines(const names::Names& named, const data::StoryData& data) {
+  std::map<std::string, uint32_t> by_name;
+  for (const auto& [address, name] : named.routines) by_name.emplace(name, address);
+  std::set<uint32_t> found;
+  for (const auto& [n, o] : data.objects)
+    for (const data::Property& p : o.properties) {
+      auto property = named.properties.find(p.number);
+      // found_in's routine answers whether the object is here.
+      if (property == named.properties.end() || property->second == "found_in" || !data::holds_objects(property->second))
+        continue;
+      for (const expr::Expr& e : p.entries)
+        if (auto it = by_name.find(e.text); e.op == expr::Op::kName && it != by_name.end()) found.insert(it->second);
+    }
+  return found;
+}
+
+void name_ofclass_routine(const names::ListingUse& use, names::Names& named) {
+  constexpr const char* kName = "OC__Cl";
+  for (const auto& [number, text] : named.strings) {
+    if (text != "apply 'ofclass' for") continue;
+    auto users = use.string_users.find(number);
+    if (users == use.string_users.end() || users->second.size() != 1) return;
+    const uint32_t routine = *users->second.begin();
+    auto own = named.routines.find(routine);
+    if (use.value_returning.count(routine) != 0 || own == named.routines.end()) return;
+    for (const auto& [address, name] : named.routines)
+      if (lowered(name) == lowered(kName)) return;
+    for (auto& [packed, name] : named.packed_routines)
+      if (name == own->second) name = kName;
+    own->second = kName;
+    named.ofclass_routine = routine;
+    return;
+  }
 }
 
 }  // namespace quillmoth::sound

@@ -49,4 +49,14 @@ void name_property_routines(names::Names& named, data::StoryData& data);
 /// order.
 void name_arrays(const std::vector<std::string>& own, const names::Names& named, data::StoryData& data);
 
+/// The routines the library's object properties hold (a map's exit, a
+/// door's other side): what they return is an object.
+std::set<uint32_t> object_routines(const names::Names& named, const data::StoryData& data);
+
+/// The story's routine for the compiler's `ofclass` test, found by the
+/// error it prints, "apply 'ofclass' for", and named OC__Cl (Inform then
+/// compiles each `ofclass` to a call of it). Only a routine that answers
+/// true or false everywhere, and is the one to print the error, is taken.
+void name_ofclass_routine(const names::ListingUse& use, names::Names& named);
+
 }  // namespace quillmoth::sound

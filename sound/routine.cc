@@ -125,7 +125,7 @@ void translate_routine(const listing::Routine& routine, const names::Names& name
   std::vector<structure::NodeStatements> statements =
       structure::node_statements(std::move(code), nodes, plan, names, options.lift);
   std::vector<structure::Stmt> stmts = local_starts(routine, names, options.emit.format);
-  std::vector<structure::Stmt> body = structure::simplify(structure::structure(nodes, std::move(statements), addresses));
+  std::vector<structure::Stmt> body = structure::simplify(structure::structure(nodes, std::move(statements), addresses), names.last_object);
   // Inform compiles a switch through temp_global: not where that variable
   // is the story's own.
   if (!options.lift.keep_scratch) body = structure::switches(std::move(body));

@@ -163,6 +163,14 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   named.called_locals = use.called_locals;
   named.object_globals = object_globals(use, story);
   named.object_locals = object_locals(use, story);
+  named.attribute_locals = use.attribute_locals;
+  named.property_locals = use.property_locals;
+  for (const ReportObject& o : story.objects) named.last_object = std::max(named.last_object, o.number);
+  // The compiler's sw__var holds the action an action routine's cases compare.
+  if (auto sw = named.globals.find(names::kCompilerGlobals); sw != named.globals.end() && sw->second == "sw__var")
+    named.action_variables.insert(names::kCompilerGlobals);
+  // Named as the story's routines are, with the story file.
+  if (story_file != nullptr) name_ofclass_routine(use, named);
   name_individual_properties(own.properties, named);
   if (story_file != nullptr && story.inform_classes()) name_classes(story, named);
   // Routines txd took for data: decoded where the story's data or code
@@ -206,6 +214,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
       name_arrays(std::vector<std::string>(own.later.end() - static_cast<long>(data.arrays.size()), own.later.end()),
                   named, data);
     name_property_routines(named, data);
+    named.object_routines = object_routines(named, data);
     for (const data::Array& a : data.arrays) named.arrays.emplace(a.start, a.name);
     for (const auto& [address, name] : data.system_tables) named.arrays.emplace(address, name);
     named.fake_actions = data.fake_actions;
@@ -222,6 +231,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
     console << "The Infodump report has no grammar (infodump -g writes it): the story's Verb declarations are missing.\n";
   const data::DeclarationSources sources{story, named, use, options.option_decimal == 1, inform.scratch_shared,
                                          story_file, story_file != nullptr ? &data : nullptr, &grammar};
+  for (auto& [a, name] : data::declared_actions(sources).names) named.grammar_actions.emplace(a, std::move(name));
   out.write(data::declarations(sources));
   out.write(data::action_order(sources));
   SoundOptions sound = sound_options(options);

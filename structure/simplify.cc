@@ -79,7 +79,7 @@ bool nonzero(const Expr& e, const Expr& x) {
   return e.op == Op::kNe && e.kids.size() == 2 && same_leaf(e.kids[0], x) && zero(e.kids[1]);
 }
 
-void simplify_in_place(std::vector<Stmt>& stmts);
+void simplify_in_place(std::vector<Stmt>& stmts, uint32_t last_object);
 
 // `t = o.&p;` followed by `if (t) @get_prop_len t -> t;`: Inform's code for
 // t = o.#p, which is 0 when o has no property p.
@@ -148,9 +148,59 @@ bool counted_loop(const Stmt& s, const Stmt* next) {
   return static_cast<int16_t>(start.kids[1].value) <= static_cast<int16_t>(c->kids[1].value);
 }
 
+// `for (x = 1 : x <= last : x++)`, last the highest object: the loop
+// Inform makes for an objectloop that is not over one object's children.
+bool every_object(const Stmt& loop, uint32_t last_object) {
+  const Block& b = *loop.block;
+  return last_object != 0 && b.init.size() == 1 && expr::is_number(b.init[0].kids[1], 1) && b.condition &&
+         expr::is_number(b.condition->kids[1], last_object);
+}
+
+// Whether condition `c` is written starting with variable `x`, as the
+// condition of an objectloop over `x` must be: `x has light && ...`.
+bool starts_with(const Expr& c, const Expr& x) {
+  switch (c.op) {
+    case Op::kAndThen: case Op::kOrElse: {
+      // `(a || b) && c` keeps its parentheses.
+      const Op left = c.kids[0].op;
+      const bool mixed = (left == Op::kAndThen || left == Op::kOrElse) && left != c.op;
+      return !mixed && starts_with(c.kids[0], x);
+    }
+    case Op::kEq: case Op::kNe: case Op::kLt: case Op::kLe: case Op::kGt: case Op::kGe:
+    case Op::kHas: case Op::kHasnt: case Op::kIn: case Op::kNotin: case Op::kOfClass:
+      return same_leaf(c.kids[0], x);
+    default:
+      return false;
+  }
+}
+
+// The loop over every object as an objectloop: a loop whose only statement
+// is an if of a condition written from the variable is `objectloop (c)`;
+// `objectloop (x in o)` alone is Inform's loop over o's children, so that
+// condition stays inside `objectloop (x)`, as does any other statement.
+void object_loop(Stmt& loop) {
+  Block& b = *loop.block;
+  const Expr x = b.init[0].kids[0];
+  std::vector<Stmt>& body = b.body;
+  b.init = {x};
+  b.step.clear();
+  b.condition.reset();
+  loop.kind = Stmt::Kind::kObjectLoop;
+  if (body.size() != 1 || !plain_if(body[0]) || !starts_with(*body[0].block->condition, x)) return;
+  const Expr& c = *body[0].block->condition;
+  if (c.op == Op::kIn && plain_leaf(c.kids[1])) return;
+  Stmt inner = std::move(body[0]);
+  b.condition = std::move(*inner.block->condition);
+  add(loop.addresses, inner.addresses);
+  std::vector<uint32_t> closing = std::move(inner.block->closing);
+  add(closing, b.closing);
+  b.closing = std::move(closing);
+  b.body = std::move(inner.block->body);
+}
+
 // The rules over a list of statements, in place: `w` counts the statements
 // kept so far, the last of them before the one looked at.
-void simplify_list(std::vector<Stmt>& v) {
+void simplify_list(std::vector<Stmt>& v, uint32_t last_object) {
   std::size_t w = 0;
   auto keep = [&](Stmt& s) {
     if (&v[w] != &s) v[w] = std::move(s);
@@ -204,6 +254,7 @@ void simplify_list(std::vector<Stmt>& v) {
       add(loop.addresses, step.addresses);
       loop.block->body = std::move(body);
       loop.block->closing = std::move(w.block->closing);
+      if (every_object(loop, last_object)) object_loop(loop);
       keep(loop);
       ++k;
       continue;
@@ -250,11 +301,11 @@ void simplify_list(std::vector<Stmt>& v) {
   v.resize(w);
 }
 
-void simplify_one(Stmt& s) {
+void simplify_one(Stmt& s, uint32_t last_object) {
   if (!s.block) return;
   Block& b = *s.block;
-  simplify_in_place(b.body);
-  simplify_in_place(b.other);
+  simplify_in_place(b.body, last_object);
+  simplify_in_place(b.other, last_object);
   // if (c) ; else X -> if (~~c) X
   if (s.kind == Stmt::Kind::kIf && b.body.empty() && !b.other.empty()) {
     b.condition = expr::negate(std::move(*b.condition));
@@ -277,15 +328,15 @@ void simplify_one(Stmt& s) {
   }
 }
 
-void simplify_in_place(std::vector<Stmt>& stmts) {
-  for (Stmt& s : stmts) simplify_one(s);
-  simplify_list(stmts);
+void simplify_in_place(std::vector<Stmt>& stmts, uint32_t last_object) {
+  for (Stmt& s : stmts) simplify_one(s, last_object);
+  simplify_list(stmts, last_object);
 }
 
 }  // namespace
 
-std::vector<Stmt> simplify(std::vector<Stmt> stmts) {
-  simplify_in_place(stmts);
+std::vector<Stmt> simplify(std::vector<Stmt> stmts, uint32_t last_object) {
+  simplify_in_place(stmts, last_object);
   return stmts;
 }
 

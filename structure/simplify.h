@@ -16,7 +16,11 @@ namespace quillmoth::structure {
 /// - `x = a; while (true) { ...; x++; if (x > b) break; }` with numbers
 ///   a <= b and no continue in the loop becomes `for (x = a : x <= b : x++)`;
 /// - `x = child(o); if (x) do ... until ((x = sibling(x)) == 0);`, the
-///   code Inform makes for an object loop, becomes `objectloop (x in o)`.
-std::vector<Stmt> simplify(std::vector<Stmt> stmts);
+///   code Inform makes for an object loop, becomes `objectloop (x in o)`;
+/// - `for (x = 1 : x <= last_object : x++)`, the loop Inform makes for the
+///   other objectloops, becomes `objectloop (x)`, and `objectloop (c)` where
+///   its only statement is `if (c)` with c written from x (`x ofclass C`).
+///   `last_object` is the highest object number, 0 where none is known.
+std::vector<Stmt> simplify(std::vector<Stmt> stmts, uint32_t last_object = 0);
 
 }  // namespace quillmoth::structure

@@ -45,7 +45,8 @@ struct Stmt {
     kWhile,       ///< while (condition) body
     kDoUntil,     ///< do body until (condition)
     kFor,         ///< for (init, ... : condition : step, ...) body; each part may be missing
-    kObjectLoop,  ///< objectloop (init[0] in step[0]) body: the variable and the parent
+    kObjectLoop,  ///< objectloop (init[0] in step[0]) body: the variable and the parent; without
+                  ///< step, objectloop (condition) body, or objectloop (init[0]) body without condition
     kSwitch,      ///< switch (condition) { cases, default: other }
     kBreak,
     kContinue,
