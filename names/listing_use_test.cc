@@ -176,5 +176,25 @@ TEST(ListingUseTest, WhatKindOfValueAVariableHolds) {
   EXPECT_EQ(use.global_constants.at(0x10), std::set<uint32_t>{7});
 }
 
+// The locals a routine takes as attributes and properties, the strings
+// each routine names, and the routines that return other than true or false.
+TEST(ListingUseTest, AttributesPropertiesStringsAndReturns) {
+  const ListingUse use = listing_use(
+      "Routine 4f50, 3 locals\n\n"
+      " 4f51:  4a 01 02 c1             test_attr       local0 local1 rtrue\n"
+      " 4f55:  51 01 03 00             get_prop        local0 local2 -> sp\n"
+      " 4f59:  b0                      rtrue\n\n"
+      "Routine 4f5c, 1 local\n\n"
+      " 4f5d:  f9 0b 13 e0 00 0c ff ff call_vn         4f80 s012 #ffff\n"
+      " 4f64:  9b 00                   ret             #00\n"
+      " 4f66:  9b 02                   ret             #02\n\n"
+      "Routine 4f68, 1 local\n\n"
+      " 4f69:  ab 01                   ret             local0\n");
+  EXPECT_EQ(use.attribute_locals, std::set<uint64_t>{local_key(0x4f50, 1)});
+  EXPECT_EQ(use.property_locals, std::set<uint64_t>{local_key(0x4f50, 2)});
+  EXPECT_EQ(use.string_users, (std::map<uint32_t, std::set<uint32_t>>{{12, {0x4f5c}}}));
+  EXPECT_EQ(use.value_returning, (std::set<uint32_t>{0x4f5c, 0x4f68}));
+}
+
 }  // namespace
 }  // namespace quillmoth::names

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "listing/reader.h"
+#include "names/listing_use.h"
 #include "tests/sound_support.h"
 #include "tests/test_support.h"
 
@@ -245,6 +246,108 @@ TEST(RoutineTest, Loops) {
        "rtrue;\n"},
   };
   check(std::begin(cases), std::end(cases));
+}
+
+// A story whose objects run up to $24, with a class Coin ($1b), the
+// compiler's ofclass routine at 4f80, routines that take an attribute
+// (4f90) and a property (4fa0) as their second argument, and an action
+// variable (ge9); the routine translated (4f00) is one whose values are
+// objects where `objects` says so.
+names::Names story_with_kinds(bool objects) {
+  names::Names n = story();
+  n.objects.emplace(0x1b, "Coin");
+  n.last_object = 0x24;
+  n.ofclass_routine = 0x4f80;
+  n.attribute_locals = {names::local_key(0x4f90, 1)};
+  n.property_locals = {names::local_key(0x4fa0, 1)};
+  if (objects) n.object_routines = {0x4f00};
+  n.action_variables = {0xf9};
+  n.grammar_actions = {{5, "Take"}, {0x1001, "Receive"}};
+  return n;
+}
+
+std::string translate_with_kinds(std::string_view lines, bool objects) {
+  const std::string text = testing::txd(lines);
+  testing::Listing l = testing::read_listing(text);
+  for (const auto& piece : l.pieces) {
+    if (const auto* r = std::get_if<listing::Routine>(&piece)) return testing::routine_statements(*r, story_with_kinds(objects), {});
+  }
+  return "<no routine>";
+}
+
+TEST(RoutineTest, ObjectLoopsAndValuesByWhatTheyAre) {
+  const Case cases[] = {
+      {"a loop over every object whose only statement tests its class",
+       "5500: 0d 02 01 | store local1 #01\n"
+       "5503: e0 1b 4f 80 02 1b 00 | call_vs 4f80 local1 #1b -> sp\n"
+       "550a: a0 00 c5 | jz sp 5510\n"
+       "550d: e6 bf 02 | print_num local1\n"
+       "5510: 95 02 | inc local1\n"
+       "5512: 43 02 24 bf ef | jg local1 #24 ~5503\n"
+       "5517: b0 | rtrue",
+       "objectloop (local1 ofclass Coin) {\n"
+       " print local1;\n"
+       "}\n"
+       "rtrue;\n"},
+      {"a loop over every object that does more than test",
+       "5500: 0d 02 01 | store local1 #01\n"
+       "5503: e6 bf 02 | print_num local1\n"
+       "5506: 95 02 | inc local1\n"
+       "5508: 43 02 24 bf f9 | jg local1 #24 ~5503\n"
+       "550d: b0 | rtrue",
+       "objectloop (local1) {\n"
+       " print local1;\n"
+       "}\n"
+       "rtrue;\n"},
+      // objectloop (local1 in lamp) is the loop over lamp's children.
+      {"a loop over every object testing where it is",
+       "5500: 0d 02 01 | store local1 #01\n"
+       "5503: 46 02 01 45 | jin local1 #01 ~5509\n"
+       "5507: e6 bf 02 | print_num local1\n"
+       "5509: 95 02 | inc local1\n"
+       "550b: 43 02 24 bf f5 | jg local1 #24 ~5503\n"
+       "5510: b0 | rtrue",
+       "objectloop (local1) {\n"
+       " if (local1 in lamp) print local1;\n"
+       "}\n"
+       "rtrue;\n"},
+      {"a loop short of the last object stays counted",
+       "5500: 0d 02 01 | store local1 #01\n"
+       "5503: e6 bf 02 | print_num local1\n"
+       "5506: 95 02 | inc local1\n"
+       "5508: 43 02 23 bf f9 | jg local1 #23 ~5503\n"
+       "550d: b0 | rtrue",
+       "for (local1 = $1 : local1 <= $23 : local1++) {\n"
+       " print local1;\n"
+       "}\n"
+       "rtrue;\n"},
+      {"the class test as a value",
+       "5500: e0 1b 4f 80 02 1b 03 | call_vs 4f80 local1 #1b -> local2\n"
+       "5507: b0 | rtrue",
+       "local2 = (local1 ofclass Coin);\n"
+       "rtrue;\n"},
+      {"arguments taken as an attribute and a property; actions compared with the action variable",
+       "5500: f9 17 4f 90 02 03 | call_vn 4f90 local1 #03\n"
+       "5506: f9 17 4f a0 02 12 | call_vn 4fa0 local1 #12\n"
+       "550c: f9 17 4f b0 02 03 | call_vn 4fb0 local1 #03\n"
+       "5512: c1 97 f9 05 10 01 c3 | je ge9 #05 #1001 5518\n"
+       "5517: b1 | rfalse\n"
+       "5518: b0 | rtrue",
+       "rn_4f90(local1, light);\n"
+       "rn_4fa0(local1, colour);\n"
+       "rn_4fb0(local1, $3);\n"
+       "if (ge9 ~= ##Take or ##Receive) rfalse;\n"
+       "rtrue;\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(translate_with_kinds(c.lines, false), c.statements) << c.name;
+  // What a routine whose values are objects returns is an object; elsewhere
+  // a number.
+  const char* returns =
+      "5600: 41 02 05 c4 | je local1 #05 5606\n"
+      "5604: 9b 02 | ret #02\n"
+      "5606: 9b 01 | ret #01\n";
+  EXPECT_EQ(translate_with_kinds(returns, true), "if (local1 ~= $5) return box;\nreturn $1;\n");
+  EXPECT_EQ(translate_with_kinds(returns, false), "if (local1 ~= $5) return $2;\nreturn $1;\n");
 }
 
 TEST(RoutineTest, Conditions) {

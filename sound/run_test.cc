@@ -287,7 +287,9 @@ TEST(SoundRunTest, AStoryInformMadeReadsWithItsOwnNames) {
 // own-lantern-612 (library 6.12) reads closer to lantern.inf: the exits
 // name the rooms, WeighSub's switch (w) and the daemon's switch (lamp_fuel)
 // are switches, location (a global that holds objects) is compared with
-// the cellar by name, and the action routines carry their actions' names.
+// the cellar by name, the action routines carry their actions' names, the
+// objectloop over the coins is one, and the values a routine takes and
+// returns are named by what they are.
 TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
   const std::string folder = corpus_story("own-lantern-612");
   if (folder.empty()) GTEST_SKIP() << "../shared/corpus/own-lantern-612 is not there: corpus runs skipped";
@@ -300,7 +302,18 @@ TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
                            "\nswitch (g9d) {\n $14:\n",
                            "if (g01 ~= damp_cellar) \"There is nothing to unbolt here.\";",
                            "\nVerb 'weigh'\n  * -> Weigh;\n", "\nAttribute light;\n",
-                           "\nArray the_timers -->", "\nArray visit_counts -->", "\nArray dial_guess ->"})
+                           "\nArray the_timers -->", "\nArray visit_counts -->", "\nArray dial_guess ->",
+                           // objectloop (c ofclass Coin), through the story's own OC__Cl
+                           "\nobjectloop (local1 ofclass Coin) {\n", "\n[OC__Cl local0 local1 ",
+                           // the library's ofclass tests as it writes them
+                           "if (local0 ofclass Routine) local0();",
+                           // Orchard's d_to returns Cellar
+                           "\n[old_orchard_d_to ;\nprint (string) \"You climb down the rungs of an old well...^\";\n"
+                           "return damp_cellar;\n",
+                           // before [; Take: ... ] and the strict story's give self general
+                           "\nif (sw__var == ##Take) {\n", "(self, general);\n",
+                           // i = room.room_index through the strict story's property check
+                           "(local0, room_index);\n"})
     EXPECT_NE(t.output.find(text), std::string::npos) << text;
   // The story with the 6/7 library has more arrays here than it declares:
   // none of them takes a name of the table, which would be another's.

@@ -1,0 +1,39 @@
+// The names the sound translation gives routines by what they do.
+#include "sound/naming.h"
+
+#include <gtest/gtest.h>
+
+namespace quillmoth::sound {
+namespace {
+
+// The compiler's ofclass routine prints "apply 'ofclass' for" and answers
+// true or false: it alone is named OC__Cl, and only where it is one.
+TEST(NamingTest, TheOfclassRoutineIsFoundByTheErrorItPrints) {
+  struct Case {
+    const char* name;
+    std::set<uint32_t> users;
+    bool returns_values;
+    bool named;
+  };
+  const Case cases[] = {
+      {"one routine that answers true or false", {0x5000}, false, true},
+      {"one that returns other values", {0x5000}, true, false},
+      {"the string printed by two routines", {0x5000, 0x5100}, false, false},
+  };
+  for (const Case& c : cases) {
+    names::ListingUse use;
+    use.string_users[547] = c.users;
+    if (c.returns_values) use.value_returning.insert(0x5000);
+    names::Names named;
+    named.strings = {{546, "read"}, {547, "apply 'ofclass' for"}};
+    named.routines = {{0x5000, "rn_5000"}, {0x5100, "rn_5100"}};
+    named.packed_routines = {{0x1400, "rn_5000"}};
+    name_ofclass_routine(use, named);
+    EXPECT_EQ(named.ofclass_routine.has_value(), c.named) << c.name;
+    EXPECT_EQ(named.routines.at(0x5000), c.named ? "OC__Cl" : "rn_5000") << c.name;
+    EXPECT_EQ(named.packed_routines.at(0x1400), c.named ? "OC__Cl" : "rn_5000") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace quillmoth::sound
