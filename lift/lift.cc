@@ -354,6 +354,10 @@ struct Lifter {
   void object_step(Op function);
   /// Whether operand `k` is a constant of the listing (no variable).
   bool constant_operand(std::size_t k) const;
+  /// Whether Inform, given the operator between the two number operands,
+  /// works out the value the instruction gives: both below $8000, the
+  /// result in the signed 16-bit range, no division by 0.
+  bool foldable() const;
   /// For a comparison: notes whether its operands other than the stack's
   /// are constants (compares_constants), and tells whether all of them are,
   /// so that only assembly keeps it.
@@ -434,6 +438,22 @@ void Lifter::object_step(Op function) {
        {Role::kObject});
 }
 
+bool Lifter::foldable() const {
+  if (in.operands[0].kind != OperandKind::kSmall && in.operands[0].kind != OperandKind::kLarge) return false;
+  if (in.operands[1].kind != OperandKind::kSmall && in.operands[1].kind != OperandKind::kLarge) return false;
+  const int32_t a = static_cast<int32_t>(in.operands[0].value), b = static_cast<int32_t>(in.operands[1].value);
+  constexpr int32_t kMost = 0x7fff;
+  if (a > kMost || b > kMost) return false;
+  switch (in.op) {
+    case Opcode::kAdd: return a + b <= kMost;
+    case Opcode::kSub: return true;
+    case Opcode::kMul: return a * b <= kMost;
+    case Opcode::kDiv: case Opcode::kMod: return b != 0;
+    case Opcode::kAnd: case Opcode::kOr: return true;
+    default: return false;
+  }
+}
+
 bool Lifter::constant_operand(std::size_t k) const {
   const listing::OperandKind kind = in.operands[k].kind;
   return kind != listing::OperandKind::kLocal && kind != listing::OperandKind::kGlobal &&
@@ -452,9 +472,11 @@ bool Lifter::compares_literals() {
 void Lifter::run() {
   auto binary = [&](Op o, Role role) {
     // Inform works an operator between two constants out as it compiles: it
-    // would write the result instead of the instruction, and refuses one
-    // beyond the signed 16-bit range. Assembly keeps the instruction.
-    if (count() == 2 && constant_operand(0) && constant_operand(1)) return assembly_only({role, role});
+    // writes the result instead of the instruction, and refuses one beyond
+    // the signed 16-bit range. The statement is written where Inform's
+    // result is the instruction's (`WriteListFrom(o, $8 + $10)`); else
+    // assembly keeps the instruction.
+    if (count() == 2 && constant_operand(0) && constant_operand(1) && !foldable()) return assembly_only({role, role});
     value(node(o, arg(0, role), arg(1, role)), {role});
   };
   switch (in.op) {

@@ -62,6 +62,13 @@ TEST(LiftTest, Opcodes) {
   const Case cases[] = {
       {"100: add local0 #05 -> local1", "local1 = local0 + $5 | @add local0 $5 -> local1; | pops 0"},
       {"100: sub sp #fffb -> sp", "push = sp - $fffb | @sub sp $fffb -> sp; | pops 1 pushes"},
+      // Between two constants: a statement where Inform's folded value is
+      // the instruction's, else assembly only.
+      {"100: add #08 #10 -> sp", "push = $8 + $10 | @add $8 $10 -> sp; | pops 0 pushes"},
+      {"100: mul #0100 #0100 -> sp", "- | @mul $100 $100 -> sp; | pops 0 pushes"},
+      {"100: add #7fff #01 -> sp", "- | @add $7fff $1 -> sp; | pops 0 pushes"},
+      {"100: sub #01 #8000 -> sp", "- | @sub $1 $8000 -> sp; | pops 0 pushes"},
+      {"100: div #05 #00 -> sp", "- | @div $5 $0 -> sp; | pops 0 pushes"},
       {"100: and g10 #ff -> g11", "g11 = location & $ff | @and location $ff -> g11; | pops 0"},
       {"100: call_vs 2618 local0 #02 -> sp", "push = rn_2618(local0, $2) | @call_vs rn_2618 local0 $2 -> sp; | pops 0 pushes"},
       {"100: call_vn local1 #06 #07", "local1($6, $7); | @call_vn local1 $6 $7; | pops 0"},
