@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kAtom = 13;
 
-enum class Shape { kAtom, kBinary, kPrefix, kPostfix, kCall, kFunction };
+enum class Shape { kAtom, kBinary, kPrefix, kPostfix, kCall, kFunction, kMessage };
 
 struct OpInfo {
   int level;
@@ -30,6 +30,7 @@ constexpr OpInfo info_of(Op op) {
     case Op::kStack:
     case Op::kVerbatim: return {kAtom, Shape::kAtom, ""};
     case Op::kCall: return {11, Shape::kCall, ""};
+    case Op::kMessage: return {11, Shape::kMessage, "."};
     case Op::kParent: return {kAtom, Shape::kFunction, "parent"};
     case Op::kChild: return {kAtom, Shape::kFunction, "child"};
     case Op::kSibling: return {kAtom, Shape::kFunction, "sibling"};
@@ -202,6 +203,18 @@ struct Printer {
         out += i.text;
         arguments(e.kids, 0);
         return;
+      case Shape::kMessage: {
+        if (e.kids.size() < 2) return;
+        // A number before the dot is bracketed, as is anything looser than
+        // the dot: ($18).p(), (a + b).p().
+        const Expr& o = e.kids[0];
+        wrapped(o, precedence(o) < 12 || prefix(o) || o.op == Op::kNumber);
+        out += '.';
+        const Expr& p = e.kids[1];
+        wrapped(p, !p.is_leaf() || p.op == Op::kStack);
+        arguments(e.kids, 2);
+        return;
+      }
       case Shape::kCall: {
         if (e.kids.empty()) return;
         const Expr& callee = e.kids[0];

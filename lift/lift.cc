@@ -414,6 +414,15 @@ void Lifter::call(bool stores) {
     value(std::move(test), {routine, Role::kValue});
     return;
   }
+  // The compiler's routine for a message takes the object and the property
+  // first: its call is the message, o.p(a).
+  if (count() >= 3 && names.message_routine && in.operands[0].kind == OperandKind::kAddress &&
+      in.operands[0].value == *names.message_routine) {
+    c.op = Op::kMessage;
+    c.kids.erase(c.kids.begin());
+    c.kids[0] = arg(1, Role::kObject);
+    c.kids[1] = arg(2, Role::kProperty);
+  }
   if (stores) {
     value(std::move(c), {routine, Role::kValue});
   } else {

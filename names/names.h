@@ -104,6 +104,8 @@ struct Names {
   /// The routine the compiler makes for `ofclass` (the story's OC__Cl),
   /// where the story has it: a call of it is the test.
   std::optional<uint32_t> ofclass_routine;
+  /// And the one for a message, o.p(a) (the story's CA__Pr).
+  std::optional<uint32_t> message_routine;
   /// The highest object number: a loop from 1 up to it runs over every
   /// object. 0 where the report has none.
   uint32_t last_object = 0;

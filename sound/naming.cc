@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "data/declarations.h"
 #include "names/identifiers.h"
@@ -202,22 +203,33 @@ std::set<uint32_t> object_routines(const names::Names& named, const data::StoryD
   return found;
 }
 
-void name_ofclass_routine(const names::ListingUse& use, names::Names& named) {
-  constexpr const char* kName = "OC__Cl";
-  for (const auto& [number, text] : named.strings) {
-    if (text != "apply 'ofclass' for") continue;
-    auto users = use.string_users.find(number);
-    if (users == use.string_users.end() || users->second.size() != 1) return;
+void name_veneer_routines(const names::ListingUse& use, names::Names& named) {
+  // Each by the error it alone prints; the class test answers true or false.
+  struct Veneer {
+    const char* error;
+    const char* name;
+    bool answers_truth;
+    std::optional<uint32_t> names::Names::*slot;
+  };
+  static const Veneer kVeneer[] = {
+      {"apply 'ofclass' for", "OC__Cl", true, &names::Names::ofclass_routine},
+      {"send message", "CA__Pr", false, &names::Names::message_routine},
+  };
+  for (const Veneer& v : kVeneer) {
+    auto text = std::find_if(named.strings.begin(), named.strings.end(), [&](const auto& s) { return s.second == v.error; });
+    if (text == named.strings.end()) continue;
+    auto users = use.string_users.find(text->first);
+    if (users == use.string_users.end() || users->second.size() != 1) continue;
     const uint32_t routine = *users->second.begin();
     auto own = named.routines.find(routine);
-    if (use.value_returning.count(routine) != 0 || own == named.routines.end()) return;
-    for (const auto& [address, name] : named.routines)
-      if (lowered(name) == lowered(kName)) return;
+    if (own == named.routines.end() || (v.answers_truth && use.value_returning.count(routine) != 0)) continue;
+    if (std::any_of(named.routines.begin(), named.routines.end(),
+                    [&](const auto& r) { return lowered(r.second) == lowered(v.name); }))
+      continue;
     for (auto& [packed, name] : named.packed_routines)
-      if (name == own->second) name = kName;
-    own->second = kName;
-    named.ofclass_routine = routine;
-    return;
+      if (name == own->second) name = v.name;
+    own->second = v.name;
+    named.*v.slot = routine;
   }
 }
 

@@ -53,10 +53,12 @@ void name_arrays(const std::vector<std::string>& own, const names::Names& named,
 /// door's other side): what they return is an object.
 std::set<uint32_t> object_routines(const names::Names& named, const data::StoryData& data);
 
-/// The story's routine for the compiler's `ofclass` test, found by the
-/// error it prints, "apply 'ofclass' for", and named OC__Cl (Inform then
-/// compiles each `ofclass` to a call of it). Only a routine that answers
-/// true or false everywhere, and is the one to print the error, is taken.
-void name_ofclass_routine(const names::ListingUse& use, names::Names& named);
+/// The story's routines of the compiler's run-time support that its code
+/// compiles statements to, each found by the error it alone prints and
+/// named as the compiler names it (Inform then compiles each such
+/// statement to a call of the story's routine): OC__Cl for `ofclass`
+/// ("apply 'ofclass' for", a routine that answers true or false
+/// everywhere) and CA__Pr for a message, o.p(a) ("send message").
+void name_veneer_routines(const names::ListingUse& use, names::Names& named);
 
 }  // namespace quillmoth::sound

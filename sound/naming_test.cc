@@ -7,7 +7,8 @@ namespace quillmoth::sound {
 namespace {
 
 // The compiler's ofclass routine prints "apply 'ofclass' for" and answers
-// true or false: it alone is named OC__Cl, and only where it is one.
+// true or false: it alone is named OC__Cl, and only where it is one. Its
+// message routine, CA__Pr, prints "send message" and returns any value.
 TEST(NamingTest, TheOfclassRoutineIsFoundByTheErrorItPrints) {
   struct Case {
     const char* name;
@@ -28,7 +29,13 @@ TEST(NamingTest, TheOfclassRoutineIsFoundByTheErrorItPrints) {
     named.strings = {{546, "read"}, {547, "apply 'ofclass' for"}};
     named.routines = {{0x5000, "rn_5000"}, {0x5100, "rn_5100"}};
     named.packed_routines = {{0x1400, "rn_5000"}};
-    name_ofclass_routine(use, named);
+    use.string_users[548] = {0x5200};
+    use.value_returning.insert(0x5200);
+    named.strings.emplace(548, "send message");
+    named.routines.emplace(0x5200, "rn_5200");
+    name_veneer_routines(use, named);
+    EXPECT_EQ(named.message_routine, std::optional<uint32_t>{0x5200}) << c.name;
+    EXPECT_EQ(named.routines.at(0x5200), "CA__Pr") << c.name;
     EXPECT_EQ(named.ofclass_routine.has_value(), c.named) << c.name;
     EXPECT_EQ(named.routines.at(0x5000), c.named ? "OC__Cl" : "rn_5000") << c.name;
     EXPECT_EQ(named.packed_routines.at(0x1400), c.named ? "OC__Cl" : "rn_5000") << c.name;

@@ -249,7 +249,7 @@ TEST(RoutineTest, Loops) {
 }
 
 // A story whose objects run up to $24, with a class Coin ($1b), the
-// compiler's ofclass routine at 4f80, routines that take an attribute
+// compiler's ofclass routine at 4f80 and its message routine at 4fc0, routines that take an attribute
 // (4f90) and a property (4fa0) as their second argument, and an action
 // variable (ge9); the routine translated (4f00) is one whose values are
 // objects where `objects` says so.
@@ -258,6 +258,7 @@ names::Names story_with_kinds(bool objects) {
   n.objects.emplace(0x1b, "Coin");
   n.last_object = 0x24;
   n.ofclass_routine = 0x4f80;
+  n.message_routine = 0x4fc0;
   n.attribute_locals = {names::local_key(0x4f90, 1)};
   n.property_locals = {names::local_key(0x4fa0, 1)};
   if (objects) n.object_routines = {0x4f00};
@@ -320,6 +321,13 @@ TEST(RoutineTest, ObjectLoopsAndValuesByWhatTheyAre) {
        "for (local1 = $1 : local1 <= $23 : local1++) {\n"
        " print local1;\n"
        "}\n"
+       "rtrue;\n"},
+      {"messages, with a value and as a statement, to an object and to a number",
+       "5500: e0 27 4f c0 01 12 01 03 | call_vs 4fc0 #01 #12 local0 -> local2\n"
+       "5508: f9 1f 4f c0 30 12 | call_vn 4fc0 #30 #12\n"
+       "550e: b0 | rtrue",
+       "local2 = lamp.colour(local0);\n"
+       "($30).colour();\n"
        "rtrue;\n"},
       {"the class test as a value",
        "5500: e0 1b 4f 80 02 1b 03 | call_vs 4f80 local1 #1b -> local2\n"

@@ -307,6 +307,8 @@ TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
                            "\nobjectloop (local1 ofclass Coin) {\n", "\n[OC__Cl local0 local1 ",
                            // the library's ofclass tests as it writes them
                            "if (local0 ofclass Routine) local0();",
+                           // InformLibrary.play(), through the story's own CA__Pr
+                           "\n_inform_library_.play();\n", "\n[CA__Pr local0 local1 ",
                            // Orchard's d_to returns Cellar
                            "\n[old_orchard_d_to ;\nprint (string) \"You climb down the rungs of an old well...^\";\n"
                            "return damp_cellar;\n",
