@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "data/story_data.h"
 #include "lift/operands.h"
 #include "listing/operand_bytes.h"
 
@@ -226,6 +227,24 @@ struct Lifter {
     return it == names.packed_routines.end() ? nullptr : &it->second;
   }
 
+  // Whether Inform would compile the property read or write of this
+  // instruction to a call of the routine lifted: the property a variable,
+  // in the story's own routine the compiler calls for such reads.
+  bool through_compiler_routine() const {
+    return count() >= 2 && !constant_operand(1) && names.compiler_routines.count(options.routine) != 0;
+  }
+
+  // Whether the call calls `routine`, the story's routine of the compiler's.
+  bool is_routine(const std::optional<uint32_t>& routine) const {
+    return routine && in.operands[0].kind == OperandKind::kAddress && in.operands[0].value == *routine;
+  }
+
+  // Whether operand k is an individual property the story names.
+  bool individual_property(std::size_t k) const {
+    const listing::Operand& o = in.operands[k];
+    return o.is_number() && o.value_known && o.value >= data::kFirstIndividual && names.properties.count(o.value) != 0;
+  }
+
   // What the routine called takes argument `k` (operand k) for: an object,
   // an attribute or a property where its local is used as one.
   Role passed_role(std::size_t k) const {
@@ -408,16 +427,26 @@ void Lifter::call(bool stores) {
     for (std::size_t k = count() - 1; k < starts->size(); ++k) c.kids.push_back(expr::number((*starts)[k]));
   // The compiler's routine for `ofclass` answers true or false: its call is
   // the test.
-  if (stores && count() == 3 && names.ofclass_routine && in.operands[0].kind == OperandKind::kAddress &&
-      in.operands[0].value == *names.ofclass_routine) {
+  if (stores && count() == 3 && is_routine(names.ofclass_routine)) {
     Expr test = expr::node(Op::kOfClass, arg(1, Role::kObject), arg(2, Role::kObject));
     value(std::move(test), {routine, Role::kValue});
     return;
   }
+  // The compiler reads and writes an individual property through its
+  // routines, in every story: o.p and o.p = v.
+  if (count() == 3 && stores && is_routine(names.read_routine) && individual_property(2)) {
+    value(node(Op::kProperty, arg(1, Role::kObject), arg(2, Role::kProperty)), {routine, Role::kValue});
+    return;
+  }
+  if (count() == 4 && !stores && is_routine(names.write_routine) && individual_property(2)) {
+    Expr assigned = node(Op::kAssign, node(Op::kProperty, arg(1, Role::kObject), arg(2, Role::kProperty)),
+                         std::move(c.kids[3]));
+    statement(Kind::kExpression, kids_of(std::move(assigned)), {routine, Role::kValue});
+    return;
+  }
   // The compiler's routine for a message takes the object and the property
   // first: its call is the message, o.p(a).
-  if (count() >= 3 && names.message_routine && in.operands[0].kind == OperandKind::kAddress &&
-      in.operands[0].value == *names.message_routine) {
+  if (count() >= 3 && is_routine(names.message_routine)) {
     c.op = Op::kMessage;
     c.kids.erase(c.kids.begin());
     c.kids[0] = arg(1, Role::kObject);
@@ -637,12 +666,12 @@ void Lifter::run() {
     case Opcode::kGetSibling: return object_step(Op::kSibling);
     case Opcode::kGetProp:
     case Opcode::kGetPropAddr: {
-      if (options.keep_scratch) return assembly_only({Role::kObject, Role::kProperty});
+      if (options.keep_scratch || through_compiler_routine()) return assembly_only({Role::kObject, Role::kProperty});
       Op o = is(Opcode::kGetProp) ? Op::kProperty : Op::kPropertyAddress;
       return value(node(o, arg(0, Role::kObject), arg(1, Role::kProperty)), {Role::kObject, Role::kProperty});
     }
     case Opcode::kGetPropLen:
-      if (count() == 1 && slots[0] >= 0 && !options.keep_scratch) {
+      if (count() == 1 && slots[0] >= 0 && !options.keep_scratch && names.compiler_routines.count(options.routine) == 0) {
         // Written o.#p when the address comes from get_prop_addr (see
         // length_of_address); the kid stands for that address.
         value(node(Op::kPropertyLength, arg(0, Role::kValue)), {Role::kValue});
@@ -651,6 +680,7 @@ void Lifter::run() {
       }
       return assembly_only();
     case Opcode::kPutProp: {
+      if (through_compiler_routine()) return assembly_only({Role::kObject, Role::kProperty, Role::kValue});
       Expr p = node(Op::kProperty, arg(0, Role::kObject), arg(1, Role::kProperty));
       return statement(Kind::kExpression, kids_of(node(Op::kAssign, std::move(p), arg(2, Role::kValue))),
                        {Role::kObject, Role::kProperty, Role::kValue});

@@ -184,6 +184,7 @@ ListingUse listing_use(std::string_view listing) {
     if (routine == nullptr) continue;
     if (!routine->orphan) {
       use.routines.push_back(routine->address);
+      use.local_counts[routine->address] = routine->locals;
       if (routine->main && !use.main_routine) use.main_routine = routine->address;
       const auto& values = routine->local_values;
       if (std::any_of(values.begin(), values.end(), [](uint16_t v) { return v != 0; }))

@@ -80,6 +80,8 @@ struct ListingUse {
   /// put_prop, get_next_prop): a constant passed there is one.
   std::set<uint64_t> attribute_locals;
   std::set<uint64_t> property_locals;
+  /// By routine address: how many locals it has.
+  std::map<uint32_t, int> local_counts;
   /// By string (txd's number): the routines whose code names it.
   std::map<uint32_t, std::set<uint32_t>> string_users;
   /// The routines that return other than true or false somewhere (ret with

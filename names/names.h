@@ -104,8 +104,16 @@ struct Names {
   /// The routine the compiler makes for `ofclass` (the story's OC__Cl),
   /// where the story has it: a call of it is the test.
   std::optional<uint32_t> ofclass_routine;
-  /// And the one for a message, o.p(a) (the story's CA__Pr).
+  /// And the one for a message, o.p(a) (the story's CA__Pr), and those
+  /// that read and write an individual property, o.p and o.p = v (RV__Pr,
+  /// WV__Pr).
   std::optional<uint32_t> message_routine;
+  std::optional<uint32_t> read_routine;
+  std::optional<uint32_t> write_routine;
+  /// Those routines: Inform compiles a property's read or write through a
+  /// variable property number to a call of them, so inside them such a
+  /// read or write stays in assembly.
+  std::set<uint32_t> compiler_routines;
   /// The highest object number: a loop from 1 up to it runs over every
   /// object. 0 where the report has none.
   uint32_t last_object = 0;

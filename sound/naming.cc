@@ -205,22 +205,31 @@ std::set<uint32_t> object_routines(const names::Names& named, const data::StoryD
 
 void name_veneer_routines(const names::ListingUse& use, names::Names& named) {
   // Each by the error it alone prints; the class test answers true or false.
+  // "read" is also the error of the strict story's check of a property
+  // read, which has a local more.
   struct Veneer {
     const char* error;
     const char* name;
     bool answers_truth;
     std::optional<uint32_t> names::Names::*slot;
+    int locals;  ///< 0: any number
   };
   static const Veneer kVeneer[] = {
-      {"apply 'ofclass' for", "OC__Cl", true, &names::Names::ofclass_routine},
-      {"send message", "CA__Pr", false, &names::Names::message_routine},
+      {"apply 'ofclass' for", "OC__Cl", true, &names::Names::ofclass_routine, 0},
+      {"send message", "CA__Pr", false, &names::Names::message_routine, 0},
+      {"read", "RV__Pr", false, &names::Names::read_routine, 3},
+      {"write to", "WV__Pr", false, &names::Names::write_routine, 4},
   };
   for (const Veneer& v : kVeneer) {
-    auto text = std::find_if(named.strings.begin(), named.strings.end(), [&](const auto& s) { return s.second == v.error; });
-    if (text == named.strings.end()) continue;
-    auto users = use.string_users.find(text->first);
-    if (users == use.string_users.end() || users->second.size() != 1) continue;
-    const uint32_t routine = *users->second.begin();
+    // The compiler writes each use of a text as a string of its own.
+    std::set<uint32_t> users;
+    for (const auto& [number, text] : named.strings)
+      if (text == v.error)
+        if (auto u = use.string_users.find(number); u != use.string_users.end())
+          for (uint32_t r : u->second)
+            if (v.locals == 0 || (use.local_counts.count(r) != 0 && use.local_counts.at(r) == v.locals)) users.insert(r);
+    if (users.size() != 1) continue;
+    const uint32_t routine = *users.begin();
     auto own = named.routines.find(routine);
     if (own == named.routines.end() || (v.answers_truth && use.value_returning.count(routine) != 0)) continue;
     if (std::any_of(named.routines.begin(), named.routines.end(),
@@ -230,6 +239,7 @@ void name_veneer_routines(const names::ListingUse& use, names::Names& named) {
       if (name == own->second) name = v.name;
     own->second = v.name;
     named.*v.slot = routine;
+    named.compiler_routines.insert(routine);
   }
 }
 

@@ -58,7 +58,9 @@ std::set<uint32_t> object_routines(const names::Names& named, const data::StoryD
 /// named as the compiler names it (Inform then compiles each such
 /// statement to a call of the story's routine): OC__Cl for `ofclass`
 /// ("apply 'ofclass' for", a routine that answers true or false
-/// everywhere) and CA__Pr for a message, o.p(a) ("send message").
+/// everywhere), CA__Pr for a message, o.p(a) ("send message"), and
+/// RV__Pr and WV__Pr for an individual property's read and write, o.p and
+/// o.p = v ("read", "write to").
 void name_veneer_routines(const names::ListingUse& use, names::Names& named);
 
 }  // namespace quillmoth::sound

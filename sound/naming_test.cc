@@ -29,6 +29,12 @@ TEST(NamingTest, TheOfclassRoutineIsFoundByTheErrorItPrints) {
     named.strings = {{546, "read"}, {547, "apply 'ofclass' for"}};
     named.routines = {{0x5000, "rn_5000"}, {0x5100, "rn_5100"}};
     named.packed_routines = {{0x1400, "rn_5000"}};
+    // "read": the routine of three locals, not the check of four.
+    use.string_users[549] = {0x5300, 0x5400};
+    use.local_counts = {{0x5300, 3}, {0x5400, 4}};
+    named.strings.emplace(549, "read");
+    named.routines.emplace(0x5300, "rn_5300");
+    named.routines.emplace(0x5400, "rn_5400");
     use.string_users[548] = {0x5200};
     use.value_returning.insert(0x5200);
     named.strings.emplace(548, "send message");
@@ -36,6 +42,8 @@ TEST(NamingTest, TheOfclassRoutineIsFoundByTheErrorItPrints) {
     name_veneer_routines(use, named);
     EXPECT_EQ(named.message_routine, std::optional<uint32_t>{0x5200}) << c.name;
     EXPECT_EQ(named.routines.at(0x5200), "CA__Pr") << c.name;
+    EXPECT_EQ(named.read_routine, std::optional<uint32_t>{0x5300}) << c.name;
+    EXPECT_EQ(named.routines.at(0x5400), "rn_5400") << c.name;
     EXPECT_EQ(named.ofclass_routine.has_value(), c.named) << c.name;
     EXPECT_EQ(named.routines.at(0x5000), c.named ? "OC__Cl" : "rn_5000") << c.name;
     EXPECT_EQ(named.packed_routines.at(0x1400), c.named ? "OC__Cl" : "rn_5000") << c.name;

@@ -249,7 +249,9 @@ TEST(RoutineTest, Loops) {
 }
 
 // A story whose objects run up to $24, with a class Coin ($1b), the
-// compiler's ofclass routine at 4f80 and its message routine at 4fc0, routines that take an attribute
+// compiler's ofclass routine at 4f80, its message routine at 4fc0, its
+// individual property's read (4fd0) and write (4fe0), an individual
+// property zz ($50), routines that take an attribute
 // (4f90) and a property (4fa0) as their second argument, and an action
 // variable (ge9); the routine translated (4f00) is one whose values are
 // objects where `objects` says so.
@@ -259,6 +261,9 @@ names::Names story_with_kinds(bool objects) {
   n.last_object = 0x24;
   n.ofclass_routine = 0x4f80;
   n.message_routine = 0x4fc0;
+  n.read_routine = 0x4fd0;
+  n.write_routine = 0x4fe0;
+  n.properties.emplace(0x50, "zz");
   n.attribute_locals = {names::local_key(0x4f90, 1)};
   n.property_locals = {names::local_key(0x4fa0, 1)};
   if (objects) n.object_routines = {0x4f00};
@@ -329,6 +334,15 @@ TEST(RoutineTest, ObjectLoopsAndValuesByWhatTheyAre) {
        "local2 = lamp.colour(local0);\n"
        "($30).colour();\n"
        "rtrue;\n"},
+      {"an individual property read and written through the compiler's routines; a common one stays a call",
+       "5500: e0 1b 4f d0 01 50 03 | call_vs 4fd0 #01 #50 -> local2\n"
+       "5507: f9 17 4f e0 01 50 07 | call_vn 4fe0 #01 #50 #07\n"
+       "550e: e0 1b 4f d0 01 12 03 | call_vs 4fd0 #01 #12 -> local2\n"
+       "5515: b0 | rtrue",
+       "local2 = lamp.zz;\n"
+       "lamp.zz = $7;\n"
+       "local2 = rn_4fd0($1, $12);\n"
+       "rtrue;\n"},
       {"the class test as a value",
        "5500: e0 1b 4f 80 02 1b 03 | call_vs 4f80 local1 #1b -> local2\n"
        "5507: b0 | rtrue",
@@ -356,6 +370,22 @@ TEST(RoutineTest, ObjectLoopsAndValuesByWhatTheyAre) {
       "5606: 9b 01 | ret #01\n";
   EXPECT_EQ(translate_with_kinds(returns, true), "if (local1 ~= $5) return box;\nreturn $1;\n");
   EXPECT_EQ(translate_with_kinds(returns, false), "if (local1 ~= $5) return $2;\nreturn $1;\n");
+  // Inside the compiler's own routines a read or write through a variable
+  // property stays in assembly: Inform would compile it to a call of them.
+  const char* own =
+      "5600: 51 01 02 03 | get_prop local0 local1 -> local2\n"
+      "5604: 51 01 12 03 | get_prop local0 #12 -> local2\n"
+      "5608: e3 ab 01 02 03 | put_prop local0 local1 local2\n"
+      "560d: b0 | rtrue";
+  names::Names compiler = story_with_kinds(false);
+  compiler.compiler_routines = {0x4f00};
+  const std::string text = testing::txd(own);
+  testing::Listing l = testing::read_listing(text);
+  const auto* r = std::get_if<listing::Routine>(&l.pieces.at(0));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(testing::routine_statements(*r, compiler, {}),
+            "@get_prop local0 local1 -> local2;\nlocal2 = local0.colour;\n@put_prop local0 local1 local2;\nrtrue;\n");
+  EXPECT_EQ(translate_with_kinds(own, false), "local2 = local0.local1;\nlocal2 = local0.colour;\nlocal0.local1 = local2;\nrtrue;\n");
 }
 
 TEST(RoutineTest, Conditions) {
