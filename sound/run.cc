@@ -152,10 +152,22 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   if (story_file != nullptr) {
     own = data::story_names(*story_file, story, strings);
     // An attribute and its aliases share a name: "absent/non_floating".
+    // In a story with the 6/7 library the names gathered are the listing's,
+    // read in the order the library's compiler kept them: the story's own
+    // table is the one to go by.
     auto first = [](const std::string& name) { return name.substr(0, name.find('/')); };
+    const bool listed = facts.inform67_defined == 1;
     for (const auto& [p, name] : own.properties)
-      if (p >= names::kFirstFreeProperty) gathered.properties.emplace(p, first(name));
-    for (const auto& [a, name] : own.attributes) gathered.attributes.emplace(a, first(name));
+      if (p >= names::kFirstFreeProperty) {
+        if (listed) gathered.properties.insert_or_assign(p, first(name));
+        else gathered.properties.emplace(p, first(name));
+      }
+    for (const auto& [a, name] : own.attributes) {
+      if (listed) gathered.attributes.insert_or_assign(a, first(name));
+      else gathered.attributes.emplace(a, first(name));
+    }
+    // The actions too: the story's grammar names them (##Take).
+    if (listed && grammar.version == 2) gathered.actions.clear();
   }
   const names::InformNames inform = names::inform_names({std::move(gathered), story, use, facts.inform67_defined == 1});
   for (const std::string& line : inform.clashes) console << line << "\n";
@@ -232,6 +244,9 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   const data::DeclarationSources sources{story, named, use, options.option_decimal == 1, inform.scratch_shared,
                                          story_file, story_file != nullptr ? &data : nullptr, &grammar};
   for (auto& [a, name] : data::declared_actions(sources).names) named.grammar_actions.emplace(a, std::move(name));
+  // The story's actions are written ##Name: the constants that named them
+  // from the listing go.
+  if (!named.grammar_actions.empty()) named.actions.clear();
   out.write(data::declarations(sources));
   out.write(data::action_order(sources));
   SoundOptions sound = sound_options(options);

@@ -325,6 +325,13 @@ TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
   ASSERT_EQ(t67.status, 0) << t67.console;
   EXPECT_EQ(t67.output.find("\nArray PluralFound"), std::string::npos);
   EXPECT_NE(t67.output.find("\nFake_Action LetGo;\n"), std::string::npos);
+  // Its names are the story's table's, not the listing's list, which names
+  // room_index "play" and the actions from AskFor on one place late; the
+  // actions are written ##Take rather than declared as constants.
+  for (const char* text : {"\nProperty room_index $ffff;\n", "\nProperty individual play;\n",
+                           "\n  a = ##AskFor;\n", "\nif (sw__var == ##Take) {\n"})
+    EXPECT_NE(t67.output.find(text), std::string::npos) << text;
+  EXPECT_EQ(t67.output.find("\nConstant Take = "), std::string::npos);
 }
 
 // A report without the grammar (infodump -odw0) of a story that has one:
