@@ -172,8 +172,6 @@ std::string property_name(const Names& names, uint32_t n) {
 
 // The individual properties Inform makes itself, the messages every class
 // answers, numbered from the first individual property on.
-constexpr const char* kClassMessages[] = {"create", "recreate", "destroy", "remaining",
-                                          "copy",   "call",     "print",   "print_to_array"};
 constexpr uint32_t kFirstOwnIndividual = kFirstIndividual + std::size(kClassMessages);
 
 std::string individual_name(const Names& names, uint32_t n) {

@@ -145,5 +145,9 @@ StoryNames story_names(const StoryFile& story, const StoryReport& report,
 
 /// The first individual property number of a story made by Inform 6.
 constexpr uint32_t kFirstIndividual = 64;
+/// The messages Inform gives every class, its individual properties 64 to
+/// 71, in order.
+constexpr const char* kClassMessages[] = {"create", "recreate", "destroy", "remaining",
+                                          "copy",   "call",     "print",   "print_to_array"};
 
 }  // namespace quillmoth::data

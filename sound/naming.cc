@@ -116,6 +116,13 @@ std::set<uint64_t> object_locals(const names::ListingUse& use, const StoryReport
 void name_individual_properties(const std::map<uint32_t, std::string>& own, names::Names& named) {
   constexpr uint32_t kFirstOwn = data::kFirstIndividual + 8;
   std::set<std::string> taken = taken_names(named);
+  // The eight class messages, which Inform declares itself (Coin.create(),
+  // r.call(a)), where the story's table has the individual properties.
+  if (!own.empty() && own.rbegin()->first >= data::kFirstIndividual)
+    for (uint32_t p = data::kFirstIndividual; p < kFirstOwn; ++p) {
+      const std::string name = data::kClassMessages[p - data::kFirstIndividual];
+      if (named.properties.count(p) == 0 && taken.insert(lowered(name)).second) named.properties.emplace(p, name);
+    }
   for (const auto& [p, name] : own) {
     if (p < kFirstOwn || named.properties.count(p) != 0) continue;
     if (names::is_identifier(name) && taken.insert(lowered(name)).second) named.properties.emplace(p, name);
