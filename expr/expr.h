@@ -34,6 +34,7 @@ enum class Op : uint8_t {
   kLt, kLe, kGt, kGe,
   kHas, kHasnt, kIn, kNotin,
   kOfClass,   ///< ofclass: the compiler's class test
+  kProvides,  ///< provides: the compiler's property test
   kAdd, kSub, kMul, kDiv, kMod, kBitAnd, kBitOr,
   kBitNot,    ///< ~
   kNegate,    ///< unary -

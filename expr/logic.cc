@@ -39,7 +39,7 @@ Expr truth_value(Expr e) {
   switch (e.op) {
     case Op::kAndThen: case Op::kOrElse: case Op::kLogicalNot:
     case Op::kEq: case Op::kNe: case Op::kLt: case Op::kLe: case Op::kGt: case Op::kGe:
-    case Op::kHas: case Op::kHasnt: case Op::kIn: case Op::kNotin: case Op::kOfClass:
+    case Op::kHas: case Op::kHasnt: case Op::kIn: case Op::kNotin: case Op::kOfClass: case Op::kProvides:
       return e;
     default:
       return node(Op::kNe, std::move(e), number(0));

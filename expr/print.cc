@@ -50,6 +50,7 @@ constexpr OpInfo info_of(Op op) {
     case Op::kIn: return {3, Shape::kBinary, " in "};
     case Op::kNotin: return {3, Shape::kBinary, " notin "};
     case Op::kOfClass: return {3, Shape::kBinary, " ofclass "};
+    case Op::kProvides: return {3, Shape::kBinary, " provides "};
     case Op::kAdd: return {5, Shape::kBinary, " + "};
     case Op::kSub: return {5, Shape::kBinary, " - "};
     case Op::kMul: return {6, Shape::kBinary, " * "};

@@ -425,11 +425,15 @@ void Lifter::call(bool stores) {
   // gives them and Inform would not.
   if (const std::vector<uint16_t>* starts = passed_starts())
     for (std::size_t k = count() - 1; k < starts->size(); ++k) c.kids.push_back(expr::number((*starts)[k]));
-  // The compiler's routine for `ofclass` answers true or false: its call is
-  // the test.
+  // The compiler's routines for `ofclass` and `provides` answer true or false:
+  // a call of one is the test.
   if (stores && count() == 3 && is_routine(names.ofclass_routine)) {
     Expr test = expr::node(Op::kOfClass, arg(1, Role::kObject), arg(2, Role::kObject));
     value(std::move(test), {routine, Role::kValue});
+    return;
+  }
+  if (stores && count() == 3 && is_routine(names.provides_routine)) {
+    value(expr::node(Op::kProvides, arg(1, Role::kObject), arg(2, Role::kProperty)), {routine, Role::kValue});
     return;
   }
   // The compiler reads and writes an individual property through its
@@ -625,6 +629,14 @@ void Lifter::run() {
         std::vector<Expr> kids = kids_of(arg(0, Role::kValue));
         for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kAction));
         return test(node_of(Op::kEq, std::move(kids)), {Role::kValue, Role::kAction});
+      }
+      // The values compared with a local the routine takes as a property
+      // are properties.
+      if (first.kind == OperandKind::kLocal &&
+          names.property_locals.count(names::local_key(options.routine, first.value)) != 0) {
+        std::vector<Expr> kids = kids_of(arg(0, Role::kValue));
+        for (std::size_t k = 1; k < count(); ++k) kids.push_back(arg(k, Role::kProperty));
+        return test(node_of(Op::kEq, std::move(kids)), {Role::kValue, Role::kProperty});
       }
       // The values compared with a variable that only holds objects are objects.
       if (holds_objects(first)) {

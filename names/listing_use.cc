@@ -140,6 +140,13 @@ void note(ListingUse& use, std::bitset<0x110>& globals, const listing::Instructi
   if (in.store && in.store->kind == OperandKind::kGlobal) globals.set(in.store->value);
   for (const listing::Operand& o : in.operands)
     if (o.kind == OperandKind::kString) use.string_users[o.value].insert(routine);
+  if (in.op == Opcode::kJe && in.operands.size() == 4 && in.operands[0].kind == OperandKind::kLocal &&
+      in.operands[0].value == 1) {
+    std::set<uint32_t> compared;
+    for (std::size_t k = 1; k < 4; ++k)
+      if (in.operands[k].is_number()) compared.insert(in.operands[k].value);
+    if (compared == std::set<uint32_t>{0x45, 0x46, 0x47}) use.message_tests.insert(routine);
+  }
   if (in.op == Opcode::kRetPopped ||
       (in.op == Opcode::kRet && !in.operands.empty() && !(in.operands[0].is_number() && in.operands[0].value <= 1)))
     use.value_returning.insert(routine);

@@ -82,6 +82,10 @@ struct ListingUse {
   std::set<uint64_t> property_locals;
   /// By routine address: how many locals it has.
   std::map<uint32_t, int> local_counts;
+  /// The routines that compare their second local with the three class
+  /// messages a routine or a string answers (call, print, print_to_array:
+  /// 69 to 71) in one test, as the compiler's `provides` does.
+  std::set<uint32_t> message_tests;
   /// By string (txd's number): the routines whose code names it.
   std::map<uint32_t, std::set<uint32_t>> string_users;
   /// The routines that return other than true or false somewhere (ret with

@@ -110,6 +110,8 @@ struct Names {
   std::optional<uint32_t> message_routine;
   std::optional<uint32_t> read_routine;
   std::optional<uint32_t> write_routine;
+  /// And the one for `provides` (OP__Pr).
+  std::optional<uint32_t> provides_routine;
   /// Those routines: Inform compiles a property's read or write through a
   /// variable property number to a call of them, so inside them such a
   /// read or write stays in assembly.

@@ -248,6 +248,22 @@ void name_veneer_routines(const names::ListingUse& use, names::Names& named) {
     named.*v.slot = routine;
     named.compiler_routines.insert(routine);
   }
+  // `provides` prints no error: its routine is the one of two locals that
+  // answers true or false and tests its second for the class messages a
+  // routine or a string answers.
+  std::set<uint32_t> provides;
+  for (uint32_t r : use.message_tests)
+    if (use.value_returning.count(r) == 0 && use.local_counts.count(r) != 0 && use.local_counts.at(r) == 2)
+      provides.insert(r);
+  auto own = provides.size() == 1 ? named.routines.find(*provides.begin()) : named.routines.end();
+  if (own == named.routines.end() || std::any_of(named.routines.begin(), named.routines.end(),
+                                                 [](const auto& r) { return lowered(r.second) == "op__pr"; }))
+    return;
+  for (auto& [packed, name] : named.packed_routines)
+    if (name == own->second) name = "OP__Pr";
+  own->second = "OP__Pr";
+  named.provides_routine = own->first;
+  named.compiler_routines.insert(own->first);
 }
 
 }  // namespace quillmoth::sound

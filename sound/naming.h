@@ -60,7 +60,9 @@ std::set<uint32_t> object_routines(const names::Names& named, const data::StoryD
 /// ("apply 'ofclass' for", a routine that answers true or false
 /// everywhere), CA__Pr for a message, o.p(a) ("send message"), and
 /// RV__Pr and WV__Pr for an individual property's read and write, o.p and
-/// o.p = v ("read", "write to").
+/// o.p = v ("read", "write to"); and OP__Pr for `provides`, which prints no
+/// error: the routine of two locals that answers true or false and tests
+/// its second for call, print and print_to_array together.
 void name_veneer_routines(const names::ListingUse& use, names::Names& named);
 
 }  // namespace quillmoth::sound

@@ -39,7 +39,14 @@ TEST(NamingTest, TheOfclassRoutineIsFoundByTheErrorItPrints) {
     use.value_returning.insert(0x5200);
     named.strings.emplace(548, "send message");
     named.routines.emplace(0x5200, "rn_5200");
+    // provides: two locals, true or false, the class messages tested.
+    use.message_tests = {0x5500, 0x5600};
+    use.local_counts.emplace(0x5500, 2);
+    use.local_counts.emplace(0x5600, 5);
+    named.routines.emplace(0x5500, "rn_5500");
+    named.routines.emplace(0x5600, "rn_5600");
     name_veneer_routines(use, named);
+    EXPECT_EQ(named.provides_routine, std::optional<uint32_t>{0x5500}) << c.name;
     EXPECT_EQ(named.message_routine, std::optional<uint32_t>{0x5200}) << c.name;
     EXPECT_EQ(named.routines.at(0x5200), "CA__Pr") << c.name;
     EXPECT_EQ(named.read_routine, std::optional<uint32_t>{0x5300}) << c.name;

@@ -250,9 +250,11 @@ TEST(RoutineTest, Loops) {
 
 // A story whose objects run up to $24, with a class Coin ($1b), the
 // compiler's ofclass routine at 4f80, its message routine at 4fc0, its
-// individual property's read (4fd0) and write (4fe0), an individual
+// individual property's read (4fd0) and write (4fe0), its `provides`
+// (4ff0), an individual
 // property zz ($50), routines that take an attribute
-// (4f90) and a property (4fa0) as their second argument, and an action
+// (4f90) and a property (4fa0) as their second argument (the routine
+// translated its first), and an action
 // variable (ge9); the routine translated (4f00) is one whose values are
 // objects where `objects` says so.
 names::Names story_with_kinds(bool objects) {
@@ -263,9 +265,10 @@ names::Names story_with_kinds(bool objects) {
   n.message_routine = 0x4fc0;
   n.read_routine = 0x4fd0;
   n.write_routine = 0x4fe0;
+  n.provides_routine = 0x4ff0;
   n.properties.emplace(0x50, "zz");
   n.attribute_locals = {names::local_key(0x4f90, 1)};
-  n.property_locals = {names::local_key(0x4fa0, 1)};
+  n.property_locals = {names::local_key(0x4fa0, 1), names::local_key(0x4f00, 0)};
   if (objects) n.object_routines = {0x4f00};
   n.action_variables = {0xf9};
   n.grammar_actions = {{5, "Take"}, {0x1001, "Receive"}};
@@ -343,6 +346,14 @@ TEST(RoutineTest, ObjectLoopsAndValuesByWhatTheyAre) {
        "lamp.zz = $7;\n"
        "local2 = rn_4fd0($1, $12);\n"
        "rtrue;\n"},
+      {"provides, in a condition; a property local compared with properties",
+       "5500: e0 1b 4f f0 01 50 00 | call_vs 4ff0 #01 #50 -> sp\n"
+       "5507: a0 00 c3 | jz sp 550b\n"
+       "550a: b0 | rtrue\n"
+       "550b: c1 95 01 12 50 c1 | je local0 #12 #50 rtrue\n"
+       "5511: b1 | rfalse",
+       "if (lamp provides zz || local0 == colour or zz) rtrue;\n"
+       "rfalse;\n"},
       {"the class test as a value",
        "5500: e0 1b 4f 80 02 1b 03 | call_vs 4f80 local1 #1b -> local2\n"
        "5507: b0 | rtrue",

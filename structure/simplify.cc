@@ -167,7 +167,7 @@ bool starts_with(const Expr& c, const Expr& x) {
       return !mixed && starts_with(c.kids[0], x);
     }
     case Op::kEq: case Op::kNe: case Op::kLt: case Op::kLe: case Op::kGt: case Op::kGe:
-    case Op::kHas: case Op::kHasnt: case Op::kIn: case Op::kNotin: case Op::kOfClass:
+    case Op::kHas: case Op::kHasnt: case Op::kIn: case Op::kNotin: case Op::kOfClass: case Op::kProvides:
       return same_leaf(c.kids[0], x);
     default:
       return false;
