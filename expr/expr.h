@@ -24,7 +24,7 @@ enum class Op : uint8_t {
   // Operators.
   kCall,      ///< kids[0] is the routine (a name or any value), then the arguments
   kMessage,   ///< kids[0].kids[1](the rest): a message sent to an object, o.p(a, b)
-  kParent, kChild, kSibling, kRandom,  ///< Inform's built-in functions of one argument
+  kParent, kChild, kSibling, kRandom, kChildren,  ///< Inform's built-in functions of one argument
   kAssign,    ///< kids[0] = kids[1]
   kAndThen,   ///< &&
   kOrElse,    ///< ||

@@ -35,6 +35,7 @@ constexpr OpInfo info_of(Op op) {
     case Op::kChild: return {kAtom, Shape::kFunction, "child"};
     case Op::kSibling: return {kAtom, Shape::kFunction, "sibling"};
     case Op::kRandom: return {kAtom, Shape::kFunction, "random"};
+    case Op::kChildren: return {kAtom, Shape::kFunction, "children"};
     case Op::kAssign: return {1, Shape::kBinary, " = "};
     case Op::kAndThen: return {2, Shape::kBinary, " && "};
     case Op::kOrElse: return {2, Shape::kBinary, " || "};

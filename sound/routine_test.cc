@@ -272,6 +272,8 @@ names::Names story_with_kinds(bool objects) {
   if (objects) n.object_routines = {0x4f00};
   n.action_variables = {0xf9};
   n.grammar_actions = {{5, "Take"}, {0x1001, "Receive"}};
+  n.globals.emplace(0xfe, "temp__global2");
+  n.globals.emplace(0xff, "temp_global");
   return n;
 }
 
@@ -354,6 +356,16 @@ TEST(RoutineTest, ObjectLoopsAndValuesByWhatTheyAre) {
        "5511: b1 | rfalse",
        "if (lamp provides zz || local0 == colour or zz) rtrue;\n"
        "rfalse;\n"},
+      {"the code Inform makes for children(o), the count read once after it",
+       "5500: 0d ff 00 | store gef #00\n"
+       "5503: a2 01 00 49 | get_child local0 -> sp ~550e\n"
+       "5507: 95 ff | inc gef\n"
+       "5509: a1 00 00 bf fb | get_sibling sp -> sp 5507\n"
+       "550e: e9 7f fe | pull gee\n"
+       "5511: 2d 03 ff | store local2 gef\n"
+       "5514: b0 | rtrue",
+       "local2 = children(local0);\n"
+       "rtrue;\n"},
       {"the class test as a value",
        "5500: e0 1b 4f 80 02 1b 03 | call_vs 4f80 local1 #1b -> local2\n"
        "5507: b0 | rtrue",
@@ -373,6 +385,17 @@ TEST(RoutineTest, ObjectLoopsAndValuesByWhatTheyAre) {
        "rtrue;\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(translate_with_kinds(c.lines, false), c.statements) << c.name;
+  // The count read twice is no children(o).
+  const std::string twice = translate_with_kinds(
+      "5500: 0d ff 00 | store gef #00\n"
+      "5503: a2 01 00 49 | get_child local0 -> sp ~550e\n"
+      "5507: 95 ff | inc gef\n"
+      "5509: a1 00 00 bf fb | get_sibling sp -> sp 5507\n"
+      "550e: e9 7f fe | pull gee\n"
+      "5511: 74 ff ff 03 | add gef gef -> local2\n"
+      "5515: b0 | rtrue",
+      false);
+  EXPECT_EQ(twice.find("children"), std::string::npos) << twice;
   // What a routine whose values are objects returns is an object; elsewhere
   // a number.
   const char* returns =

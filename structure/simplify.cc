@@ -1,5 +1,7 @@
 #include "structure/simplify.h"
 
+#include <map>
+
 #include "expr/literals.h"
 #include "expr/logic.h"
 
@@ -79,7 +81,14 @@ bool nonzero(const Expr& e, const Expr& x) {
   return e.op == Op::kNe && e.kids.size() == 2 && same_leaf(e.kids[0], x) && zero(e.kids[1]);
 }
 
-void simplify_in_place(std::vector<Stmt>& stmts, uint32_t last_object);
+// What the rules know of the whole routine: the highest object number, and
+// how often each label is gone to.
+struct Context {
+  uint32_t last_object = 0;
+  std::map<uint32_t, int> targets;
+};
+
+void simplify_in_place(std::vector<Stmt>& stmts, const Context& context);
 
 // `t = o.&p;` followed by `if (t) @get_prop_len t -> t;`: Inform's code for
 // t = o.#p, which is 0 when o has no property p.
@@ -198,15 +207,104 @@ void object_loop(Stmt& loop) {
   b.body = std::move(inner.block->body);
 }
 
+// The labels statements go to, and how many times: the jumps' and the
+// assembly branches'.
+void count_targets(const std::vector<Stmt>& stmts, std::map<uint32_t, int>& targets) {
+  for (const Stmt& s : stmts) {
+    if (s.kind == Stmt::Kind::kJump) ++targets[s.label];
+    if (s.kind == Stmt::Kind::kSimple && s.simple.branch.kind == listing::Branch::Kind::kAddress)
+      ++targets[s.simple.branch.target];
+    if (!s.block) continue;
+    count_targets(s.block->body, targets);
+    count_targets(s.block->other, targets);
+    for (const Block::Case& c : s.block->cases) count_targets(c.body, targets);
+  }
+}
+
+bool is_name(const Expr& e, const char* name) { return e.op == Op::kName && e.text == name; }
+
+// An assembly statement of `op` whose first operand and store target are
+// given and whose branch goes to `label` in the sense given.
+bool assembly(const Stmt& s, listing::Opcode op, bool when_true, uint32_t label) {
+  return simple(s, Kind::kAssembly) && s.simple.opcode == op && s.simple.stores && s.simple.args.size() == 2 &&
+         s.simple.args[1].op == Op::kStack && s.simple.branch.kind == listing::Branch::Kind::kAddress &&
+         s.simple.branch.when_true == when_true && s.simple.branch.target == label;
+}
+
+// The leaf temp_global in `e`, where it is there once.
+Expr* scratch_read(Expr& e, int& found) {
+  if (is_name(e, "temp_global")) {
+    ++found;
+    return &e;
+  }
+  Expr* at = nullptr;
+  for (Expr& k : e.kids)
+    if (Expr* inner = scratch_read(k, found)) at = inner;
+  return at;
+}
+
+// The code Inform makes for children(o), from v[k] on:
+//   temp_global = 0; @get_child o -> sp ?~L2; .L1; temp_global++;
+//   @get_sibling sp -> sp ?L1; .L2; @pull temp__global2;
+// and then a statement that reads temp_global once (the count): that
+// statement with children(o) in its place. The labels go nowhere else.
+bool children_count(std::vector<Stmt>& v, std::size_t k, const std::map<uint32_t, int>& targets) {
+  if (k + 7 >= v.size()) return false;
+  const Stmt& start = v[k];
+  if (!simple(start, Kind::kExpression) || start.simple.args.size() != 1) return false;
+  const Expr& zero = start.simple.args[0];
+  if (zero.op != Op::kAssign || !is_name(zero.kids[0], "temp_global") || !expr::is_number(zero.kids[1], 0)) return false;
+  const Stmt &l1 = v[k + 2], &l2 = v[k + 5];
+  if (l1.kind != Stmt::Kind::kLabel || l2.kind != Stmt::Kind::kLabel) return false;
+  auto once = [&](uint32_t label) {
+    auto it = targets.find(label);
+    return it != targets.end() && it->second == 1;
+  };
+  if (!once(l1.label) || !once(l2.label)) return false;
+  if (!assembly(v[k + 1], listing::Opcode::kGetChild, false, l2.label) ||
+      !assembly(v[k + 4], listing::Opcode::kGetSibling, true, l1.label) || v[k + 4].simple.args[0].op != Op::kStack)
+    return false;
+  const Expr& o = v[k + 1].simple.args[0];
+  if (o.op == Op::kStack) return false;
+  const Stmt& step = v[k + 3];
+  if (!simple(step, Kind::kExpression) || step.simple.args.size() != 1) return false;
+  const Expr& inc = step.simple.args[0];
+  if ((inc.op != Op::kPostIncrement && inc.op != Op::kPreIncrement) || !is_name(inc.kids[0], "temp_global")) return false;
+  const Stmt& pull = v[k + 6];
+  if (!simple(pull, Kind::kAssembly) || pull.simple.opcode != listing::Opcode::kPull || pull.simple.args.size() != 1 ||
+      !is_name(pull.simple.args[0], "temp__global2") || pull.simple.branch.kind != listing::Branch::Kind::kNone)
+    return false;
+  Stmt& reader = v[k + 7];
+  int found = 0;
+  Expr* read = nullptr;
+  // Assembly takes no expression as an operand.
+  if (reader.kind == Stmt::Kind::kSimple && !simple(reader, Kind::kAssembly)) {
+    for (Expr& a : reader.simple.args)
+      if (Expr* r = scratch_read(a, found)) read = r;
+  } else if (reader.block && reader.block->condition && reader.kind != Stmt::Kind::kDoUntil) {
+    read = scratch_read(*reader.block->condition, found);
+  }
+  if (found != 1 || read == nullptr) return false;
+  *read = expr::node(Op::kChildren, o);
+  std::vector<uint32_t> addresses;
+  for (std::size_t j = k; j < k + 7; ++j) add(addresses, v[j].addresses);
+  add(addresses, reader.addresses);
+  reader.addresses = std::move(addresses);
+  return true;
+}
+
 // The rules over a list of statements, in place: `w` counts the statements
 // kept so far, the last of them before the one looked at.
-void simplify_list(std::vector<Stmt>& v, uint32_t last_object) {
+void simplify_list(std::vector<Stmt>& v, const Context& context) {
+  const uint32_t last_object = context.last_object;
   std::size_t w = 0;
   auto keep = [&](Stmt& s) {
     if (&v[w] != &s) v[w] = std::move(s);
     ++w;
   };
   for (std::size_t k = 0; k < v.size(); ++k) {
+    // children(o): the count's reader stands for the code that counts.
+    if (children_count(v, k, context.targets)) k += 7;
     Stmt& s = v[k];
     // "...";
     if (foldable_print(s) && k + 2 < v.size() && simple(v[k + 1], Kind::kNewLine) && simple(v[k + 2], Kind::kRtrue)) {
@@ -301,11 +399,11 @@ void simplify_list(std::vector<Stmt>& v, uint32_t last_object) {
   v.resize(w);
 }
 
-void simplify_one(Stmt& s, uint32_t last_object) {
+void simplify_one(Stmt& s, const Context& context) {
   if (!s.block) return;
   Block& b = *s.block;
-  simplify_in_place(b.body, last_object);
-  simplify_in_place(b.other, last_object);
+  simplify_in_place(b.body, context);
+  simplify_in_place(b.other, context);
   // if (c) ; else X -> if (~~c) X
   if (s.kind == Stmt::Kind::kIf && b.body.empty() && !b.other.empty()) {
     b.condition = expr::negate(std::move(*b.condition));
@@ -328,15 +426,17 @@ void simplify_one(Stmt& s, uint32_t last_object) {
   }
 }
 
-void simplify_in_place(std::vector<Stmt>& stmts, uint32_t last_object) {
-  for (Stmt& s : stmts) simplify_one(s, last_object);
-  simplify_list(stmts, last_object);
+void simplify_in_place(std::vector<Stmt>& stmts, const Context& context) {
+  for (Stmt& s : stmts) simplify_one(s, context);
+  simplify_list(stmts, context);
 }
 
 }  // namespace
 
 std::vector<Stmt> simplify(std::vector<Stmt> stmts, uint32_t last_object) {
-  simplify_in_place(stmts, last_object);
+  Context context{last_object, {}};
+  count_targets(stmts, context.targets);
+  simplify_in_place(stmts, context);
   return stmts;
 }
 
