@@ -314,6 +314,22 @@ TEST(MeaningCasesTest, SwitchesComeBackAsSwitches) {
       "4f1a: b3 ... | print_ret \"other\"";
   EXPECT_EQ(translate(lines, "Routine 4f00, 4 locals", {}, n),
             "switch (local0) {\n $1: \"one\";\n $2, $3: \"two or three\";\n default: \"other\";\n}\n");
+  // A case that does not leave the routine ends with a jump to the switch's
+  // end: the cases after it stand in the else of its if.
+  const std::string mixed =
+      "4f01: 2d ff 01 | store gef local0\n"
+      "4f04: 41 ff 01 45 | je gef #01 ~4f0e\n"
+      "4f08: b3 ... | print_ret \"one\"\n"
+      "4f0e: 41 ff 02 45 | je gef #02 ~4f19\n"
+      "4f12: b2 ... | print \"two\"\n"
+      "4f16: 8c 00 14 | jump 4f2a\n"
+      "4f19: 41 ff 03 45 | je gef #03 ~4f23\n"
+      "4f1d: b3 ... | print_ret \"three\"\n"
+      "4f23: b2 ... | print \"other\"\n"
+      "4f2a: b0 | rtrue";
+  EXPECT_EQ(translate(mixed, "Routine 4f00, 4 locals", {}, n),
+            "switch (local0) {\n $1: \"one\";\n $2: print \"two\";\n $3: \"three\";\n default: print \"other\";\n}\n"
+            "rtrue;\n");
   // Where the story's scratch variables are its own, Inform's switch would
   // change temp_global: the comparisons stay.
   SoundOptions own;

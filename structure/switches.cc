@@ -180,94 +180,112 @@ void switches_in(Stmt& s) {
 
 // Whether v[k] (the assignment) and the statements after it make a switch:
 // how many statements it takes, or nothing. Only reads them.
+// An if of a case with an else: the compiler's code for a case that does
+// not leave the routine, whose else holds the cases after it.
+bool chained(const Stmt& s) {
+  Block::Case probe;
+  return case_if(s, probe) && (!s.block->other.empty() || !s.block->middle.empty());
+}
+
+// An if of a case without an else that leaves the routine: the compiler
+// writes no jump to the switch's end after such a case.
+bool leaving_case(const Stmt& s) {
+  Block::Case probe;
+  return case_if(s, probe) && s.block->other.empty() && s.block->middle.empty() && leaves(s.block->body);
+}
+
+// Statements the default of a switch can take: the last ones of a list,
+// without labels, neither reading temp_global nor breaking.
+bool default_fit(const std::vector<Stmt>& v, std::size_t from) {
+  for (std::size_t i = from; i < v.size(); ++i)
+    if (has_label(v[i]) || mentions(v[i]) || breaks(v[i])) return false;
+  return true;
+}
+
+// The cases of a switch from v[from] on: ifs of cases that leave the
+// routine, then either an if of a case whose else holds the rest of the
+// switch in the same shape (the last statement of the list, or of the
+// switch), or the default: the rest of the list (at the top, `v` being the
+// list the switch stands in, at most kMostDefault statements). How many
+// statements of `v` it takes and how many cases, or nothing.
+struct Shape {
+  std::size_t used = 0;
+  std::size_t cases = 0;
+};
+std::optional<Shape> cases_from(const std::vector<Stmt>& v, std::size_t from, bool top) {
+  Shape shape;
+  std::size_t i = from;
+  for (; i < v.size() && leaving_case(v[i]); ++i) {
+    if (!fit(v[i].block->body)) return std::nullopt;
+    ++shape.cases;
+  }
+  if (i < v.size() && chained(v[i])) {
+    const Block& b = *v[i].block;
+    if (b.body.empty() || !fit(b.body) || (!top && i + 1 != v.size())) return std::nullopt;
+    auto rest = cases_from(b.other, 0, false);
+    if (!rest) return std::nullopt;
+    shape.cases += 1 + rest->cases;
+    shape.used = i + 1 - from;
+    return shape;
+  }
+  // The last case may be an if of a case without an else that goes on.
+  Block::Case probe;
+  if (i < v.size() && case_if(v[i], probe) && !chained(v[i]) && (top || i + 1 == v.size())) {
+    if (v[i].block->body.empty() || !fit(v[i].block->body)) return std::nullopt;
+    ++shape.cases;
+    shape.used = i + 1 - from;
+    return shape;
+  }
+  if (i < v.size() && (!top || v.size() - i <= kMostDefault) && default_fit(v, i)) i = v.size();
+  if (!top && i != v.size()) return std::nullopt;
+  shape.used = i - from;
+  return shape;
+}
+
+// Whether v[k] (the assignment) and the statements after it make a switch:
+// how many statements it takes, or nothing. Only reads them.
 std::optional<std::size_t> switch_shape(const std::vector<Stmt>& v, std::size_t k) {
   if (switched(v[k]) == nullptr || k + 1 >= v.size()) return std::nullopt;
   Block::Case probe;
   if (!case_if(v[k + 1], probe)) return std::nullopt;
-  std::size_t cases = 0, next = k + 1;
-  if (!v[k + 1].block->other.empty() || !v[k + 1].block->middle.empty()) {
-    // The else-if chain: each else holds the next if, or the default.
-    const Stmt* at = &v[k + 1];
-    while (true) {
-      Block::Case c;
-      if (!case_if(*at, c) || at->block->body.empty() || !fit(at->block->body)) return std::nullopt;
-      ++cases;
-      const std::vector<Stmt>& rest = at->block->other;
-      if (rest.size() == 1 && case_if(rest[0], c)) {
-        at = &rest[0];
-        continue;
+  auto shape = cases_from(v, k + 1, true);
+  if (!shape || shape->cases < kFewestCases || !unread_after(v, k + 1 + shape->used)) return std::nullopt;
+  return 1 + shape->used;
+}
+
+// The cases of the statements from v[from] on (`used` of them, or to the
+// end of the list) into the switch `sw`, as cases_from found them.
+void take_cases(std::vector<Stmt>& v, std::size_t from, std::size_t end, Stmt& sw) {
+  Block& b = *sw.block;
+  for (std::size_t i = from; i < end; ++i) {
+    Stmt& s = v[i];
+    Block::Case c;
+    if (case_if(s, c)) {
+      const bool rest_follows = chained(s);  // in its else
+      Block& sb = *s.block;
+      add(sw.addresses, s.addresses);
+      add(sw.addresses, sb.middle);
+      add(b.closing, sb.closing);
+      c.body = std::move(sb.body);
+      b.cases.push_back(std::move(c));
+      if (rest_follows) {
+        std::vector<Stmt> rest = std::move(sb.other);
+        take_cases(rest, 0, rest.size(), sw);
+        return;
       }
-      if (!fit(rest)) return std::nullopt;
-      break;
+      continue;
     }
-    next = k + 2;
-  } else {
-    // Ifs in a row, each leaving the routine.
-    while (next < v.size()) {
-      Block::Case c;
-      const Stmt& s = v[next];
-      if (!case_if(s, c) || !s.block->other.empty() || !s.block->middle.empty() || !leaves(s.block->body)) break;
-      if (!fit(s.block->body)) return std::nullopt;
-      ++cases;
-      ++next;
-    }
-    // The statements that end the list after them, a few without labels,
-    // are its default: run where no case is, as after the ifs.
-    if (next < v.size() && v.size() - next <= kMostDefault) {
-      bool labels = false;
-      for (std::size_t i = next; i < v.size(); ++i) labels = labels || has_label(v[i]);
-      bool fits = !labels;
-      for (std::size_t i = next; fits && i < v.size(); ++i) fits = !mentions(v[i]) && !breaks(v[i]);
-      if (fits) next = v.size();
-    }
+    b.other.push_back(std::move(s));  // the default: the statements that end the list
   }
-  if (cases < kFewestCases || !unread_after(v, next)) return std::nullopt;
-  return next - k;
 }
 
 // The switch of the `used` statements from v[k] on, which switch_shape
 // found to make one; they are taken from `v`.
 Stmt build_switch(std::vector<Stmt>& v, std::size_t k, std::size_t used) {
   Stmt sw = Stmt::of(Stmt::Kind::kSwitch);
-  Block& b = *sw.block;
-  b.condition = *switched(v[k]);
+  sw.block->condition = *switched(v[k]);
   sw.addresses = v[k].addresses;
-  if (!v[k + 1].block->other.empty() || !v[k + 1].block->middle.empty()) {
-    Stmt* at = &v[k + 1];
-    while (true) {
-      Block::Case c;
-      case_if(*at, c);
-      Block& ab = *at->block;
-      add(sw.addresses, at->addresses);
-      add(sw.addresses, ab.middle);
-      add(b.closing, ab.closing);
-      c.body = std::move(ab.body);
-      b.cases.push_back(std::move(c));
-      Block::Case probe;
-      if (ab.other.size() == 1 && case_if(ab.other[0], probe)) {
-        at = &ab.other[0];
-        continue;
-      }
-      b.other = std::move(ab.other);
-      break;
-    }
-    return sw;
-  }
-  bool in_default = false;
-  for (std::size_t i = k + 1; i < k + used; ++i) {
-    Stmt& s = v[i];
-    Block::Case c;
-    in_default = in_default || s.kind != Stmt::Kind::kIf || !s.block->other.empty() || !s.block->middle.empty() ||
-                 !leaves(s.block->body) || !case_if(s, c);
-    if (in_default) {
-      b.other.push_back(std::move(s));  // the default: the statements that end the list
-      continue;
-    }
-    add(sw.addresses, s.addresses);
-    add(b.closing, s.block->closing);
-    c.body = std::move(s.block->body);
-    b.cases.push_back(std::move(c));
-  }
+  take_cases(v, k + 1, k + used, sw);
   return sw;
 }
 
