@@ -313,10 +313,17 @@ class Reader {
     references_.insert(zone_start_);
     for (uint32_t c : from_.use.address_constants)
       if (in_zone(c) && !fake_action(c)) references_.insert(c);
+    // The table of a loadw, storew, loadb or storeb is an array, whatever
+    // fake action its number could also be.
+    for (const auto* tables : {&from_.use.word_tables, &from_.use.byte_tables})
+      for (uint32_t c : *tables)
+        if (in_zone(c)) references_.insert(c);
+    // A word that is a routine's, a string's or a dictionary word's is
+    // written as that: it points at no array.
     for (const auto& [g, v] : globals_)
-      if (in_zone(v)) references_.insert(v);
+      if (in_zone(v) && !other_kind(v)) references_.insert(v);
     for (const auto& [n, e] : entries_) each_property_word(e, [&](uint16_t w) {
-        if (in_zone(w)) references_.insert(w);
+        if (in_zone(w) && !other_kind(w)) references_.insert(w);
       });
   }
 
@@ -377,9 +384,16 @@ class Reader {
     };
     if (within(from_.use.word_tables)) return true;
     if (within(from_.use.byte_tables)) return false;
-    for (uint32_t at = r.start; at + 1 < r.end; at += 2)
-      if (uint16_t w = *s_.word(at); other_kind(w) || references_.count(w) != 0) return true;
-    return false;
+    // Otherwise most of its words must read as addresses (a table of
+    // routines or strings): one that does so by chance in a table of bytes
+    // would be written as what moves with the story.
+    std::size_t typed = 0, nonzero = 0;
+    for (uint32_t at = r.start; at + 1 < r.end; at += 2) {
+      const uint16_t w = *s_.word(at);
+      nonzero += w != 0;
+      typed += other_kind(w) || references_.count(w) != 0;
+    }
+    return typed > 0 && 2 * typed > nonzero;
   }
 
   Array array(const Region& r) const {

@@ -133,8 +133,23 @@ bool takes_numbers(Opcode op) {
 
 
 
+// A variable operand as a key: a global by its number, a local by
+// local_key with the top bit set.
+std::optional<uint64_t> variable_key(const listing::Operand& o, uint32_t routine) {
+  if (o.kind == OperandKind::kGlobal) return o.value;
+  if (o.kind == OperandKind::kLocal) return local_key(routine, o.value) | (uint64_t{1} << 63);
+  return std::nullopt;
+}
+
+// The variables used as bit masks, and the constants stored into variables.
+struct Masks {
+  std::set<uint64_t> variables;
+  std::vector<std::pair<uint64_t, uint32_t>> stored;
+};
+
 // What one decoded instruction refers to; `globals` by variable number.
-void note(ListingUse& use, std::bitset<0x110>& globals, const listing::Instruction& in, uint32_t routine) {
+void note(ListingUse& use, Masks& masks, std::bitset<0x110>& globals, const listing::Instruction& in,
+          uint32_t routine) {
   for (const listing::Operand& o : in.operands)
     if (auto g = global_of(o)) globals.set(*g);
   if (in.store && in.store->kind == OperandKind::kGlobal) globals.set(in.store->value);
@@ -167,9 +182,19 @@ void note(ListingUse& use, std::bitset<0x110>& globals, const listing::Instructi
     const listing::Operand& o = in.operands[k];
     if ((o.is_number() || o.kind == OperandKind::kAddress) && o.value_known) {
       use.constants.insert(o.value);
-      if (!takes_numbers(in.op)) use.address_constants.insert(o.value);
+      // A constant stored into a variable is an address unless the
+      // variable is a bit mask; that is known at the listing's end.
+      if (in.op == Opcode::kStore && k == 1 && variable_key(first, routine)) {
+        masks.stored.emplace_back(*variable_key(first, routine), o.value);
+      } else if (!takes_numbers(in.op)) {
+        use.address_constants.insert(o.value);
+      }
     }
   }
+  // A variable in a bit operation is a mask, not an address.
+  if (in.op == Opcode::kAnd || in.op == Opcode::kOr || in.op == Opcode::kNot || in.op == Opcode::kTest)
+    for (const listing::Operand& o : in.operands)
+      if (auto key = variable_key(o, routine)) masks.variables.insert(*key);
   if (first.is_number() && first.value_known) {
     if (in.op == Opcode::kLoadw || in.op == Opcode::kStorew) use.word_tables.insert(first.value);
     if (in.op == Opcode::kLoadb || in.op == Opcode::kStoreb) use.byte_tables.insert(first.value);
@@ -183,6 +208,7 @@ void note(ListingUse& use, std::bitset<0x110>& globals, const listing::Instructi
 
 ListingUse listing_use(std::string_view listing) {
   ListingUse use;
+  Masks masks;
   std::bitset<0x110> globals;
   listing::Reader reader(listing);
   while (auto piece = reader.next()) {
@@ -201,7 +227,7 @@ ListingUse listing_use(std::string_view listing) {
     // A line the reader cannot decode is written as a comment: it names nothing.
     for (const listing::Instruction& in : routine->code)
       if (!in.unreadable) {
-        note(use, globals, in, routine->address);
+        note(use, masks, globals, in, routine->address);
         note_kinds(use, in, routine->address);
       }
     // Only the facts are kept: the next routine is decoded in this one's room.
@@ -209,6 +235,8 @@ ListingUse listing_use(std::string_view listing) {
   }
   for (uint32_t g = 0; g < globals.size(); ++g)
     if (globals[g]) use.globals.insert(use.globals.end(), g);
+  for (const auto& [variable, value] : masks.stored)
+    if (masks.variables.count(variable) == 0) use.address_constants.insert(value);
   return use;
 }
 

@@ -196,5 +196,23 @@ TEST(ListingUseTest, AttributesPropertiesStringsAndReturns) {
   EXPECT_EQ(use.value_returning, (std::set<uint32_t>{0x4f5c, 0x4f68}));
 }
 
+// A constant stored into a variable is an address unless the variable is
+// a bit mask somewhere (and, or, not, test), before or after.
+TEST(ListingUseTest, AConstantStoredIntoABitMaskIsNoAddress) {
+  const ListingUse use = listing_use(
+      "Routine 4f50, 1 local\n\n"
+      " 4f51:  cd 4f 10 0f ff          store           g00 #0fff\n"
+      " 4f56:  cd 4f 11 12 34          store           g01 #1234\n"
+      " 4f5b:  cd 4f 01 23 45          store           local0 #2345\n"
+      " 4f60:  b0                      rtrue\n\n"
+      "Routine 4f64, 1 local\n\n"
+      " 4f65:  c9 8f 10 00 ff 01       and             g00 #00ff -> local0\n"
+      " 4f6b:  b0                      rtrue\n");
+  EXPECT_EQ(use.address_constants.count(0x0fff), 0u);
+  EXPECT_EQ(use.address_constants.count(0x1234), 1u);
+  EXPECT_EQ(use.address_constants.count(0x2345), 1u) << "the other routine's local0 is another variable";
+  EXPECT_EQ(use.constants.count(0x0fff), 1u);
+}
+
 }  // namespace
 }  // namespace quillmoth::names

@@ -143,7 +143,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
     console << "!Object " << n << " of the report is left out: a story"
             << (story.version != 0 ? " of version " + decimal_text(story.version) : std::string())
             << " has at most " << story.object_limit() << " objects.\n";
-  const names::ListingUse use = names::listing_use(text);
+  names::ListingUse use = names::listing_use(text);
   data::Grammar grammar = data::read_grammar(report.data());
   const auto strings = listing::read_string_addresses(text.substr(listing::code_part_end(text)));
   // The names the story keeps of its attributes, properties and arrays,
@@ -190,6 +190,14 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   std::map<uint32_t, std::string> decoded;
   if (story_file != nullptr) {
     decoded = decoded_routines(*story_file, use, text);
+    // Their tables and addresses are the story's too.
+    for (const auto& [block, routines] : decoded) {
+      const names::ListingUse more = names::listing_use(routines);
+      for (auto [to, from] : {std::pair{&use.address_constants, &more.address_constants},
+                              std::pair{&use.word_tables, &more.word_tables}, std::pair{&use.byte_tables, &more.byte_tables},
+                              std::pair{&use.constants, &more.constants}})
+        to->insert(from->begin(), from->end());
+    }
     const uint32_t factor = names::packing_factor(story_file->version());
     for (const auto& [block, routines] : decoded) {
       listing::Reader r(routines);

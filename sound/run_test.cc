@@ -334,6 +334,60 @@ TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
   EXPECT_EQ(t67.output.find("\nConstant Take = "), std::string::npos);
 }
 
+// The entries of the array `name` as the output declares it, or -1.
+int array_entries(const std::string& output, const std::string& name) {
+  const std::size_t at = output.find("\nArray " + name + " ");
+  if (at == std::string::npos) return -1;
+  const std::size_t open = output.find('[', at), close = output.find("];", at);
+  std::istringstream entries(output.substr(open + 1, close - open - 1));
+  int n = 0;
+  for (std::string e; entries >> e;) ++n;
+  return n;
+}
+
+// The arrays are cut where the code and the data point, and only there: a
+// bit mask stored into a variable, a property holding a routine and a fake
+// action's number point at no array, the table of a loadw does whatever
+// fake action it could be, and the routines txd took for data point too.
+// The arrays come out as the sources declare them.
+TEST(SoundRunTest, TheArraysAreTheSourcesArrays) {
+  struct Story {
+    const char* folder;
+    const char* file;
+    std::vector<std::pair<std::string, int>> arrays;  // name (with its kind) and entries
+    int count;
+  };
+  const Story stories[] = {
+      {"praxix", "praxix.z5",
+       {{"buffer ->", 123}, {"parse ->", 65}, {"array1 -->", 4}, {"array2 -->", 4}, {"streambuf ->", 170},
+        {"tables_data ->", 256}, {"copy_table_reference ->", 128}, {"basic_color_set -->", 11},
+        {"rainbow_set -->", 80}},
+       10},
+      {"own-lantern-612", "lantern.z5",
+       {{"the_timers -->", 32}, {"line_tdata -->", 32}, {"line_token -->", 32}, {"buffer2 ->", 123},
+        {"visit_counts -->", 8}, {"coin_values -->", 6}, {"dial_guess ->", 3}},
+       31},
+      {"own-lantern-67", "lantern.z5",
+       {{"buffer2 ->", 121}, {"LanguageDescriptors -->", 65}, {"visit_counts -->", 8}, {"dial_guess ->", 3}},
+       31},
+  };
+  for (const Story& story : stories) {
+    const std::string folder = corpus_story(story.folder);
+    if (folder.empty()) GTEST_SKIP() << story.folder << " is not there: corpus runs skipped";
+    const testing::Translated t = with_story_file(folder, "zinfoobj", story.file);
+    ASSERT_EQ(t.status, 0) << t.console;
+    for (const auto& [name, entries] : story.arrays) {
+      const std::string declared = name.substr(0, name.find(' '));
+      EXPECT_NE(t.output.find("\nArray " + name + " ["), std::string::npos) << story.folder << ": " << name;
+      EXPECT_EQ(array_entries(t.output, declared), entries) << story.folder << ": " << name;
+    }
+    int count = 0;
+    for (std::size_t at = t.output.find("\nArray "); at != std::string::npos; at = t.output.find("\nArray ", at + 1))
+      ++count;
+    EXPECT_EQ(count, story.count) << story.folder;
+  }
+}
+
 // A report without the grammar (infodump -odw0) of a story that has one:
 // the console and the declarations say what is missing.
 TEST(SoundRunTest, AReportWithoutTheGrammarOfAStoryWithOne) {
