@@ -218,7 +218,16 @@ ListingUse listing_use(std::string_view listing) {
     if (!routine->orphan) {
       use.routines.push_back(routine->address);
       use.local_counts[routine->address] = routine->locals;
-      if (routine->main && !use.main_routine) use.main_routine = routine->address;
+      if (routine->main && !use.main_routine) {
+        use.main_routine = routine->address;
+        const auto& code = routine->code;
+        constexpr uint32_t kTempGlobal = 0xff;
+        if (routine->locals == 0 && code.size() == 2 && (code[0].op == Opcode::kCall || code[0].op == Opcode::kCallVs) &&
+            code[0].operands.size() == 1 && code[0].operands[0].kind == OperandKind::kAddress &&
+            code[0].operands[0].value_known && code[0].store && code[0].store->kind == OperandKind::kGlobal &&
+            code[0].store->value == kTempGlobal && code[1].op == Opcode::kQuit)
+          use.main_stub_calls = code[0].operands[0].value;
+      }
       const auto& values = routine->local_values;
       if (std::any_of(values.begin(), values.end(), [](uint16_t v) { return v != 0; }))
         use.local_values[routine->address] = values;

@@ -26,6 +26,10 @@ struct ListingUse {
   std::vector<uint32_t> routines;
   /// The address of txd's "Main routine", when the listing has one.
   std::optional<uint32_t> main_routine;
+  /// Where the main routine is the stub Inform 6 makes itself (no locals;
+  /// a call of a routine with no arguments into temp_global, then quit):
+  /// the routine it calls, the program's own Main.
+  std::optional<uint32_t> main_stub_calls;
   /// The addresses that calls name as their routine (a constant first
   /// operand of a call instruction).
   std::set<uint32_t> called;

@@ -116,6 +116,10 @@ struct Names {
   /// variable property number to a call of them, so inside them such a
   /// read or write stays in assembly.
   std::set<uint32_t> compiler_routines;
+  /// The main routine where it is the stub Inform 6 makes itself, which
+  /// calls Main and quits: it is left out (Inform makes it again), and the
+  /// routine it calls is Main.
+  std::optional<uint32_t> compiler_main;
   /// The highest object number: a loop from 1 up to it runs over every
   /// object. 0 where the report has none.
   uint32_t last_object = 0;

@@ -43,6 +43,19 @@ std::string routine_opening(const listing::Routine& routine, const std::string& 
   return s;
 }
 
+std::string compiler_main_comment(const listing::Routine& routine, bool after_routine, bool addresses) {
+  std::string s = after_routine ? "];\n" : "";
+  s += "\n![Main routine " + hex_text(routine.address) + "]";
+  s += "\n![" + std::string(kSeparatorWidth, '_') + "];\n\n";
+  s += "! The compiler's own main routine, which Inform makes again: it calls Main and quits.";
+  if (addresses) {
+    s += "  !";
+    for (const listing::Instruction& in : routine.code)
+      if (in.address != 0) s += " " + hex_text(in.address);
+  }
+  return s + "\n";
+}
+
 std::string grammar_comment(const listing::Routine& routine) {
   if (routine.grammar_heading.empty()) return "";
   std::string s = "![" + routine.grammar_heading;

@@ -118,6 +118,12 @@ void write_pieces(std::string_view text, const names::Names& names, const SoundO
     // ends, and counts the rows of data blocks.)
     if (!routine.orphan && last != 0 && (last & 3u) == 0)
       console << strf(".%lx", static_cast<unsigned long>(last));
+    if (names.compiler_main == routine.address && !routine.orphan) {
+      out.write(compiler_main_comment(routine, after_routine, options.emit.addresses));
+      after_routine = false;
+      reader.reuse(std::move(std::get<listing::Routine>(*piece).code));
+      continue;
+    }
     const std::string name = names.routine(routine.address).value_or("rn_" + hex_text(routine.address));
     out.write(routine_opening(routine, name, orphans, after_routine));
     after_routine = true;
@@ -173,6 +179,20 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   for (const std::string& line : inform.clashes) console << line << "\n";
   names::Names named = inform.names;
   named.called_locals = use.called_locals;
+  // The main routine of a story Inform 6 made is its own stub: the routine
+  // it calls is the program's Main.
+  if (story.made_by_inform6() && use.main_stub_calls && use.main_routine) {
+    auto stub = named.routines.find(*use.main_routine), main = named.routines.find(*use.main_stub_calls);
+    if (stub != named.routines.end() && main != named.routines.end() && main->second.starts_with("rn_")) {
+      for (auto& [packed, name] : named.packed_routines) {
+        if (name == main->second) name = "Main";
+        else if (name == stub->second) name = "Main__";
+      }
+      stub->second = "Main__";
+      main->second = "Main";
+      named.compiler_main = *use.main_routine;
+    }
+  }
   named.object_globals = object_globals(use, story);
   named.object_locals = object_locals(use, story);
   named.attribute_locals = use.attribute_locals;

@@ -167,6 +167,32 @@ TEST(SoundRunTest, TheMainRoutineIsMainWhereverItIsCalled) {
       << output;
 }
 
+// In a story Inform 6 made, a main routine that is the compiler's own stub
+// (no locals, a call into temp_global, quit) is left out with a comment:
+// Inform makes it again, calling the routine named Main.
+TEST(SoundRunTest, TheCompilersOwnMainRoutineIsLeftOut) {
+  const std::string listing = testing::listing_with(
+      " 4f51:  b0                      rtrue           \n\n"
+      "Main routine 4f60, 0 locals\n\n"
+      " 4f61:  e0 3f 13 e0 ff          call_vs         4f80 -> gef\n"
+      " 4f66:  ba                      quit            \n\n"
+      "Routine 4f80, 0 locals\n\n"
+      " 4f81:  b0                      rtrue           \n");
+  std::string report = testing::report_with();
+  report.insert(report.find("Serial number:"), "Inform Version:           6.41\n");
+  const std::string output = sound_translation(listing, report).output;
+  EXPECT_NE(output.find("\n![Main routine 4f60]\n" + kSeparator +
+                        "\n\n! The compiler's own main routine, which Inform makes again: it calls Main and quits.\n\n" +
+                        kSeparator + "\n\n[Main ;\nrtrue;\n];\n"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("quit;"), std::string::npos) << output;
+  // Without the compiler's version it is the story's own main routine (its scratch
+  // variables its own too).
+  const std::string own = sound_translation(listing, testing::report_with()).output;
+  EXPECT_NE(own.find("\n[Main ;\ngef = rn_4f80();\nquit;\n];\n"), std::string::npos) << own;
+}
+
 TEST(SoundRunTest, TheDefinitionsFilesClashesAreOnTheConsoleBeforeTheTrace) {
   TranslationInputs inputs;
   inputs.listing = kListing;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,28 @@ std::string frame_of(const std::string& output) {
       frame += line + "\n";
   }
   return frame;
+}
+
+// Where the listing's main routine is the stub Inform 6 makes (no locals,
+// `call_vs ADDR -> gef`, `quit`), the routine it calls.
+std::optional<uint32_t> stub_calls(const std::string& listing) {
+  const std::size_t at = listing.find("\nMain routine ");
+  if (at == std::string::npos) return std::nullopt;
+  std::istringstream lines(listing.substr(at + 1));
+  std::string heading, blank, call, quit;
+  std::getline(lines, heading);
+  std::getline(lines, blank);
+  std::getline(lines, call);
+  std::getline(lines, quit);
+  if (heading.find(", 0 locals") == std::string::npos || quit.find(" quit ") == std::string::npos) return std::nullopt;
+  std::istringstream words(call.substr(call.find(':') + 1));
+  std::vector<std::string> w;
+  for (std::string x; words >> x;) w.push_back(x);
+  // The bytes, then the opcode, the routine, "->" and gef.
+  if (w.size() < 4 || w[w.size() - 1] != "gef" || w[w.size() - 2] != "->") return std::nullopt;
+  const std::string& op = w[w.size() - 4];
+  if (op != "call" && op != "call_vs") return std::nullopt;
+  return static_cast<uint32_t>(std::stoul(w[w.size() - 3], nullptr, 16));
 }
 
 // The console text before the progress trace: the file names, the setup's
@@ -96,7 +119,8 @@ TEST_P(SoundCorpusTest, EveryOptionSetTranslatesEveryInstructionOnce) {
         EXPECT_TRUE(addresses.empty());
       if (options.empty()) {
         const Outcome plain = run(options, report, listing, dir);
-        EXPECT_TRUE(frame_of(sound.output) == testing::sound_frame(frame_of(plain.output))) << "the frames differ";
+        EXPECT_TRUE(frame_of(sound.output) == testing::sound_frame(frame_of(plain.output), stub_calls(text)))
+            << "the frames differ";
         EXPECT_EQ(console_head(sound.console), console_head(plain.console));
         EXPECT_TRUE(run("-s", report, listing, dir).output == sound.output) << "two runs wrote different bytes";
       }

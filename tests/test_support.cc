@@ -1,5 +1,7 @@
 #include "tests/test_support.h"
 
+#include "text/stream.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -272,16 +274,32 @@ std::vector<std::string> unbalanced_inform_routines(const std::string& output) {
   return bad;
 }
 
-std::string sound_frame(const std::string& default_frame) {
+std::string sound_frame(const std::string& default_frame, std::optional<uint32_t> main_calls) {
   std::vector<std::string> lines;
   std::istringstream in(default_frame);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   const std::string closing = "![Quillmoth: Inform source rebuilt from a txd listing and an Infodump report";
   std::string out;
-  bool routine_seen = false, main_next = false;
+  bool routine_seen = false, main_next = false, stub_open = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i];
     if (line == "];" && !routine_seen) continue;
+    // The compiler's own main routine: its header and its closing go.
+    if (main_calls && main_next && line.starts_with("[rn_")) {
+      main_next = false;
+      stub_open = true;
+      routine_seen = true;
+      continue;
+    }
+    if (stub_open && line == "];") {
+      stub_open = false;
+      continue;
+    }
+    if (main_calls && line.starts_with("[rn_" + hex_text(*main_calls) + " ")) {
+      out += "[Main" + line.substr(line.find(' ')) + "\n";
+      routine_seen = true;
+      continue;
+    }
     if (line.starts_with("[rn_")) routine_seen = true;
     if (line == "![Main routine]") {
       // Its header is the next "[rn_" line.

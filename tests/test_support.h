@@ -125,8 +125,10 @@ std::vector<std::string> unbalanced_inform_routines(const std::string& output);
 /// Frame lines of the default translation ("\n"-ended lines in order) as
 /// the sound translation writes them: no "];" before the first routine, the
 /// main routine named Main with its address in the comment above it
-/// ("![Main routine 586]"), and the closing comment on one line.
-std::string sound_frame(const std::string& default_frame);
+/// ("![Main routine 586]"), and the closing comment on one line. Where the
+/// main routine is the compiler's own stub that calls the routine at
+/// `main_calls`, the stub's header and closing go and that routine is Main.
+std::string sound_frame(const std::string& default_frame, std::optional<uint32_t> main_calls = std::nullopt);
 
 /// A whole txd listing decoded: its pieces in order, every routine kept
 /// whole, and the string section by number.
