@@ -176,6 +176,7 @@ int run_command_line(int argc, const char* const argv[], Console console, std::s
       case 'j': cl.translate.option_alljumps = 1; break;
       case 'p': cl.option_patch = 1; break;
       case 's': cl.translate.option_sound = 1; break;
+      case 'x': cl.translate.option_exact = 1; break;
       case 'i': cl.option_indent = indent_as_written(options.optarg); break;
       case 'D': cl.defname = options.optarg; break;
       case 'I': cl.objname = options.optarg; break;
@@ -197,6 +198,10 @@ int run_command_line(int argc, const char* const argv[], Console console, std::s
   }
   if (cl.story_name && cl.translate.option_sound != 1) {
     console.out << "Sorry, the story file (-z) is read only by the sound translation (-s).\n";
+    return kUsage;
+  }
+  if (cl.translate.option_exact == 1 && cl.translate.option_sound != 1) {
+    console.out << "Sorry, the exact forms (-x) are written only by the sound translation (-s).\n";
     return kUsage;
   }
   cl.translate.indent_string.assign(static_cast<std::size_t>(cl.option_indent > 0 ? cl.option_indent : 0), ' ');

@@ -22,7 +22,7 @@ struct Console {
 
 /// The option letters of the command line; a letter before ":" takes an
 /// argument.
-inline constexpr const char* kOptionLetters = "dboaheljpsi:D:I:t:z:";
+inline constexpr const char* kOptionLetters = "dboaheljpsxi:D:I:t:z:";
 
 /// The whole program for one command line; returns the exit status. An
 /// input larger than `input_limit` bytes is refused (tests set it low).

@@ -90,8 +90,8 @@ TEST_F(RunTest, UsageText) {
   EXPECT_EQ(run({"-e", listing}), 1);
   EXPECT_EQ(console, kUsage);
   EXPECT_EQ(errors, "");
-  EXPECT_EQ(run({"-x", listing}), 1);
-  EXPECT_EQ(errors, "quillmoth: illegal option -- x\n");
+  EXPECT_EQ(run({"-y", listing}), 1);
+  EXPECT_EQ(errors, "quillmoth: illegal option -- y\n");
   EXPECT_EQ(run({"-d", "-i"}), 1);
   EXPECT_EQ(errors, "quillmoth: option requires an argument -- i\n");
 }
@@ -289,6 +289,17 @@ TEST_F(StoryOptionTest, OnlyWithTheSoundTranslation) {
     EXPECT_EQ(console, "Sorry, the story file (-z) is read only by the sound translation (-s).\n");
     EXPECT_EQ(others(), std::set<std::string>{}) << "nothing is written";
   }
+  // The exact forms are the sound translation's too.
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"-x", "-I", header_report, listing, output},
+        std::vector<std::string>{"-dx", "-z", story, listing, output}}) {
+    EXPECT_EQ(run(words), 1);
+    EXPECT_EQ(console, words[0] == "-x" ? "Sorry, the exact forms (-x) are written only by the sound translation (-s).\n"
+                                        : "Sorry, the story file (-z) is read only by the sound translation (-s).\n");
+    EXPECT_EQ(others(), std::set<std::string>{}) << "nothing is written";
+  }
+  EXPECT_EQ(run({"-s", "-x", "-I", header_report, listing, output}), 0);
+  std::filesystem::remove(output);
   const std::string before = read(story);
   EXPECT_EQ(run({"-s", "-z", story, "-I", header_report, listing, output}), 0);
   EXPECT_EQ(read(story), before) << "the story file is only read";
@@ -438,8 +449,8 @@ TEST(ProgramTest, ExitStatusesOfTheProgram) {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   };
   EXPECT_EQ(status(""), 1);
-  EXPECT_EQ(status("-x listing.txd"), 1);
-  EXPECT_EQ(read(dir + "/err"), std::string(QUILLMOTH_BINARY) + ": illegal option -- x\n");
+  EXPECT_EQ(status("-y listing.txd"), 1);
+  EXPECT_EQ(read(dir + "/err"), std::string(QUILLMOTH_BINARY) + ": illegal option -- y\n");
   EXPECT_EQ(status("listing.txd"), 0) << "default names: zinfoobj in, zinfoout.txt out";
   EXPECT_NE(read(dir + "/zinfoout.txt"), "<missing>");
   EXPECT_EQ(status("listing.txd"), 2) << "closed standard input refuses the overwrite";

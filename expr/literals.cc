@@ -53,6 +53,11 @@ std::string string_literal(std::string_view text) {
   return out;
 }
 
+bool prints_inline(std::string_view text) {
+  constexpr std::size_t kLongestInline = 32;
+  return string_literal(text).size() <= kLongestInline + 2;
+}
+
 std::optional<std::string> dictionary_literal(std::string_view word) {
   if (word.empty()) return std::nullopt;
   std::string out = "'";

@@ -22,6 +22,11 @@ std::string number_literal(uint32_t value, bool decimal, bool signed_value = fal
 /// txd copies from the story) become `@@` and their code.
 std::string string_literal(std::string_view text);
 
+/// Whether Inform compiles `print "text"` of a text (as txd writes it) to an
+/// inline print: at most 32 characters between its quotes, as it counts
+/// them. A longer one becomes print_paddr of a packed string.
+bool prints_inline(std::string_view text);
+
 /// An Inform 6 dictionary word literal (`'lamp'`, `'a//'`, `'can^t'`) for a
 /// word as txd quotes it, or nothing when the text cannot be one (empty,
 /// blanks inside, bytes outside printable ASCII).

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/story_data.h"
+#include "expr/literals.h"
 #include "lift/operands.h"
 #include "listing/operand_bytes.h"
 
@@ -278,6 +279,8 @@ struct Lifter {
     a.opcode = in.op;
     a.word = in.opcode;
     if (is(Opcode::kRead)) a.word = in.store ? "aread" : "sread";
+    // The inline text of print and print_ret: @print "...".
+    if (is(Opcode::kPrint) || is(Opcode::kPrintRet)) a.args.push_back(expr::text_leaf(Op::kString, std::string(in.text)));
     a.args.reserve(count() + (in.store ? 1 : 0));
     for (std::size_t k = 0; k < count(); ++k) {
       Role role = roles.at(k);
@@ -700,8 +703,15 @@ void Lifter::run() {
     case Opcode::kGetNextProp: return assembly_only({Role::kObject, Role::kProperty});
     case Opcode::kRandom: return value(node(Op::kRandom, arg(0, Role::kSigned)), {Role::kSigned});
     case Opcode::kPrint:
+      // A text over 32 characters Inform would print from a packed string.
+      if (options.exact && !expr::prints_inline(in.text)) return assembly_only();
       return statement(Kind::kPrint, kids_of(expr::text_leaf(Op::kString, std::string(in.text))), {});
     case Opcode::kPrintRet:
+      if (options.exact && !expr::prints_inline(in.text)) {
+        assembly_only();
+        out.kind = Lifted::Kind::kEnd;
+        return;
+      }
       return statement(Kind::kPrintReturn, kids_of(expr::text_leaf(Op::kString, std::string(in.text))), {}, true);
     case Opcode::kNewLine: return statement(Kind::kNewLine, {}, {});
     case Opcode::kPrintNum: return statement(Kind::kPrint, kids_of(arg(0, Role::kSigned)), {Role::kSigned});

@@ -107,8 +107,8 @@ TEST(LiftTest, Opcodes) {
       {"100: get_prop_len sp -> local1", "local1 = sp | @get_prop_len sp -> local1; | pops 1"},
       {"100: put_prop local0 #12 #05", "local0.colour = $5; | @put_prop local0 colour $5; | pops 0"},
       {"100: random #64 -> sp", "push = random($64) | @random $64 -> sp; | pops 0 pushes"},
-      {"100: print \"hello there\"", "print \"hello there\"; | @print; | pops 0"},
-      {"100: print_ret \"Done.^\"", "end \"Done.^\"; | @print_ret; | pops 0"},
+      {"100: print \"hello there\"", "print \"hello there\"; | @print \"hello there\"; | pops 0"},
+      {"100: print_ret \"Done.^\"", "end \"Done.^\"; | @print_ret \"Done.^\"; | pops 0"},
       {"100: new_line", "new_line; | @new_line; | pops 0"},
       {"100: print_num sp", "print sp; | @print_num sp; | pops 1"},
       {"100: print_char ' '", "print (char) ' '; | @print_char ' '; | pops 0"},
@@ -170,6 +170,25 @@ TEST(LiftTest, PropertyReadsInAssemblyWhereTheScratchVariablesAreTheStorys) {
     EXPECT_FALSE(lift(r.code.at(0), 0, story(), keep).has_form()) << line;
     EXPECT_TRUE(lift(r.code.at(0), 0, story(), {}).has_form()) << line;
   }
+}
+
+// With -x an inline text that Inform would print from a packed string (over
+// 32 characters) is printed in assembly; print_ret still ends the routine.
+TEST(LiftTest, ExactFormsOfLongInlineTexts) {
+  Options exact;
+  exact.exact = true;
+  const char* lines[] = {"100: print \"thirty-two characters, no more..\"",
+                         "100: print \"thirty-three characters, one more\"",
+                         "100: print_ret \"thirty-three characters, one more\""};
+  const bool inline_form[] = {true, false, false};
+  for (std::size_t k = 0; k < std::size(lines); ++k) {
+    listing::Routine r = testing::routine_of(lines[k]);
+    const Lifted l = lift(r.code.at(0), 0, story(), exact);
+    EXPECT_EQ(l.has_form(), inline_form[k]) << lines[k];
+    EXPECT_TRUE(lift(r.code.at(0), 0, story(), {}).has_form()) << lines[k];
+  }
+  listing::Routine r = testing::routine_of(lines[2]);
+  EXPECT_EQ(lift(r.code.at(0), 0, story(), exact).kind, Lifted::Kind::kEnd);
 }
 
 TEST(LiftTest, DecimalSignedOperands) {

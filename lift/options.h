@@ -14,6 +14,9 @@ struct Options {
   bool keep_scratch = false;
   /// The address of the routine lifted: its locals' facts are its own.
   uint32_t routine = 0;
+  /// -x: where a statement and an assembly form mean the same but only the
+  /// assembly compiles to the story's own instructions, the assembly.
+  bool exact = false;
 };
 
 }  // namespace quillmoth::lift

@@ -23,10 +23,8 @@ bool simple(const Stmt& s, Kind kind) { return s.kind == Stmt::Kind::kSimple && 
 // print_paddr).
 bool foldable_print(const Stmt& s) {
   if (s.kind != Stmt::Kind::kSimple || s.simple.args.size() != 1 || s.simple.args[0].op != Op::kString) return false;
-  constexpr std::size_t kLongestInline = 32;
   if (simple(s, Kind::kPrint)) return true;
-  // The literal's characters between its quotes, as Inform counts them.
-  return simple(s, Kind::kPrintString) && expr::string_literal(s.simple.args[0].text).size() > kLongestInline + 2;
+  return simple(s, Kind::kPrintString) && !expr::prints_inline(s.simple.args[0].text);
 }
 
 bool plain_if(const Stmt& s) {

@@ -46,7 +46,9 @@ std::string first_difference(const std::string& expected, const std::string& act
 }
 
 // How a program is translated besides -s.
-enum class Mode { kPlain, kDecimal, kStoryFile };
+// -s, -s -d, -s -z (the program's story file), and -s -x -z (the forms that
+// compile to the story's own instructions).
+enum class Mode { kPlain, kDecimal, kStoryFile, kExact };
 
 // A program's folder and how it is translated.
 using Case = std::tuple<std::string, Mode>;
@@ -71,8 +73,8 @@ TEST_P(MeaningTest, TheTranslationPrintsTheStorysTranscript) {
   if (interpreter.empty())
     GTEST_SKIP() << "the interpreter dfrotz (Debian package frotz) is not there: meaning runs skipped";
   const std::string program = cases + "/" + folder;
-  std::string options = mode == Mode::kDecimal ? "-s -d" : "-s";
-  if (mode == Mode::kStoryFile) {
+  std::string options = mode == Mode::kDecimal ? "-s -d" : mode == Mode::kExact ? "-s -x" : "-s";
+  if (mode == Mode::kStoryFile || mode == Mode::kExact) {
     const std::string story = story_file_of(program);
     ASSERT_NE(story, "") << "no story file in " << program;
     options += " -z '" + story + "'";
@@ -103,11 +105,14 @@ TEST_P(MeaningTest, TheTranslationPrintsTheStorysTranscript) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, MeaningTest,
                          ::testing::Combine(::testing::ValuesIn(testing::meaning_cases()),
-                                            ::testing::Values(Mode::kPlain, Mode::kDecimal, Mode::kStoryFile)),
+                                            ::testing::Values(Mode::kPlain, Mode::kDecimal, Mode::kStoryFile, Mode::kExact)),
                          [](const auto& info) {
                            const Mode mode = std::get<1>(info.param);
                            return testing::test_name(std::get<0>(info.param)) +
-                                  (mode == Mode::kDecimal ? "_sd" : mode == Mode::kStoryFile ? "_sz" : "_s");
+                                  (mode == Mode::kDecimal     ? "_sd"
+                                   : mode == Mode::kStoryFile ? "_sz"
+                                   : mode == Mode::kExact     ? "_sxz"
+                                                              : "_s");
                          });
 
 }  // namespace

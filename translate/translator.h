@@ -27,6 +27,7 @@ struct TranslateOptions {
   int option_lowobjects = 0;    ///< -l: short constants are tried as objects
   int option_alljumps = 0;      ///< -j: forward jumps are written, with labels
   int option_sound = 0;         ///< -s: the sound translation instead
+  int option_exact = 0;         ///< -x: with -s, the forms that compile to the story's own instructions
   std::string indent_string = " ";  ///< one level of indentation
 };
 
