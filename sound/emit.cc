@@ -39,6 +39,7 @@ struct Emitter {
   Output& sink;
   std::string out;  ///< the line being made
   Addresses scratch;
+  bool exact = false;  ///< -x (see braced_return)
 
   void open(int depth) {
     for (int d = 0; d < depth; ++d) out += indent;
@@ -90,8 +91,8 @@ struct Emitter {
   // head's line; `closing` on the part's last line when `last`, else on a
   // line of its own after it.
   void part(int depth, const Addresses* where, const Addresses* more, const std::vector<Stmt>& body,
-            const Addresses* closing, bool last) {
-    if (body.empty() || short_form(body)) {
+            const Addresses* closing, bool last, bool then_part = false) {
+    if (body.empty() || (short_form(body) && !(then_part && braced_return(body)))) {
       if (body.empty()) {
         out += " ;";
         close({where, more, last ? closing : nullptr});
@@ -155,6 +156,15 @@ struct Emitter {
     close({&b.closing});
   }
 
+  // With -x, an if's lone rtrue or rfalse that is an instruction of its own
+  // (the code branches over it) goes in braces: `if (c) rtrue;` compiles to
+  // a branch to rtrue, `if (c) { rtrue; }` to a branch over it.
+  bool braced_return(const std::vector<Stmt>& body) const {
+    if (!exact || body.size() != 1 || body[0].kind != Stmt::Kind::kSimple || body[0].addresses.empty()) return false;
+    const auto kind = body[0].simple.kind;
+    return kind == lift::Simple::Kind::kRtrue || kind == lift::Simple::Kind::kRfalse;
+  }
+
   // An if, or (after "else ") the rest of an else-if chain; `after` closes
   // the statements the chain ends.
   void if_statement(int depth, const Stmt& s, const Addresses* before, const Addresses& after) {
@@ -166,10 +176,10 @@ struct Emitter {
     closing.insert(closing.end(), after.begin(), after.end());
     if (b.other.empty()) {
       closing.insert(closing.end(), b.middle.begin(), b.middle.end());
-      part(depth, before, &s.addresses, b.body, &closing, true);
+      part(depth, before, &s.addresses, b.body, &closing, true, true);
       return;
     }
-    part(depth, before, &s.addresses, b.body, nullptr, false);
+    part(depth, before, &s.addresses, b.body, nullptr, false, true);
     open(depth);
     out += "else";
     if (b.other.size() == 1 && b.other[0].kind == Stmt::Kind::kIf) {
@@ -283,7 +293,7 @@ struct Emitter {
 }  // namespace
 
 void emit(const std::vector<Stmt>& stmts, const EmitOptions& options, Output& out) {
-  Emitter e{options.indent, options.addresses, options.format, out, {}, {}};
+  Emitter e{options.indent, options.addresses, options.format, out, {}, {}, options.exact};
   e.block(0, stmts);
 }
 

@@ -14,6 +14,9 @@ struct EmitOptions {
   std::string indent = " ";  ///< one level of indentation
   bool addresses = false;    ///< -a: each line ends with the addresses it translates
   expr::Format format;       ///< how numbers are written
+  /// -x: an if's lone rtrue or rfalse that the code branches over goes in
+  /// braces, as Inform compiles `if (c) { rtrue; }`.
+  bool exact = false;
 };
 
 /// Writes statements as Inform 6 source, one statement per line, `indent`

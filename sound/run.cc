@@ -23,6 +23,7 @@ SoundOptions sound_options(const TranslateOptions& o) {
   s.lift.high_objects = o.option_highobjects == 1;
   s.lift.low_objects = o.option_lowobjects == 1;
   s.lift.exact = o.option_exact == 1;
+  s.emit.exact = o.option_exact == 1;
   s.emit.format.decimal = o.option_decimal == 1;
   s.emit.addresses = o.option_printaddress == 1;
   s.emit.indent = o.indent_string;
