@@ -682,7 +682,13 @@ void Lifter::run() {
     case Opcode::kGetProp:
     case Opcode::kGetPropAddr: {
       if (options.keep_scratch || through_compiler_routine()) return assembly_only({Role::kObject, Role::kProperty});
+      // Inform reads a property into temp_global and takes it from there:
+      // a read into anything else is the assembly's.
+      if (options.exact && !(in.store && in.store->kind == OperandKind::kGlobal && in.store->value == 0xff))
+        return assembly_only({Role::kObject, Role::kProperty});
       Op o = is(Opcode::kGetProp) ? Op::kProperty : Op::kPropertyAddress;
+      out.scratch_property = constant_operand(1) && in.store && in.store->kind == OperandKind::kGlobal &&
+                             in.store->value == 0xff;
       return value(node(o, arg(0, Role::kObject), arg(1, Role::kProperty)), {Role::kObject, Role::kProperty});
     }
     case Opcode::kGetPropLen:

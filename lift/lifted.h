@@ -85,6 +85,9 @@ struct Lifted {
   /// kValue: a constant txd shows as a string, which may be a number too:
   /// the uses of the variable it is stored into do not tell.
   bool string_or_number = false;
+  /// kValue: a read of a common property named by a constant into
+  /// temp_global (see Simple::scratch_property).
+  bool scratch_property = false;
   uint32_t address = 0;
   /// The address of the instruction after this one in the story.
   uint32_t next = 0;

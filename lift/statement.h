@@ -55,6 +55,10 @@ struct Simple {
   /// it ("zn" cannot begin an address label).
   std::optional<uint32_t> own_label;
   std::vector<expr::Expr> args;
+  /// kExpression: `temp_global = o.p` or `temp_global = o.&p` of a common
+  /// property named by a constant, which is the code Inform makes for `o.p`
+  /// (`o.&p`) wherever it stands: it reads the property into temp_global.
+  bool scratch_property = false;
 
   bool operator==(const Simple&) const = default;
 };

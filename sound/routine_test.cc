@@ -366,6 +366,27 @@ TEST(RoutineTest, ObjectLoopsAndValuesByWhatTheyAre) {
        "5514: b0 | rtrue",
        "local2 = children(local0);\n"
        "rtrue;\n"},
+      // Inform reads a common property into temp_global and pushes it from
+      // there, wherever it reads it: `print o.p`.
+      {"a property read through temp_global, read once by the next statement",
+       "5500: 51 01 12 ff | get_prop local0 #12 -> gef\n"
+       "5504: e8 bf ff | push gef\n"
+       "5507: e6 bf 00 | print_num sp\n"
+       "550a: 51 01 12 ff | get_prop local0 #12 -> gef\n"
+       "550e: e8 bf ff | push gef\n"
+       "5511: 74 02 00 02 | add local1 sp -> local1\n"
+       "5515: b0 | rtrue",
+       "print local0.colour;\n"
+       "local1 = local1 + local0.colour;\n"
+       "rtrue;\n"},
+      {"not through a variable property, which Inform reads through its own routine",
+       "5500: 51 01 03 ff | get_prop local0 local2 -> gef\n"
+       "5504: e8 bf ff | push gef\n"
+       "5507: e6 bf 00 | print_num sp\n"
+       "550a: b0 | rtrue",
+       "temp_global = local0.local2;\n"
+       "print temp_global;\n"
+       "rtrue;\n"},
       {"the class test as a value",
        "5500: e0 1b 4f 80 02 1b 03 | call_vs 4f80 local1 #1b -> local2\n"
        "5507: b0 | rtrue",

@@ -291,6 +291,81 @@ bool children_count(std::vector<Stmt>& v, std::size_t k, const std::map<uint32_t
   return true;
 }
 
+// Whether working out `e` changes nothing: no call, message, assignment,
+// increment or random number in it.
+bool pure(const Expr& e) {
+  switch (e.op) {
+    case Op::kCall: case Op::kMessage: case Op::kAssign: case Op::kRandom:
+    case Op::kPreIncrement: case Op::kPreDecrement: case Op::kPostIncrement: case Op::kPostDecrement:
+      return false;
+    default:
+      break;
+  }
+  for (const Expr& k : e.kids)
+    if (!pure(k)) return false;
+  return true;
+}
+
+// The leaf temp_global of statement `s`, where `s` reads it once, and the
+// rest of what `s` works out before it changes nothing (so that the value
+// may be worked out where it is read): the value of an assignment to a
+// variable, the arguments of a call of a routine by name, the operands of
+// another simple statement, or the condition of an if or a switch.
+Expr* single_scratch_read(Stmt& s) {
+  int found = 0;
+  Expr* read = nullptr;
+  auto within = [&](Expr& e) {
+    if (Expr* r = scratch_read(e, found)) read = r;
+  };
+  if (s.kind == Stmt::Kind::kSimple) {
+    if (simple(s, Kind::kAssembly)) return nullptr;
+    for (Expr& a : s.simple.args) {
+      if (simple(s, Kind::kExpression) && a.op == Op::kAssign && a.kids.size() == 2 && plain_leaf(a.kids[0]) &&
+          !is_name(a.kids[0], "temp_global")) {
+        if (!pure(a.kids[1])) return nullptr;
+        within(a.kids[1]);
+      } else if (simple(s, Kind::kExpression) && a.op == Op::kCall && !a.kids.empty() && a.kids[0].op == Op::kName) {
+        for (std::size_t k = 1; k < a.kids.size(); ++k) {
+          if (!pure(a.kids[k])) return nullptr;
+          within(a.kids[k]);
+        }
+      } else {
+        if (!pure(a)) return nullptr;
+        within(a);
+      }
+    }
+  } else if ((s.kind == Stmt::Kind::kIf || s.kind == Stmt::Kind::kSwitch) && s.block->condition &&
+             s.block->middle.empty()) {
+    // Its parts may read temp_global too: nothing but the condition is looked into.
+    if (!pure(*s.block->condition)) return nullptr;
+    within(*s.block->condition);
+  }
+  return found == 1 ? read : nullptr;
+}
+
+// `temp_global = o.p;` and then a statement that reads temp_global once:
+// Inform's code for a property read in that statement (it reads the
+// property into temp_global and pushes it from there): the statement with
+// `o.p` in its place. temp_global takes the value as before.
+bool property_through_scratch(std::vector<Stmt>& v, std::size_t k) {
+  if (k + 1 >= v.size() || !simple(v[k], Kind::kExpression) || v[k].simple.args.size() != 1 ||
+      !v[k].simple.scratch_property)
+    return false;
+  const Expr& e = v[k].simple.args[0];
+  if (e.op != Op::kAssign || e.kids.size() != 2 || !is_name(e.kids[0], "temp_global")) return false;
+  const Expr& value = e.kids[1];
+  if ((value.op != Op::kProperty && value.op != Op::kPropertyAddress) || !pure(value)) return false;
+  // `t = o.&p; if (t) @get_prop_len t -> t;` is o.#p (below).
+  if (property_length(v[k], &v[k + 1])) return false;
+  Expr* read = single_scratch_read(v[k + 1]);
+  if (read == nullptr) return false;
+  *read = value;
+  std::vector<uint32_t> addresses = v[k].addresses;
+  add(addresses, v[k + 1].addresses);
+  v[k + 1].addresses = std::move(addresses);
+  return true;
+}
+
 // The rules over a list of statements, in place: `w` counts the statements
 // kept so far, the last of them before the one looked at.
 void simplify_list(std::vector<Stmt>& v, const Context& context) {
@@ -303,6 +378,8 @@ void simplify_list(std::vector<Stmt>& v, const Context& context) {
   for (std::size_t k = 0; k < v.size(); ++k) {
     // children(o): the count's reader stands for the code that counts.
     if (children_count(v, k, context.targets)) k += 7;
+    // A property read through temp_global: its reader stands for both.
+    while (property_through_scratch(v, k)) ++k;
     Stmt& s = v[k];
     // "...";
     if (foldable_print(s) && k + 2 < v.size() && simple(v[k + 1], Kind::kNewLine) && simple(v[k + 2], Kind::kRtrue)) {

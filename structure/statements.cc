@@ -198,6 +198,7 @@ struct Builder {
         st.simple.kind = Simple::Kind::kExpression;
         st.simple.args = expr::kids_of(expr::node(
             Op::kAssign, l.variable ? std::move(*l.variable) : expr::stack(0), std::move(*l.value)));
+        st.simple.scratch_property = l.scratch_property;
         st.addresses = std::move(addresses);
         return;
       }
