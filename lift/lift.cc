@@ -235,6 +235,15 @@ struct Lifter {
     return count() >= 2 && !constant_operand(1) && names.compiler_routines.count(options.routine) != 0;
   }
 
+  // A call whose opcode takes more arguments than Inform's choice for its
+  // own (see run).
+  bool wider_call() const {
+    const std::size_t passed = count() > 0 ? count() - 1 : 0;
+    if (is(Opcode::kCallVs) || is(Opcode::kCallVn)) return passed <= 1;
+    if (is(Opcode::kCallVs2) || is(Opcode::kCallVn2)) return passed <= 3;
+    return false;
+  }
+
   // Whether the call calls `routine`, the story's routine of the compiler's.
   bool is_routine(const std::optional<uint32_t>& routine) const {
     return routine && in.operands[0].kind == OperandKind::kAddress && in.operands[0].value == *routine;
@@ -519,11 +528,16 @@ void Lifter::run() {
     // Inform works an operator between two constants out as it compiles: it
     // writes the result instead of the instruction, and refuses one beyond
     // the signed 16-bit range. The statement is written where Inform's
-    // result is the instruction's (`WriteListFrom(o, $8 + $10)`); else
-    // assembly keeps the instruction.
-    if (count() == 2 && constant_operand(0) && constant_operand(1) && !foldable()) return assembly_only({role, role});
+    // result is the instruction's (`WriteListFrom(o, $8 + $10)`); else, and
+    // with -x, assembly keeps the instruction.
+    if (count() == 2 && constant_operand(0) && constant_operand(1) && (options.exact || !foldable()))
+      return assembly_only({role, role});
     value(node(o, arg(0, role), arg(1, role)), {role});
   };
+  // With -x, a call in a form Inform does not choose for its arguments
+  // (it takes call_1s, call_2s, call_1n, call_2n for none or one, call_vs
+  // and call_vn up to three) is the assembly's.
+  if (options.exact && wider_call()) return assembly_only({Role::kRoutine});
   switch (in.op) {
     case Opcode::kCall: case Opcode::kCallVs: case Opcode::kCallVs2: case Opcode::kCall1s: case Opcode::kCall2s:
       return call(true);

@@ -191,6 +191,34 @@ TEST(LiftTest, ExactFormsOfLongInlineTexts) {
   EXPECT_EQ(lift(r.code.at(0), 0, story(), exact).kind, Lifted::Kind::kEnd);
 }
 
+// With -x, arithmetic between two constants stays an instruction (Inform
+// would work it out), and so does a call in a form Inform takes only for
+// more arguments than it passes.
+TEST(LiftTest, ExactFormsOfConstantsAndCalls) {
+  Options exact;
+  exact.exact = true;
+  struct Case {
+    const char* line;
+    bool exact_form;  // has a statement form with -x
+  };
+  const Case cases[] = {
+      {"100: add #08 #10 -> sp", false},
+      {"100: add local0 #10 -> sp", true},
+      {"100: call_vs 2618 local0 -> sp", false},
+      {"100: call_vs 2618 -> sp", false},
+      {"100: call_vs 2618 local0 #02 -> sp", true},
+      {"100: call_vn 2618 local0", false},
+      {"100: call_vn 2618 local0 #02", true},
+      {"100: call_vs2 2618 #01 #02 #03 -> sp", false},
+      {"100: call_2s 2618 local0 -> sp", true},
+  };
+  for (const Case& c : cases) {
+    listing::Routine r = testing::routine_of(c.line);
+    EXPECT_EQ(lift(r.code.at(0), 0, story(), exact).has_form(), c.exact_form) << c.line;
+    EXPECT_TRUE(lift(r.code.at(0), 0, story(), {}).has_form()) << c.line;
+  }
+}
+
 TEST(LiftTest, DecimalSignedOperands) {
   EXPECT_EQ(lifted("100: sub local0 #fffb -> local1", true),
             "local1 = local0 - -5 | @sub local0 65531 -> local1; | pops 0");
