@@ -229,10 +229,12 @@ struct Lifter {
   }
 
   // Whether Inform would compile the property read or write of this
-  // instruction to a call of the routine lifted: the property a variable,
-  // in the story's own routine the compiler calls for such reads.
+  // instruction to a call of its routines for them: the property a
+  // variable. Inside the story's own such routine that would call itself;
+  // with -x it is no longer the instruction.
   bool through_compiler_routine() const {
-    return count() >= 2 && !constant_operand(1) && names.compiler_routines.count(options.routine) != 0;
+    return count() >= 2 && !constant_operand(1) &&
+           (options.exact || names.compiler_routines.count(options.routine) != 0);
   }
 
   // A call whose opcode takes more arguments than Inform's choice for its

@@ -334,9 +334,9 @@ Expr* single_scratch_read(Stmt& s) {
         within(a);
       }
     }
-  } else if ((s.kind == Stmt::Kind::kIf || s.kind == Stmt::Kind::kSwitch) && s.block->condition &&
-             s.block->middle.empty()) {
-    // Its parts may read temp_global too: nothing but the condition is looked into.
+  } else if ((s.kind == Stmt::Kind::kIf || s.kind == Stmt::Kind::kSwitch) && s.block->condition) {
+    // Its parts may read temp_global too, which Inform's code for the
+    // condition sets as before: only the condition is looked into.
     if (!pure(*s.block->condition)) return nullptr;
     within(*s.block->condition);
   }
