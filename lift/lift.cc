@@ -740,8 +740,13 @@ void Lifter::run() {
     case Opcode::kPrintChar: return statement(Kind::kPrintChar, kids_of(arg(0, Role::kValue)), {Role::kValue});
     case Opcode::kPrintObj: return statement(Kind::kPrintObject, kids_of(arg(0, Role::kObject)), {Role::kObject});
     case Opcode::kPrintAddr: return statement(Kind::kPrintAddress, kids_of(arg(0, Role::kValue)), {Role::kValue});
-    case Opcode::kPrintPaddr:
-      return statement(Kind::kPrintString, kids_of(arg(0, Role::kString)), {Role::kString});
+    case Opcode::kPrintPaddr: {
+      // Inform prints a text over 32 characters from a packed string: such
+      // a literal is `print "..."`, as its source writes it.
+      Expr text = arg(0, Role::kString);
+      const bool plain = text.op == Op::kString && !expr::prints_inline(text.text);
+      return statement(plain ? Kind::kPrint : Kind::kPrintString, kids_of(std::move(text)), {Role::kString});
+    }
     case Opcode::kSetTextStyle:
       if (count() == 1 && in.operands[0].kind == OperandKind::kOther) {
         for (const auto& [word, style] : kStyles) {

@@ -336,7 +336,7 @@ TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
                            // InformLibrary.play(), through the story's own CA__Pr
                            "\n_inform_library_.play();\n", "\n[CA__Pr local0 local1 ",
                            // Orchard's d_to returns Cellar
-                           "\n[old_orchard_d_to ;\nprint (string) \"You climb down the rungs of an old well...^\";\n"
+                           "\n[old_orchard_d_to ;\nprint \"You climb down the rungs of an old well...^\";\n"
                            "return damp_cellar;\n",
                            // before [; Take: ... ] and the strict story's give self general
                            "\nif (sw__var == ##Take) {\n", "(self, general);\n",
