@@ -124,6 +124,13 @@ struct Emitter {
     out += ") {";
     close({&s.addresses});
     auto one_case = [&](const std::vector<Stmt>& body) {
+      // A case that does nothing: Inform would take the next case's value
+      // for its statement.
+      if (body.empty()) {
+        out += " ;";
+        close({});
+        return;
+      }
       if (short_form(body)) {
         out += ' ';
         single(body[0]);

@@ -330,6 +330,24 @@ TEST(MeaningCasesTest, SwitchesComeBackAsSwitches) {
   EXPECT_EQ(translate(mixed, "Routine 4f00, 4 locals", {}, n),
             "switch (local0) {\n $1: \"one\";\n $2: print \"two\";\n $3: \"three\";\n default: print \"other\";\n}\n"
             "rtrue;\n");
+  // A case that does nothing jumps to the switch's end: the cases after it
+  // stand in the if that skips it. It is written `$2: ;` (Inform would take
+  // the next case's value for its statement).
+  const std::string nothing =
+      "4f01: 2d ff 01 | store gef local0\n"
+      "4f04: 41 ff 01 48 | je gef #01 ~4f0e\n"
+      "4f08: b2 ... | print \"one\"\n"
+      "4f0b: 8c 00 1a | jump 4f26\n"
+      "4f0e: 41 ff 02 45 | je gef #02 ~4f15\n"
+      "4f12: 8c 00 13 | jump 4f26\n"
+      "4f15: 41 ff 03 4a | je gef #03 ~4f21\n"
+      "4f19: b2 ... | print \"three\"\n"
+      "4f1e: 8c 00 07 | jump 4f26\n"
+      "4f21: b2 ... | print \"other\"\n"
+      "4f26: b0 | rtrue";
+  EXPECT_EQ(translate(nothing, "Routine 4f00, 4 locals", {}, n),
+            "switch (local0) {\n $1: print \"one\";\n $2: ;\n $3: print \"three\";\n default: print \"other\";\n}\n"
+            "rtrue;\n");
   // Where the story's scratch variables are its own, Inform's switch would
   // change temp_global: the comparisons stay.
   SoundOptions own;

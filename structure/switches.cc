@@ -194,6 +194,21 @@ bool leaving_case(const Stmt& s) {
   return case_if(s, probe) && s.block->other.empty() && s.block->middle.empty() && leaves(s.block->body);
 }
 
+// `if (temp_global ~= v) { ... }` without an else: the compiler's code for
+// a case that does nothing (it jumps to the switch's end), the cases after
+// it in its body. Its values into `c`.
+bool empty_case(const Stmt& s, Block::Case& c) {
+  if (s.kind != Stmt::Kind::kIf || !s.block->other.empty() || !s.block->middle.empty() || !s.block->condition)
+    return false;
+  const Expr& n = *s.block->condition;
+  if (n.op != Op::kNe || n.kids.size() < 2 || !scratch(n.kids[0])) return false;
+  for (std::size_t i = 1; i < n.kids.size(); ++i) {
+    if (!constant(n.kids[i])) return false;
+    c.values.emplace_back(n.kids[i], std::nullopt);
+  }
+  return true;
+}
+
 // Statements the default of a switch can take: the last ones of a list,
 // without labels, neither reading temp_global nor breaking.
 bool default_fit(const std::vector<Stmt>& v, std::size_t from) {
@@ -228,6 +243,14 @@ std::optional<Shape> cases_from(const std::vector<Stmt>& v, std::size_t from, bo
     shape.used = i + 1 - from;
     return shape;
   }
+  Block::Case nothing;
+  if (i < v.size() && empty_case(v[i], nothing) && (top || i + 1 == v.size())) {
+    auto rest = cases_from(v[i].block->body, 0, false);
+    if (!rest) return std::nullopt;
+    shape.cases += 1 + rest->cases;
+    shape.used = i + 1 - from;
+    return shape;
+  }
   // The last case may be an if of a case without an else that goes on.
   Block::Case probe;
   if (i < v.size() && case_if(v[i], probe) && !chained(v[i]) && (top || i + 1 == v.size())) {
@@ -247,7 +270,7 @@ std::optional<Shape> cases_from(const std::vector<Stmt>& v, std::size_t from, bo
 std::optional<std::size_t> switch_shape(const std::vector<Stmt>& v, std::size_t k) {
   if (switched(v[k]) == nullptr || k + 1 >= v.size()) return std::nullopt;
   Block::Case probe;
-  if (!case_if(v[k + 1], probe)) return std::nullopt;
+  if (!case_if(v[k + 1], probe) && !empty_case(v[k + 1], probe)) return std::nullopt;
   auto shape = cases_from(v, k + 1, true);
   if (!shape || shape->cases < kFewestCases || !unread_after(v, k + 1 + shape->used)) return std::nullopt;
   return 1 + shape->used;
@@ -260,6 +283,14 @@ void take_cases(std::vector<Stmt>& v, std::size_t from, std::size_t end, Stmt& s
   for (std::size_t i = from; i < end; ++i) {
     Stmt& s = v[i];
     Block::Case c;
+    if (empty_case(s, c)) {
+      add(sw.addresses, s.addresses);
+      add(b.closing, s.block->closing);
+      b.cases.push_back(std::move(c));
+      std::vector<Stmt> rest = std::move(s.block->body);
+      take_cases(rest, 0, rest.size(), sw);
+      return;
+    }
     if (case_if(s, c)) {
       const bool rest_follows = chained(s);  // in its else
       Block& sb = *s.block;
