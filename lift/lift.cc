@@ -246,6 +246,11 @@ struct Lifter {
     return false;
   }
 
+  // Whether operand k is the number 0.
+  bool is_zero(std::size_t k) const {
+    return in.operands[k].is_number() && in.operands[k].value_known && in.operands[k].value == 0;
+  }
+
   // Whether the call calls `routine`, the story's routine of the compiler's.
   bool is_routine(const std::optional<uint32_t>& routine) const {
     return routine && in.operands[0].kind == OperandKind::kAddress && in.operands[0].value == *routine;
@@ -641,6 +646,8 @@ void Lifter::run() {
     }
     case Opcode::kJe: {
       if (count() < 2) return assembly_only({Role::kSigned});
+      // With -x, a comparison with 0 alone: Inform compiles `x == 0` to jz.
+      if (options.exact && count() == 2 && (is_zero(0) || is_zero(1))) return assembly_only({Role::kSigned, Role::kSigned});
       // The values compared with a variable that holds actions are actions.
       const listing::Operand& first = in.operands[0];
       bool actions = first.kind == OperandKind::kGlobal && names.action_variables.count(first.value) != 0;

@@ -192,8 +192,9 @@ TEST(LiftTest, ExactFormsOfLongInlineTexts) {
 }
 
 // With -x, arithmetic between two constants stays an instruction (Inform
-// would work it out), and so does a call in a form Inform takes only for
-// more arguments than it passes.
+// would work it out), and so do a call in a form Inform takes only for
+// more arguments than it passes and a comparison with 0 alone (Inform
+// makes jz of it).
 TEST(LiftTest, ExactFormsOfConstantsAndCalls) {
   Options exact;
   exact.exact = true;
@@ -211,6 +212,8 @@ TEST(LiftTest, ExactFormsOfConstantsAndCalls) {
       {"100: call_vn 2618 local0 #02", true},
       {"100: call_vs2 2618 #01 #02 #03 -> sp", false},
       {"100: call_2s 2618 local0 -> sp", true},
+      {"100: je local0 #00 110", false},
+      {"100: je local0 #01 110", true},
   };
   for (const Case& c : cases) {
     listing::Routine r = testing::routine_of(c.line);
