@@ -213,18 +213,20 @@ std::set<uint32_t> object_routines(const names::Names& named, const data::StoryD
 void name_veneer_routines(const names::ListingUse& use, names::Names& named) {
   // Each by the error it alone prints; the class test answers true or false.
   // "read" is also the error of the strict story's check of a property
-  // read, which has a local more.
+  // read, which has a local more; the routine that reads reads a property
+  // by its second local.
   struct Veneer {
     const char* error;
     const char* name;
     bool answers_truth;
     std::optional<uint32_t> names::Names::*slot;
     int locals;  ///< 0: any number
+    bool reads_property = false;
   };
   static const Veneer kVeneer[] = {
       {"apply 'ofclass' for", "OC__Cl", true, &names::Names::ofclass_routine, 0},
       {"send message", "CA__Pr", false, &names::Names::message_routine, 0},
-      {"read", "RV__Pr", false, &names::Names::read_routine, 3},
+      {"read", "RV__Pr", false, &names::Names::read_routine, 3, true},
       {"write to", "WV__Pr", false, &names::Names::write_routine, 4},
   };
   for (const Veneer& v : kVeneer) {
@@ -234,7 +236,9 @@ void name_veneer_routines(const names::ListingUse& use, names::Names& named) {
       if (text == v.error)
         if (auto u = use.string_users.find(number); u != use.string_users.end())
           for (uint32_t r : u->second)
-            if (v.locals == 0 || (use.local_counts.count(r) != 0 && use.local_counts.at(r) == v.locals)) users.insert(r);
+            if ((v.locals == 0 || (use.local_counts.count(r) != 0 && use.local_counts.at(r) == v.locals)) &&
+                (!v.reads_property || use.property_locals.count(names::local_key(r, 1)) != 0))
+              users.insert(r);
     if (users.size() != 1) continue;
     const uint32_t routine = *users.begin();
     auto own = named.routines.find(routine);

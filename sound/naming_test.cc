@@ -32,6 +32,7 @@ TEST(NamingTest, TheOfclassRoutineIsFoundByTheErrorItPrints) {
     // "read": the routine of three locals, not the check of four.
     use.string_users[549] = {0x5300, 0x5400};
     use.local_counts = {{0x5300, 3}, {0x5400, 4}};
+    use.property_locals = {names::local_key(0x5300, 1)};
     named.strings.emplace(549, "read");
     named.routines.emplace(0x5300, "rn_5300");
     named.routines.emplace(0x5400, "rn_5400");
