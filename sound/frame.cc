@@ -9,6 +9,13 @@ namespace quillmoth::sound {
 namespace {
 // The separator comment above a routine: "![", 71 underscores, "];".
 constexpr std::size_t kSeparatorWidth = 71;
+
+// What stands above a routine's first line: the main routine's heading
+// and the separator.
+std::string heading(const listing::Routine& routine) {
+  std::string s = routine.main ? "\n![Main routine " + hex_text(routine.address) + "]" : "";
+  return s + "\n![" + std::string(kSeparatorWidth, '_') + "];\n\n";
+}
 }  // namespace
 
 namespace {
@@ -36,8 +43,7 @@ std::string routine_opening(const listing::Routine& routine, const std::string& 
     for (int i = 0; i < locals_used(routine); ++i) s += " local" + decimal_text(i);
     return s + ";\n";
   }
-  if (routine.main) s += "\n![Main routine " + hex_text(routine.address) + "]";
-  s += "\n![" + std::string(kSeparatorWidth, '_') + "];\n\n[" + name + " ";
+  s += heading(routine) + "[" + name + " ";
   for (int i = 0; i < routine.locals; ++i) s += "local" + decimal_text(i) + " ";
   s += ";\n";
   return s;
@@ -45,8 +51,7 @@ std::string routine_opening(const listing::Routine& routine, const std::string& 
 
 std::string compiler_main_comment(const listing::Routine& routine, bool after_routine, bool addresses) {
   std::string s = after_routine ? "];\n" : "";
-  s += "\n![Main routine " + hex_text(routine.address) + "]";
-  s += "\n![" + std::string(kSeparatorWidth, '_') + "];\n\n";
+  s += heading(routine);
   s += "! The compiler's own main routine, which Inform makes again: it calls Main and quits.";
   if (addresses) {
     s += "  !";

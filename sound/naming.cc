@@ -194,6 +194,19 @@ void name_arrays(const std::vector<std::string>& own, const names::Names& named,
   data::rename_names(data, renamed);
 }
 
+void name_compiler_main(const names::ListingUse& use, names::Names& named) {
+  if (!use.main_stub_calls || !use.main_routine) return;
+  auto stub = named.routines.find(*use.main_routine), main = named.routines.find(*use.main_stub_calls);
+  if (stub == named.routines.end() || main == named.routines.end() || !main->second.starts_with("rn_")) return;
+  for (auto& [packed, name] : named.packed_routines) {
+    if (name == main->second) name = "Main";
+    else if (name == stub->second) name = "Main__";
+  }
+  stub->second = "Main__";
+  main->second = "Main";
+  named.compiler_main = *use.main_routine;
+}
+
 std::set<uint32_t> object_routines(const names::Names& named, const data::StoryData& data) {
   std::map<std::string, uint32_t> by_name;
   for (const auto& [address, name] : named.routines) by_name.emplace(name, address);

@@ -49,6 +49,11 @@ void name_property_routines(names::Names& named, data::StoryData& data);
 /// order.
 void name_arrays(const std::vector<std::string>& own, const names::Names& named, data::StoryData& data);
 
+/// In a story Inform 6 made, a main routine that is the compiler's own stub
+/// (see names::ListingUse::main_stub_calls): the stub is left out, named
+/// Main__ as the compiler names it, and the routine it calls is Main.
+void name_compiler_main(const names::ListingUse& use, names::Names& named);
+
 /// The routines the library's object properties hold (a map's exit, a
 /// door's other side): what they return is an object.
 std::set<uint32_t> object_routines(const names::Names& named, const data::StoryData& data);

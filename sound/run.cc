@@ -181,20 +181,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   for (const std::string& line : inform.clashes) console << line << "\n";
   names::Names named = inform.names;
   named.called_locals = use.called_locals;
-  // The main routine of a story Inform 6 made is its own stub: the routine
-  // it calls is the program's Main.
-  if (story.made_by_inform6() && use.main_stub_calls && use.main_routine) {
-    auto stub = named.routines.find(*use.main_routine), main = named.routines.find(*use.main_stub_calls);
-    if (stub != named.routines.end() && main != named.routines.end() && main->second.starts_with("rn_")) {
-      for (auto& [packed, name] : named.packed_routines) {
-        if (name == main->second) name = "Main";
-        else if (name == stub->second) name = "Main__";
-      }
-      stub->second = "Main__";
-      main->second = "Main";
-      named.compiler_main = *use.main_routine;
-    }
-  }
+  if (story.made_by_inform6()) name_compiler_main(use, named);
   named.object_globals = object_globals(use, story);
   named.object_locals = object_locals(use, story);
   named.attribute_locals = use.attribute_locals;

@@ -105,22 +105,7 @@ bool property_length(const Stmt& s, const Stmt* next) {
 
 // A continue that would go to the loop's update instead of its head: one
 // not inside a loop of its own.
-bool continues(const std::vector<Stmt>& stmts) {
-  for (const Stmt& s : stmts) {
-    if (s.kind == Stmt::Kind::kContinue) return true;
-    if (!s.block) continue;
-    switch (s.kind) {
-      case Stmt::Kind::kWhile: case Stmt::Kind::kDoUntil: case Stmt::Kind::kFor: case Stmt::Kind::kObjectLoop:
-        continue;
-      default:
-        break;
-    }
-    if (continues(s.block->body) || continues(s.block->other)) return true;
-    for (const Block::Case& c : s.block->cases)
-      if (continues(c.body)) return true;
-  }
-  return false;
-}
+bool continues(const std::vector<Stmt>& stmts) { return outside_inner_loops(stmts, Stmt::Kind::kContinue); }
 
 // `x = a;` then `while (true) { ...; x++; if (x > b) break; }` (or the
 // same as a do-until) with numbers

@@ -84,4 +84,30 @@ struct Stmt {
   std::unique_ptr<Block> block;
 };
 
+/// Whether a statement of `kind` (a break or a continue) stands in `stmts`
+/// or the blocks inside them, not inside a loop of its own: one that would
+/// leave or go on with the loop, or the switch, the statements stand in.
+inline bool outside_inner_loops(const Stmt& s, Stmt::Kind kind);
+
+inline bool outside_inner_loops(const std::vector<Stmt>& stmts, Stmt::Kind kind) {
+  for (const Stmt& s : stmts)
+    if (outside_inner_loops(s, kind)) return true;
+  return false;
+}
+
+inline bool outside_inner_loops(const Stmt& s, Stmt::Kind kind) {
+  if (s.kind == kind) return true;
+  if (!s.block) return false;
+  switch (s.kind) {
+    case Stmt::Kind::kWhile: case Stmt::Kind::kDoUntil: case Stmt::Kind::kFor: case Stmt::Kind::kObjectLoop:
+      return false;
+    default:
+      break;
+  }
+  if (outside_inner_loops(s.block->body, kind) || outside_inner_loops(s.block->other, kind)) return true;
+  for (const Block::Case& c : s.block->cases)
+    if (outside_inner_loops(c.body, kind)) return true;
+  return false;
+}
+
 }  // namespace quillmoth::structure

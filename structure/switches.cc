@@ -51,31 +51,8 @@ bool mentions(const std::vector<Stmt>& stmts) {
 
 // A break that would leave the switch instead of the loop around it: one
 // not inside a loop of its own.
-bool breaks(const std::vector<Stmt>& stmts);
-
-bool breaks(const Stmt& s) {
-  if (s.kind == Stmt::Kind::kBreak) return true;
-  if (!s.block) return false;
-  switch (s.kind) {
-    case Stmt::Kind::kWhile:
-    case Stmt::Kind::kDoUntil:
-    case Stmt::Kind::kFor:
-    case Stmt::Kind::kObjectLoop:
-      return false;
-    default:
-      break;
-  }
-  if (breaks(s.block->body) || breaks(s.block->other)) return true;
-  for (const Block::Case& c : s.block->cases)
-    if (breaks(c.body)) return true;
-  return false;
-}
-
-bool breaks(const std::vector<Stmt>& stmts) {
-  for (const Stmt& s : stmts)
-    if (breaks(s)) return true;
-  return false;
-}
+bool breaks(const std::vector<Stmt>& stmts) { return outside_inner_loops(stmts, Stmt::Kind::kBreak); }
+bool breaks(const Stmt& s) { return outside_inner_loops(s, Stmt::Kind::kBreak); }
 
 bool has_label(const Stmt& s) {
   if (s.kind == Stmt::Kind::kLabel) return true;
