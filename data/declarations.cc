@@ -222,9 +222,19 @@ std::string arrays(const DeclarationSources& from) {
   }
   constexpr std::size_t kPerLine = 12;
   for (const Array& a : from.data->arrays) {
-    s += "Array " + a.name + (a.words ? " --> [" : " -> [");
-    for (std::size_t i = 0; i < a.entries.size(); ++i) {
-      s += i % kPerLine == 0 ? "\n  " : " ";
+    // A string, a table and a buffer start with the length Inform counts
+    // for them itself.
+    std::size_t first = 0;
+    const char* form = a.words ? " --> [" : " -> [";
+    switch (a.form) {
+      case Array::Form::kPlain: break;
+      case Array::Form::kString: first = 1, form = " string ["; break;
+      case Array::Form::kTable: first = 1, form = " table ["; break;
+      case Array::Form::kBuffer: first = 2, form = " buffer ["; break;
+    }
+    s += "Array " + a.name + form;
+    for (std::size_t i = first; i < a.entries.size(); ++i) {
+      s += (i - first) % kPerLine == 0 ? "\n  " : " ";
       s += value_text(from, a.entries[i]);
     }
     s += " ];\n";
@@ -387,10 +397,10 @@ std::string joined(std::initializer_list<std::string> sections) {
 
 }  // namespace
 
-std::string compiler_switches(const StoryReport& report) {
+std::string compiler_switches(const StoryReport& report, bool strict) {
   std::string s;
   if (report.version != 0) s += "!% -v" + decimal_text(report.version) + "\n";
-  return s + "!% -~S\n";
+  return s + (strict ? "!% -S\n" : "!% -~S\n");
 }
 
 std::string inform_string(const std::string& text) {

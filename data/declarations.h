@@ -35,8 +35,9 @@ struct DeclarationSources {
 /// The lines that must open the program, before anything else: the
 /// compiler's switches, the Z-machine version of the report's header
 /// ("!% -v5") and no run-time checks ("!% -~S"), which add code the story
-/// does not have.
-std::string compiler_switches(const StoryReport& report);
+/// does not have; or, for a story compiled with them (`strict`), the
+/// checks ("!% -S"), which the translation leaves to the compiler.
+std::string compiler_switches(const StoryReport& report, bool strict);
 
 /// The declarations section that stands before the first routine, in the
 /// order that gives every name the story's number where Inform allows it:

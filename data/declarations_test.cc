@@ -220,11 +220,12 @@ TEST(DeclarationsTest, NumbersTheReportLeavesOutKeepTheirPlaces) {
 
 TEST(DeclarationsTest, TheCompilersSwitchesAndStrings) {
   StoryReport report;
-  EXPECT_EQ(compiler_switches(report), "!% -~S\n");
+  EXPECT_EQ(compiler_switches(report, false), "!% -~S\n");
   report.version = 3;
-  EXPECT_EQ(compiler_switches(report), "!% -v3\n!% -~S\n");
+  EXPECT_EQ(compiler_switches(report, false), "!% -v3\n!% -~S\n");
   report.version = 8;
-  EXPECT_EQ(compiler_switches(report), "!% -v8\n!% -~S\n");
+  EXPECT_EQ(compiler_switches(report, false), "!% -v8\n!% -~S\n");
+  EXPECT_EQ(compiler_switches(report, true), "!% -v8\n!% -S\n");
   EXPECT_EQ(inform_string("a \"b\" ~c^ d@e\\f"), "a ~b~ @@126c@@94 d@@64e@@92f");
 }
 

@@ -402,6 +402,23 @@ class Reader {
     a.end = r.end;
     a.name = "array_" + hex_text(r.start);
     a.words = words(r);
+    // A strict story's checks give the form of the arrays they guard.
+    if (auto c = from_.use.array_checks.find(r.start); c != from_.use.array_checks.end()) {
+      const uint32_t size = r.end - r.start, last = c->second.last;
+      switch (c->second.form) {
+        case 0: case 2: case 4:
+          if (size == last + 1) a.words = false;
+          break;
+        case 1: case 3:
+          if (size == 2 * (last + 1)) a.words = true;
+          break;
+      }
+      // Inform declares no empty array.
+      const uint32_t length = size >= 2 && last > 1 ? *s_.word(r.start) : 0;
+      if (c->second.form == 2 && size == last + 1 && last > 0 && *s_.byte(r.start) == last) a.form = Array::Form::kString;
+      if (c->second.form == 3 && size == 2 * (last + 1) && last > 0 && length == last) a.form = Array::Form::kTable;
+      if (c->second.form == 4 && size == last + 1 && length > 0 && length + 2 == size) a.form = Array::Form::kBuffer;
+    }
     if (!a.words)
       for (uint32_t at = r.start; at < r.end; ++at) a.entries.push_back(expr::number(*s_.byte(at)));
     return a;

@@ -24,6 +24,11 @@ struct Array {
   /// Its entries are words (else bytes): the code reads it so, or a word in
   /// it is an address another declaration makes again.
   bool words = false;
+  /// How it is declared, where a strict story's checks of its indices say
+  /// so and its bytes agree: a `string` and a `buffer` start with their
+  /// length (a byte, a word), a `table` with its count of words.
+  enum class Form { kPlain, kString, kTable, kBuffer };
+  Form form = Form::kPlain;
   std::vector<expr::Expr> entries;
 };
 

@@ -14,6 +14,7 @@
 #include "knowledge/story_facts.h"
 #include "knowledge/story_report.h"
 #include "data/declarations.h"
+#include "names/listing_use.h"
 #include "sound/run.h"
 #include "text/scanner.h"
 
@@ -111,7 +112,10 @@ Translation translate_story(const TranslateOptions& options, TranslationInputs i
   try {
     FactSources io{scan, listing, report, out, console};
     // Inform reads its switches only from the first lines of a program.
-    if (options.option_sound == 1) out.write(data::compiler_switches(read_story_report(report.data())));
+    // A strict story's checks are the compiler's, with the story file.
+    if (options.option_sound == 1)
+      out.write(data::compiler_switches(read_story_report(report.data()),
+                                        inputs.story && names::error_reporter(listing.data()).has_value()));
     gather_story_facts(facts, io);
     defs.key = facts.serial_number;
     result.serial_number = facts.serial_number;

@@ -246,6 +246,65 @@ struct Lifter {
     return false;
   }
 
+  // Whether operand k is an object Inform sees at once is one (1 to the
+  // last object): it checks no such object at run time.
+  bool known_object(std::size_t k) const {
+    const listing::Operand& o = in.operands[k];
+    return (o.is_number() || o.kind == OperandKind::kQuoted) && o.value_known && o.value >= 1 &&
+           o.value <= names.last_object;
+  }
+
+  // In a story compiled in strict mode, whether the instruction's plain
+  // form would compile with a run-time check the story's code does not
+  // have there (the code of the compiler's own routines has none): the
+  // assembly is then the form that means the same. The plain forms of the
+  // property opcodes, the object statements and the print rules always
+  // compile to calls of the checking routines in strict mode.
+  bool unchecked() const {
+    if (!names.error_routine) return false;
+    auto number = [&](std::size_t k) { return count() > k && in.operands[k].is_number() && in.operands[k].value_known; };
+    switch (in.op) {
+      case Opcode::kTestAttr:
+        return !((in.checked || known_object(0)) && (in.attribute_checked || number(1)));
+      case Opcode::kJin: case Opcode::kGetParent: case Opcode::kGetChild: case Opcode::kGetSibling:
+        return !(in.checked || known_object(0));
+      case Opcode::kGetPropAddr:
+        return !((in.checked || known_object(0)) && number(1) && in.operands[1].value < data::kFirstIndividual);
+      case Opcode::kLoadw: case Opcode::kLoadb: case Opcode::kStorew: case Opcode::kStoreb:
+        return !(in.checked && number(0) && names.arrays.count(in.operands[0].value) != 0);
+      case Opcode::kDiv: case Opcode::kMod:
+        return !(in.checked || (number(1) && in.operands[1].value != 0));
+      case Opcode::kGetProp: case Opcode::kPutProp: case Opcode::kGetPropLen: case Opcode::kSetAttr:
+      case Opcode::kClearAttr: case Opcode::kInsertObj: case Opcode::kRemoveObj: case Opcode::kPrintChar:
+      case Opcode::kPrintAddr: case Opcode::kPrintObj:
+        return true;
+      case Opcode::kPrintPaddr:
+        // A literal over 32 characters is `print "..."`, which prints it
+        // from a packed string unchecked.
+        return !(count() == 1 && in.operands[0].kind == OperandKind::kString);
+      default:
+        return false;
+    }
+  }
+
+  // The roles of the operands of an instruction unchecked() names.
+  Roles checked_roles() const {
+    switch (in.op) {
+      case Opcode::kTestAttr: case Opcode::kSetAttr: case Opcode::kClearAttr: return {Role::kObject, Role::kAttribute};
+      case Opcode::kJin: case Opcode::kInsertObj: return {Role::kObject, Role::kObject};
+      case Opcode::kGetParent: case Opcode::kGetChild: case Opcode::kGetSibling: case Opcode::kRemoveObj:
+      case Opcode::kPrintObj:
+        return {Role::kObject};
+      case Opcode::kGetPropAddr: case Opcode::kGetProp: return {Role::kObject, Role::kProperty};
+      case Opcode::kPutProp: return {Role::kObject, Role::kProperty, Role::kValue};
+      case Opcode::kLoadw: case Opcode::kLoadb: case Opcode::kStorew: case Opcode::kStoreb:
+        return {Role::kValue, Role::kNumber, Role::kValue};
+      case Opcode::kDiv: case Opcode::kMod: return {Role::kSigned};
+      case Opcode::kPrintPaddr: return {Role::kString};
+      default: return {Role::kValue};
+    }
+  }
+
   // Whether operand k is the number 0.
   bool is_zero(std::size_t k) const {
     return in.operands[k].is_number() && in.operands[k].value_known && in.operands[k].value == 0;
@@ -386,6 +445,7 @@ struct Lifter {
 
   void run();
   void call(bool stores);
+  bool checking_call(bool stores);
   /// The starting values a call to a routine passes for the locals it
   /// leaves out (see names::LocalStart::passed), when it leaves any out.
   const std::vector<uint16_t>* passed_starts() const;
@@ -444,6 +504,7 @@ void Lifter::call(bool stores) {
   // gives them and Inform would not.
   if (const std::vector<uint16_t>* starts = passed_starts())
     for (std::size_t k = count() - 1; k < starts->size(); ++k) c.kids.push_back(expr::number((*starts)[k]));
+  if (checking_call(stores)) return;
   // The compiler's routines for `ofclass` and `provides` answer true or false:
   // a call of one is the test.
   if (stores && count() == 3 && is_routine(names.ofclass_routine)) {
@@ -480,6 +541,88 @@ void Lifter::call(bool stores) {
   } else {
     statement(Kind::kExpression, kids_of(std::move(c)), {routine, Role::kValue});
   }
+}
+
+// A call of one of a strict story's checking routines is the statement or
+// expression Inform compiles to it (see names::CheckingRoutine). A
+// statement's call stores its nothing into temp_global in versions 1 to 4,
+// where there is no call that stores nothing.
+bool Lifter::checking_call(bool stores) {
+  if (in.operands[0].kind != OperandKind::kAddress) return false;
+  auto it = names.checking_routines.find(in.operands[0].value);
+  if (it == names.checking_routines.end()) return false;
+  const bool scratch_store = stores && in.store && in.store->kind == OperandKind::kGlobal && in.store->value == 0xff;
+  const bool done = !stores || (scratch_store && !options.keep_scratch);
+  const std::size_t passed = count() - 1;
+  // Inform reads and writes an individual property, or one by a variable
+  // number, through other routines, and an array it knows by its name with
+  // checks of its own.
+  auto common_property = [&](std::size_t k) {
+    return in.operands[k].is_number() && in.operands[k].value_known && in.operands[k].value < data::kFirstIndividual;
+  };
+  auto named_array = [&] {
+    return in.operands[1].is_number() && in.operands[1].value_known && names.arrays.count(in.operands[1].value) != 0;
+  };
+  auto do_it = [&](Kind kind, std::vector<Expr> args, Roles roles) {
+    statement(kind, std::move(args), roles);
+    return true;
+  };
+  auto entry = [&](Op o) { return node(o, arg(1, Role::kValue), arg(2, Role::kNumber)); };
+  using names::CheckingRoutine;
+  switch (it->second) {
+    case CheckingRoutine::kMove:
+      if (passed != 2 || !done) return false;
+      return do_it(Kind::kMove, kids_of(arg(1, Role::kObject), arg(2, Role::kObject)), {Role::kRoutine, Role::kObject});
+    case CheckingRoutine::kRemove:
+      if (passed != 1 || !done) return false;
+      return do_it(Kind::kRemove, kids_of(arg(1, Role::kObject)), {Role::kRoutine, Role::kObject});
+    case CheckingRoutine::kGive:
+    case CheckingRoutine::kGiveNot:
+      if (passed != 2 || !done) return false;
+      return do_it(it->second == CheckingRoutine::kGive ? Kind::kGive : Kind::kGiveNot,
+                   kids_of(arg(1, Role::kObject), arg(2, Role::kAttribute)),
+                   {Role::kRoutine, Role::kObject, Role::kAttribute});
+    case CheckingRoutine::kPropertyWrite: {
+      if (passed != 3 || !done || !common_property(2)) return false;
+      Expr p = node(Op::kProperty, arg(1, Role::kObject), arg(2, Role::kProperty));
+      return do_it(Kind::kExpression, kids_of(node(Op::kAssign, std::move(p), arg(3, Role::kValue))),
+                   {Role::kRoutine, Role::kObject, Role::kProperty});
+    }
+    case CheckingRoutine::kPropertyRead:
+      if (passed != 2 || !stores || !common_property(2)) return false;
+      value(node(Op::kProperty, arg(1, Role::kObject), arg(2, Role::kProperty)),
+            {Role::kRoutine, Role::kObject, Role::kProperty});
+      return true;
+    case CheckingRoutine::kByteRead:
+    case CheckingRoutine::kWordRead:
+      if (passed != 2 || !stores || named_array()) return false;
+      value(entry(it->second == CheckingRoutine::kByteRead ? Op::kByteEntry : Op::kWordEntry),
+            {Role::kRoutine, Role::kValue, Role::kNumber});
+      return true;
+    case CheckingRoutine::kByteWrite:
+    case CheckingRoutine::kWordWrite:
+      if (passed != 3 || !done || named_array()) return false;
+      return do_it(Kind::kExpression,
+                   kids_of(node(Op::kAssign, entry(it->second == CheckingRoutine::kByteWrite ? Op::kByteEntry : Op::kWordEntry),
+                                arg(3, Role::kValue))),
+                   {Role::kRoutine, Role::kValue, Role::kNumber});
+    case CheckingRoutine::kPrintChar:
+    case CheckingRoutine::kPrintAddress:
+    case CheckingRoutine::kPrintString:
+    case CheckingRoutine::kPrintObject: {
+      if (passed != 1 || !done) return false;
+      static constexpr std::pair<CheckingRoutine, std::pair<Kind, Role>> kPrints[] = {
+          {CheckingRoutine::kPrintChar, {Kind::kPrintChar, Role::kValue}},
+          {CheckingRoutine::kPrintAddress, {Kind::kPrintAddress, Role::kValue}},
+          {CheckingRoutine::kPrintString, {Kind::kPrintString, Role::kString}},
+          {CheckingRoutine::kPrintObject, {Kind::kPrintObject, Role::kObject}},
+      };
+      for (const auto& [form, how] : kPrints)
+        if (form == it->second) return do_it(how.first, kids_of(arg(1, how.second)), {Role::kRoutine, how.second});
+      return false;
+    }
+  }
+  return false;
 }
 
 // get_child and get_sibling store the object found and branch when there is
@@ -545,6 +688,7 @@ void Lifter::run() {
   // (it takes call_1s, call_2s, call_1n, call_2n for none or one, call_vs
   // and call_vn up to three) is the assembly's.
   if (options.exact && wider_call()) return assembly_only({Role::kRoutine});
+  if (unchecked()) return assembly_only(checked_roles());
   switch (in.op) {
     case Opcode::kCall: case Opcode::kCallVs: case Opcode::kCallVs2: case Opcode::kCall1s: case Opcode::kCall2s:
       return call(true);

@@ -89,6 +89,13 @@ struct Instruction {
   /// The text of "print" and "print_ret", as txd wrote it between the quotes.
   std::string_view text;
   bool unreadable = false;
+  /// In a story compiled in strict mode: the compiler's run-time check of
+  /// the instruction's object, array index or divisor stood before it and
+  /// was taken out (checks::take_out), and Inform puts it back for the
+  /// instruction's plain form. `attribute_checked`: for test_attr, the
+  /// check of a variable attribute number likewise.
+  bool checked = false;
+  bool attribute_checked = false;
   /// The listing line(s) it came from, for comments and messages: a wrapped
   /// instruction's two lines with the line end between them.
   std::string_view raw;

@@ -1,6 +1,7 @@
 #include "names/listing_use.h"
 
 #include <algorithm>
+#include <cctype>
 #include <bitset>
 #include <variant>
 
@@ -162,6 +163,10 @@ void note(ListingUse& use, Masks& masks, std::bitset<0x110>& globals, const list
       if (in.operands[k].is_number()) compared.insert(in.operands[k].value);
     if (compared == std::set<uint32_t>{0x45, 0x46, 0x47}) use.message_tests.insert(routine);
   }
+  bool on_locals = !in.operands.empty();
+  for (std::size_t k = 0; k < in.operands.size(); ++k)
+    on_locals = on_locals && in.operands[k].kind == OperandKind::kLocal && in.operands[k].value == k;
+  if (on_locals) use.local_work[routine].push_back(in.op);
   if (in.op == Opcode::kRetPopped ||
       (in.op == Opcode::kRet && !in.operands.empty() && !(in.operands[0].is_number() && in.operands[0].value <= 1)))
     use.value_returning.insert(routine);
@@ -171,6 +176,7 @@ void note(ListingUse& use, Masks& masks, std::bitset<0x110>& globals, const list
   if (listing::is_call(in.op) && first.kind == OperandKind::kLocal) use.called_locals[routine].insert(first.value);
   if (direct) {
     use.called.insert(first.value);
+    use.callees[routine].insert(first.value);
     const int passed = static_cast<int>(in.operands.size()) - 1;
     auto [it, fresh] = use.call_arguments.try_emplace(first.value, ListingUse::Arguments{passed, passed});
     if (!fresh) {
@@ -202,6 +208,33 @@ void note(ListingUse& use, Masks& masks, std::bitset<0x110>& globals, const list
   if (in.operands.size() < 2 || !in.operands[1].is_number()) return;
   if (names_attribute(in.op)) use.attributes.insert(in.operands[1].value);
   if (names_property(in.op)) use.properties.insert(in.operands[1].value);
+}
+
+// The compiler's check of an array index reports the error (28 to 31 for
+// loadb, loadw, storeb, storew) with the index, the array's last index, its
+// form (with 8 or 16 added where it is read the other way) and its number;
+// the access follows a few instructions on.
+void note_array_checks(ListingUse& use, const std::vector<listing::Instruction>& code) {
+  static constexpr Opcode kAccess[] = {Opcode::kLoadb, Opcode::kLoadw, Opcode::kStoreb, Opcode::kStorew};
+  constexpr uint32_t kFirstError = 28;
+  constexpr std::size_t kReach = 4;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const listing::Instruction& report = code[i];
+    if (!listing::is_call(report.op) || report.operands.size() != 6) continue;
+    const listing::Operand& error = report.operands[1];
+    const listing::Operand& last = report.operands[3];
+    const listing::Operand& form = report.operands[4];
+    if (!error.is_number() || !last.is_number() || !form.is_number() || error.value < kFirstError ||
+        error.value > kFirstError + 3)
+      continue;
+    for (std::size_t k = i + 1; k < code.size() && k <= i + kReach; ++k) {
+      const listing::Instruction& in = code[k];
+      if (in.op != kAccess[error.value - kFirstError]) continue;
+      if (in.operands.size() >= 2 && in.operands[0].is_number() && in.operands[1] == report.operands[2])
+        use.array_checks.emplace(in.operands[0].value, ListingUse::ArrayCheck{form.value % 8, last.value});
+      break;
+    }
+  }
 }
 
 }  // namespace
@@ -239,6 +272,7 @@ ListingUse listing_use(std::string_view listing) {
         note(use, masks, globals, in, routine->address);
         note_kinds(use, in, routine->address);
       }
+    note_array_checks(use, routine->code);
     // Only the facts are kept: the next routine is decoded in this one's room.
     reader.reuse(std::move(routine->code));
   }
@@ -247,6 +281,29 @@ ListingUse listing_use(std::string_view listing) {
   for (const auto& [variable, value] : masks.stored)
     if (masks.variables.count(variable) == 0) use.address_constants.insert(value);
   return use;
+}
+
+std::optional<uint32_t> error_reporter(std::string_view listing) {
+  const std::string_view code = listing.substr(0, listing::code_part_end(listing));
+  std::set<uint32_t> found;
+  for (std::size_t at = code.find("** Programming error: "); at != std::string_view::npos;
+       at = code.find("** Programming error: ", at + 1)) {
+    const std::size_t line = code.rfind('\n', at) + 1;  // npos + 1 is 0
+    const std::string_view before = code.substr(line, at - line);
+    if (before.find(" print ") == std::string_view::npos) continue;
+    const std::size_t header = code.rfind("Routine ", line);
+    if (header == std::string_view::npos) return std::nullopt;
+    uint32_t address = 0;
+    std::size_t k = header + 8;
+    int digits = 0;
+    for (; k < code.size() && std::isxdigit(static_cast<unsigned char>(code[k])) && digits < 8; ++k, ++digits)
+      address = address * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(code[k])) ? code[k] - '0'
+                                                                                                   : (code[k] | 0x20) - 'a' + 10);
+    if (digits == 0) return std::nullopt;
+    found.insert(address);
+  }
+  if (found.size() != 1) return std::nullopt;
+  return *found.begin();
 }
 
 }  // namespace quillmoth::names

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "listing/opcodes.h"
+
 namespace quillmoth::names {
 
 /// What the code of a listing refers to by number, found in one pass over
@@ -95,6 +97,22 @@ struct ListingUse {
   /// The routines that return other than true or false somewhere (ret with
   /// a variable, a value other than 0 or 1, or the stack's top).
   std::set<uint32_t> value_returning;
+  /// What a strict story's checks of array indices say of the arrays they
+  /// guard, by the array's address: how Inform declared it (0 `->`, 1
+  /// `-->`, 2 `string`, 3 `table`, 4 `buffer`) and its last index.
+  struct ArrayCheck {
+    uint32_t form = 0;
+    uint32_t last = 0;
+    bool operator==(const ArrayCheck&) const = default;
+  };
+  std::map<uint32_t, ArrayCheck> array_checks;
+  /// By routine address: the routines it calls directly.
+  std::map<uint32_t, std::set<uint32_t>> callees;
+  /// By routine address: the opcodes of its instructions that take its
+  /// first locals in order as all their operands (`insert_obj local0
+  /// local1`, `get_prop local0 local1 -> local2`): the one thing each of the
+  /// compiler's checking routines does once its checks pass.
+  std::map<uint32_t, std::vector<listing::Opcode>> local_work;
 };
 
 /// The key of local `local` (local0 is 0) of the routine at `routine`.
@@ -102,5 +120,11 @@ constexpr uint64_t local_key(uint32_t routine, uint32_t local) { return uint64_t
 
 /// Reads the code part of `listing` (a whole txd listing) for what it refers to.
 ListingUse listing_use(std::string_view listing);
+
+/// The routine that prints "** Programming error: " in the code part of
+/// `listing`, where one routine alone does: the compiler's reporter of
+/// run-time errors (RT__Err), which a story compiled in strict mode has.
+/// Found by a search of the text, before the listing is read.
+std::optional<uint32_t> error_reporter(std::string_view listing);
 
 }  // namespace quillmoth::names

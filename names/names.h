@@ -35,6 +35,18 @@ struct LocalStart {
   bool operator==(const LocalStart&) const = default;
 };
 
+/// What each of the compiler's checking routines of a strict story does
+/// once its checks pass, and so the source form Inform compiles to a call
+/// of it: `move a to b` (RT__ChT), `remove a` (RT__ChR), `give o a`
+/// (RT__ChG), `give o ~a` (RT__ChGt), `o.p = v` (RT__ChPS), `o.p`
+/// (RT__ChPR), `b->i`, `b-->i` (RT__ChLDB, RT__ChLDW), `b->i = v`, `b-->i = v`
+/// (RT__ChSTB, RT__ChSTW), and `print (char) c`, `(address)`, `(string)`,
+/// `(object)` (RT__ChPrintC, A, S, O).
+enum class CheckingRoutine {
+  kMove, kRemove, kGive, kGiveNot, kPropertyWrite, kPropertyRead, kByteRead, kWordRead, kByteWrite, kWordWrite,
+  kPrintChar, kPrintAddress, kPrintString, kPrintObject,
+};
+
 /// The names a translation gives to the story's numbers, gathered once from
 /// the story facts, the Infodump report, the definitions file and the
 /// listing's own strings, by the naming rules of the translation. Each
@@ -112,6 +124,13 @@ struct Names {
   std::optional<uint32_t> write_routine;
   /// And the one for `provides` (OP__Pr).
   std::optional<uint32_t> provides_routine;
+  /// The compiler's reporter of run-time errors (RT__Err), where the story
+  /// has it: the story was compiled in strict mode, and its checks around
+  /// object, array and property uses call it.
+  std::optional<uint32_t> error_routine;
+  /// The compiler's checking routines of a strict story by address, with
+  /// the statement or expression Inform compiles to a call of each.
+  std::map<uint32_t, CheckingRoutine> checking_routines;
   /// Those routines: Inform compiles a property's read or write through a
   /// variable property number to a call of them, so inside them such a
   /// read or write stays in assembly.

@@ -283,4 +283,68 @@ void name_veneer_routines(const names::ListingUse& use, names::Names& named) {
   named.compiler_routines.insert(own->first);
 }
 
+namespace {
+
+// Renames the routine at `address` to `name` (the calls by packed address
+// too) and counts it among the compiler's, unless a routine has the name.
+bool rename_compiler_routine(uint32_t address, const std::string& name, names::Names& named) {
+  auto own = named.routines.find(address);
+  if (own == named.routines.end() ||
+      std::any_of(named.routines.begin(), named.routines.end(),
+                  [&](const auto& r) { return lowered(r.second) == lowered(name); }))
+    return false;
+  for (auto& [packed, old] : named.packed_routines)
+    if (old == own->second) old = name;
+  own->second = name;
+  named.compiler_routines.insert(address);
+  return true;
+}
+
+}  // namespace
+
+void name_checking_routines(uint32_t reporter, const names::ListingUse& use, names::Names& named) {
+  // The story is a strict one whatever its reporter is called.
+  named.error_routine = reporter;
+  rename_compiler_routine(reporter, "RT__Err", named);
+  // Each checking routine calls the reporter and, its checks passed, does
+  // its one thing with its first locals.
+  using listing::Opcode;
+  using names::CheckingRoutine;
+  struct Checking {
+    const char* name;
+    Opcode work;
+    int locals;
+    CheckingRoutine form;
+  };
+  static const Checking kChecking[] = {
+      {"RT__ChT", Opcode::kInsertObj, 3, CheckingRoutine::kMove},
+      {"RT__ChR", Opcode::kRemoveObj, 1, CheckingRoutine::kRemove},
+      {"RT__ChG", Opcode::kSetAttr, 2, CheckingRoutine::kGive},
+      {"RT__ChGt", Opcode::kClearAttr, 2, CheckingRoutine::kGiveNot},
+      {"RT__ChPS", Opcode::kPutProp, 4, CheckingRoutine::kPropertyWrite},
+      {"RT__ChPR", Opcode::kGetProp, 4, CheckingRoutine::kPropertyRead},
+      {"RT__ChLDB", Opcode::kLoadb, 4, CheckingRoutine::kByteRead},
+      {"RT__ChLDW", Opcode::kLoadw, 4, CheckingRoutine::kWordRead},
+      {"RT__ChSTB", Opcode::kStoreb, 5, CheckingRoutine::kByteWrite},
+      {"RT__ChSTW", Opcode::kStorew, 5, CheckingRoutine::kWordWrite},
+      {"RT__ChPrintC", Opcode::kPrintChar, 2, CheckingRoutine::kPrintChar},
+      {"RT__ChPrintA", Opcode::kPrintAddr, 1, CheckingRoutine::kPrintAddress},
+      {"RT__ChPrintS", Opcode::kPrintPaddr, 1, CheckingRoutine::kPrintString},
+      {"RT__ChPrintO", Opcode::kPrintObj, 1, CheckingRoutine::kPrintObject},
+  };
+  for (const Checking& c : kChecking) {
+    std::set<uint32_t> found;
+    for (const auto& [routine, callees] : use.callees) {
+      auto work = use.local_work.find(routine);
+      auto locals = use.local_counts.find(routine);
+      if (callees.count(reporter) == 0 || work == use.local_work.end() || locals == use.local_counts.end() ||
+          locals->second != c.locals || named.compiler_routines.count(routine) != 0)
+        continue;
+      if (std::count(work->second.begin(), work->second.end(), c.work) == 1) found.insert(routine);
+    }
+    if (found.size() == 1 && rename_compiler_routine(*found.begin(), c.name, named))
+      named.checking_routines.emplace(*found.begin(), c.form);
+  }
+}
+
 }  // namespace quillmoth::sound

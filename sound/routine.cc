@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "checks/checks.h"
 #include "expr/literals.h"
 #include "flow/blocks.h"
 #include "flow/conditions.h"
@@ -114,7 +115,13 @@ void translate_routine(const listing::Routine& routine, const names::Names& name
                        Output& out) {
   lift::Options lifting = options.lift;
   lifting.routine = routine.address;
-  std::vector<lift::Lifted> code = lift::lift_all(routine.code, names, lifting);
+  // A strict story's checks are left to the compiler. (Where the story
+  // keeps its own values in the compiler's scratch variables, they are no
+  // checks of the compiler's.)
+  std::vector<listing::Instruction> unchecked;
+  if (names.error_routine && !options.lift.keep_scratch) unchecked = checks::take_out(routine.code, names);
+  const std::vector<listing::Instruction>& instructions = unchecked.empty() ? routine.code : unchecked;
+  std::vector<lift::Lifted> code = lift::lift_all(instructions, names, lifting);
   std::vector<flow::Node> nodes = flow::blocks(code);
   nodes = flow::join_conditions(std::move(nodes), code);
   nodes = flow::fold_condition_values(std::move(nodes), code);

@@ -191,7 +191,10 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   if (auto sw = named.globals.find(names::kCompilerGlobals); sw != named.globals.end() && sw->second == "sw__var")
     named.action_variables.insert(names::kCompilerGlobals);
   // Named as the story's routines are, with the story file.
-  if (story_file != nullptr) name_veneer_routines(use, named);
+  if (story_file != nullptr) {
+    name_veneer_routines(use, named);
+    if (auto reporter = names::error_reporter(text)) name_checking_routines(*reporter, use, named);
+  }
   name_individual_properties(own.properties, named);
   if (story_file != nullptr && story.inform_classes()) name_classes(story, named);
   // Routines txd took for data: decoded where the story's data or code

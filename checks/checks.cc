@@ -1,0 +1,342 @@
+#include "checks/checks.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+namespace quillmoth::checks {
+
+namespace {
+
+using listing::Branch;
+using listing::Instruction;
+using listing::Opcode;
+using listing::Operand;
+using listing::OperandKind;
+
+// The compiler's scratch variables the checks pass values through.
+constexpr uint32_t kTempVar1 = 0xff;
+constexpr uint32_t kTempVar2 = 0xfe;
+// Inform's run-time error numbers.
+constexpr uint32_t kInError = 2, kHasError = 3, kAttributeError = 19, kDivisionError = 20;
+constexpr uint32_t kFirstArrayError = 28;  // loadb, loadw, storeb, storew: 28 to 31
+
+bool value_is(const Operand& o, uint32_t v) {
+  return (o.is_number() || o.kind == OperandKind::kQuoted) && o.value_known && o.value == v;
+}
+
+bool is_variable(const Operand& o, uint32_t global) { return o.kind == OperandKind::kGlobal && o.value == global; }
+
+// The same value, read again: a variable other than the stack, or a constant.
+bool same(const Operand& a, const Operand& b) {
+  if (a.kind == OperandKind::kStack || b.kind == OperandKind::kStack) return false;
+  if (a.kind == OperandKind::kLocal || a.kind == OperandKind::kGlobal) return a.kind == b.kind && a.value == b.value;
+  return a.value_known && b.value_known && a.value == b.value && a.kind == b.kind;
+}
+
+// Where an instruction goes when its test fails.
+struct Exit {
+  Branch::Kind kind = Branch::Kind::kNone;
+  uint32_t address = 0;
+  bool operator==(const Exit&) const = default;
+};
+
+Exit next_of(const Instruction& in) {
+  return {Branch::Kind::kAddress, in.address + static_cast<uint32_t>(in.bytes.size())};
+}
+
+struct Reader {
+  const std::vector<Instruction>& code;
+  const names::Names& names;
+
+  const Instruction* at(std::size_t i) const { return i < code.size() ? &code[i] : nullptr; }
+
+  bool is(std::size_t i, Opcode op, std::size_t operands) const {
+    const Instruction* in = at(i);
+    return in != nullptr && !in->unreadable && in->op == op && in->operands.size() == operands;
+  }
+
+  bool branches_to(std::size_t i, bool when_true, std::size_t to) const {
+    const Instruction* in = at(i);
+    const Instruction* target = at(to);
+    return in != nullptr && target != nullptr && in->branch.kind == Branch::Kind::kAddress &&
+           in->branch.when_true == when_true && in->branch.target == target->address;
+  }
+
+  // A call of the error reporter with error `error` and `passed` arguments
+  // after it; in versions 1 to 4 it stores into temp_global's neighbour.
+  bool reports(std::size_t i, uint32_t error, std::size_t passed) const {
+    const Instruction* in = at(i);
+    if (in == nullptr || in->unreadable || !listing::is_call(in->op) || in->operands.size() != passed + 2) return false;
+    if (in->store && !is_variable(*in->store, kTempVar2)) return false;
+    const Operand& r = in->operands[0];
+    return r.kind == OperandKind::kAddress && r.value_known && r.value == *names.error_routine &&
+           value_is(in->operands[1], error);
+  }
+
+  // The way out of a check's error path: a jump, or a return of true or false.
+  std::optional<Exit> way_out(std::size_t i) const {
+    const Instruction* in = at(i);
+    if (in == nullptr || in->unreadable) return std::nullopt;
+    if (in->op == Opcode::kJump && in->operands.size() == 1 && in->operands[0].kind == OperandKind::kAddress)
+      return Exit{Branch::Kind::kAddress, in->operands[0].value};
+    if (in->op == Opcode::kRtrue) return Exit{Branch::Kind::kReturnTrue, 0};
+    if (in->op == Opcode::kRfalse) return Exit{Branch::Kind::kReturnFalse, 0};
+    return std::nullopt;
+  }
+
+  // Where a test goes when it fails.
+  static Exit failing(const Instruction& in) {
+    if (in.branch.when_true) return next_of(in);
+    return {in.branch.kind, in.branch.target};
+  }
+};
+
+// One check found: the instructions from `first` up to `op` (not included)
+// go, and `op` is the instruction checked.
+struct Found {
+  std::size_t first = 0;
+  std::size_t op = 0;
+  /// The instruction that takes the checked value: op, or for `children`
+  /// the get_child after the count's start.
+  std::size_t target = 0;
+  bool object = true;            ///< the check of the object, index or divisor
+  bool attribute = false;        ///< the check of a variable attribute number
+  std::optional<Operand> value;  ///< the value checked, for op's first operand (gee or gef)
+  std::optional<Operand> divisor;  ///< and for its second (gee)
+};
+
+// `jg #from x ?E; jg x #last ?~P; E: RT__Err(error, x)`: the test that x
+// is an object (from 1, classes allowed) or one of the story's own (from
+// 5, as `jin x Class` follows then). Gives where the report stands.
+std::optional<std::size_t> object_test(const Reader& r, std::size_t i, const Operand*& x) {
+  if (!r.is(i, Opcode::kJg, 2) || !r.is(i + 1, Opcode::kJg, 2)) return std::nullopt;
+  const Instruction& a = r.code[i];
+  const Instruction& b = r.code[i + 1];
+  x = &a.operands[1];
+  if (!same(*x, b.operands[0]) || !value_is(b.operands[1], r.names.last_object)) return std::nullopt;
+  if (value_is(a.operands[0], 1)) {
+    // Classes allowed: x ≤ last goes on past the report.
+    if (!r.branches_to(i, true, i + 2)) return std::nullopt;
+    return i + 2;
+  }
+  if (!value_is(a.operands[0], 5) || !r.is(i + 2, Opcode::kJin, 2) || !same(*x, r.code[i + 2].operands[0]) ||
+      !value_is(r.code[i + 2].operands[1], 1) || !r.branches_to(i, true, i + 3) || !r.branches_to(i + 1, true, i + 3))
+    return std::nullopt;
+  return i + 3;
+}
+
+// The check of a variable attribute number before test_attr:
+// `store gef x; store gee a; jl gee 0 ?E; jl gee 48 ?P; E: RT__Err(19, gef,
+// gee); jump N; P: test_attr x a; N:`.
+std::optional<Found> attribute_check(const Reader& r, std::size_t i) {
+  if (!r.is(i, Opcode::kStore, 2) || !r.is(i + 1, Opcode::kStore, 2) || !r.is(i + 2, Opcode::kJl, 2) ||
+      !r.is(i + 3, Opcode::kJl, 2) || !r.is(i + 6, Opcode::kTestAttr, 2))
+    return std::nullopt;
+  const Instruction& op = r.code[i + 6];
+  const auto& c = r.code;
+  if (!is_variable(c[i].operands[0], kTempVar1) || !same(c[i].operands[1], op.operands[0]) ||
+      !is_variable(c[i + 1].operands[0], kTempVar2) || !same(c[i + 1].operands[1], op.operands[1]) ||
+      !is_variable(c[i + 2].operands[0], kTempVar2) || !value_is(c[i + 2].operands[1], 0) ||
+      !is_variable(c[i + 3].operands[0], kTempVar2) || !value_is(c[i + 3].operands[1], 48) ||
+      !r.branches_to(i + 2, true, i + 4) || !r.branches_to(i + 3, true, i + 6) || !r.reports(i + 4, kAttributeError, 2))
+    return std::nullopt;
+  // On an error the code goes on after the test, whichever way it branches.
+  auto out = r.way_out(i + 5);
+  if (!out || *out != next_of(op)) return std::nullopt;
+  return Found{i, i + 6, i + 6, false, true, std::nullopt, std::nullopt};
+}
+
+// The check of an object before `has` or `in`, whose error goes where the
+// test goes when it fails; a variable attribute's check may follow it.
+std::optional<Found> condition_check(const Reader& r, std::size_t i) {
+  for (uint32_t error : {kHasError, kInError}) {
+    const Operand* x = nullptr;
+    auto report = object_test(r, i, x);
+    if (!report || !r.reports(*report, error, 1) || !same(r.code[*report].operands[2], *x)) continue;
+    std::size_t op = *report + 2;
+    Found found{i, op, op, true, false, std::nullopt, std::nullopt};
+    if (auto attribute = attribute_check(r, op); error == kHasError && attribute) {
+      op = attribute->op;
+      found.op = op;
+      found.target = op;
+      found.attribute = true;
+    }
+    const Instruction* in = r.at(op);
+    const Opcode wanted = error == kHasError ? Opcode::kTestAttr : Opcode::kJin;
+    if (in == nullptr || in->op != wanted || in->operands.size() != 2 || !same(in->operands[0], *x) ||
+        !r.branches_to(i + 1, false, *report + 2))
+      continue;
+    auto out = r.way_out(*report + 1);
+    if (!out || *out != Reader::failing(*in)) continue;
+    return found;
+  }
+  return std::nullopt;
+}
+
+// The check of an object whose value an instruction takes: the object, or
+// on an error the class Object (2), passed on in gee:
+// `<test>; E: RT__Err(error, x); store gee 2; jump L; P: store gee x; L: op gee ...`.
+std::optional<Found> value_check(const Reader& r, std::size_t i) {
+  const Operand* x = nullptr;
+  if (!r.is(i, Opcode::kJg, 2)) return std::nullopt;
+  // The error number is the one the report gives.
+  for (std::size_t report : {i + 2, i + 3}) {
+    const Instruction* call = r.at(report);
+    if (call == nullptr || !listing::is_call(call->op) || call->operands.size() != 3) continue;
+    const Operand& error = r.code[report].operands[1];
+    if (!error.is_number() || !error.value_known) continue;
+    auto at = object_test(r, i, x);
+    if (!at || *at != report || !r.reports(report, error.value, 1) || !same(r.code[report].operands[2], *x)) continue;
+    const std::size_t passed = report + 3, op = report + 4;
+    const auto& c = r.code;
+    if (!r.is(report + 1, Opcode::kStore, 2) || !is_variable(c[report + 1].operands[0], kTempVar2) ||
+        !value_is(c[report + 1].operands[1], 2) || !r.is(passed, Opcode::kStore, 2) ||
+        !is_variable(c[passed].operands[0], kTempVar2) || !same(c[passed].operands[1], *x) || r.at(op) == nullptr)
+      continue;
+    auto out = r.way_out(report + 2);
+    if (!out || *out != Exit{Branch::Kind::kAddress, c[op].address}) continue;
+    // Where the test passes it goes to the store of x.
+    if (report == i + 2 ? !r.branches_to(i + 1, false, passed) : !r.branches_to(i + 2, false, passed)) continue;
+    // `children(x)` counts from 0 in gef, from gee's child on.
+    std::size_t target = op;
+    if (r.is(op, Opcode::kStore, 2) && is_variable(c[op].operands[0], kTempVar1) && value_is(c[op].operands[1], 0) &&
+        r.is(op + 1, Opcode::kGetChild, 1))
+      target = op + 1;
+    const Instruction& in = c[target];
+    if (in.operands.empty() || !is_variable(in.operands[0], kTempVar2)) continue;
+    switch (in.op) {
+      case Opcode::kGetParent: case Opcode::kGetChild: case Opcode::kGetSibling: case Opcode::kGetPropAddr:
+        break;
+      default:
+        continue;
+    }
+    return Found{i, op, target, true, false, *x, std::nullopt};
+  }
+  return std::nullopt;
+}
+
+// The check of an array index before a declared array's entry:
+// `jl i 0 ?E; jl i max ?P; E: RT__Err(error, i, size, type, array);
+// [push 0;] jump F; P: op table i ...; F:`.
+std::optional<Found> index_check(const Reader& r, std::size_t i) {
+  if (!r.is(i, Opcode::kJl, 2) || !r.is(i + 1, Opcode::kJl, 2)) return std::nullopt;
+  const auto& c = r.code;
+  const Operand& index = c[i].operands[0];
+  if (index.kind == OperandKind::kStack || !value_is(c[i].operands[1], 0) || !same(c[i + 1].operands[0], index) ||
+      !r.branches_to(i, true, i + 2))
+    return std::nullopt;
+  const Instruction* report = r.at(i + 2);
+  if (report == nullptr || report->operands.size() != 6 || !value_is(report->operands[1], report->operands[1].value))
+    return std::nullopt;
+  const uint32_t error = report->operands[1].value;
+  if (error < kFirstArrayError || error > kFirstArrayError + 3 || !r.reports(i + 2, error, 4) ||
+      !same(report->operands[2], index))
+    return std::nullopt;
+  static constexpr Opcode kOps[] = {Opcode::kLoadb, Opcode::kLoadw, Opcode::kStoreb, Opcode::kStorew};
+  const Opcode wanted = kOps[error - kFirstArrayError];
+  const bool loads = error < kFirstArrayError + 2;
+  std::size_t k = i + 3;
+  // A load onto the stack pushes 0 on an error.
+  const bool zero = r.is(k, Opcode::kPush, 1) && value_is(c[k].operands[0], 0);
+  if (zero) ++k;
+  auto out = r.way_out(k);
+  const std::size_t op = k + 1;
+  const Instruction* in = r.at(op);
+  if (!out || in == nullptr || in->op != wanted || in->operands.size() != (loads ? 2u : 3u) ||
+      !r.branches_to(i + 1, true, op) || *out != next_of(*in) || !in->operands[0].is_number() ||
+      !same(in->operands[1], index))
+    return std::nullopt;
+  for (const Operand& o : in->operands)
+    if (o.kind == OperandKind::kStack) return std::nullopt;
+  const bool onto_stack = loads && in->store && in->store->kind == OperandKind::kStack;
+  if (zero != onto_stack) return std::nullopt;
+  return Found{i, op, op, true, false, std::nullopt, std::nullopt};
+}
+
+// The check of a divisor: `store gef x; store gee y; jz gee ?~L;
+// RT__Err(20); inc gee; L: div gef gee -> r`.
+std::optional<Found> divisor_check(const Reader& r, std::size_t i) {
+  if (!r.is(i, Opcode::kStore, 2) || !r.is(i + 1, Opcode::kStore, 2) || !r.is(i + 2, Opcode::kJz, 1) ||
+      !r.is(i + 4, Opcode::kInc, 1) || !r.reports(i + 3, kDivisionError, 0))
+    return std::nullopt;
+  const auto& c = r.code;
+  const Instruction* op = r.at(i + 5);
+  if (op == nullptr || (op->op != Opcode::kDiv && op->op != Opcode::kMod) || op->operands.size() != 2) return std::nullopt;
+  const Operand& x = c[i].operands[1];
+  const Operand& y = c[i + 1].operands[1];
+  if (!is_variable(c[i].operands[0], kTempVar1) || !is_variable(c[i + 1].operands[0], kTempVar2) ||
+      x.kind == OperandKind::kStack || y.kind == OperandKind::kStack || !is_variable(c[i + 2].operands[0], kTempVar2) ||
+      !r.branches_to(i + 2, false, i + 5) || !is_variable(c[i + 4].operands[0], kTempVar2) ||
+      !is_variable(op->operands[0], kTempVar1) || !is_variable(op->operands[1], kTempVar2))
+    return std::nullopt;
+  return Found{i, i + 5, i + 5, true, false, x, y};
+}
+
+// Every address an instruction goes to: its branch's and its jump's.
+std::optional<uint32_t> target_of(const Instruction& in) {
+  if (in.op == Opcode::kJump && in.operands.size() == 1 && in.operands[0].kind == OperandKind::kAddress)
+    return in.operands[0].value;
+  if (in.branch.kind == Branch::Kind::kAddress) return in.branch.target;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Instruction> take_out(const std::vector<Instruction>& code, const names::Names& names) {
+  if (!names.error_routine) return code;
+  const Reader r{code, names};
+  // By address: the instructions that go there.
+  std::multimap<uint32_t, std::size_t> comers;
+  for (std::size_t j = 0; j < code.size(); ++j)
+    if (auto t = target_of(code[j])) comers.emplace(*t, j);
+  std::vector<Found> found;
+  for (std::size_t i = 0; i < code.size();) {
+    std::optional<Found> f = condition_check(r, i);
+    if (!f) f = value_check(r, i);
+    if (!f) f = index_check(r, i);
+    if (!f) f = divisor_check(r, i);
+    if (!f) f = attribute_check(r, i);
+    // Nothing from outside may go into the check but to its start.
+    bool closed = f.has_value();
+    for (std::size_t k = f ? f->first + 1 : 0; f && k < f->op && closed; ++k) {
+      auto [from, to] = comers.equal_range(code[k].address);
+      for (auto it = from; it != to; ++it)
+        if (it->second < f->first || it->second > f->op) closed = false;
+    }
+    if (!closed) {
+      ++i;
+      continue;
+    }
+    found.push_back(*f);
+    i = f->target + 1;
+  }
+  if (found.empty()) return code;
+  std::map<uint32_t, uint32_t> moved;  // a check's start: to its instruction
+  std::vector<Instruction> out;
+  out.reserve(code.size());
+  std::size_t next = 0;
+  for (const Found& f : found) {
+    out.insert(out.end(), code.begin() + static_cast<long>(next), code.begin() + static_cast<long>(f.first));
+    out.insert(out.end(), code.begin() + static_cast<long>(f.op), code.begin() + static_cast<long>(f.target));
+    Instruction op = code[f.target];
+    op.checked = f.object;
+    op.attribute_checked = f.attribute;
+    if (f.value) op.operands[0] = *f.value;
+    if (f.divisor) op.operands[1] = *f.divisor;
+    out.push_back(std::move(op));
+    moved.emplace(code[f.first].address, code[f.op].address);
+    next = f.target + 1;
+  }
+  out.insert(out.end(), code.begin() + static_cast<long>(next), code.end());
+  for (Instruction& in : out) {
+    if (in.op == Opcode::kJump && in.operands.size() == 1 && in.operands[0].kind == OperandKind::kAddress) {
+      if (auto m = moved.find(in.operands[0].value); m != moved.end()) in.operands[0].value = m->second;
+    } else if (in.branch.kind == Branch::Kind::kAddress) {
+      if (auto m = moved.find(in.branch.target); m != moved.end()) in.branch.target = m->second;
+    }
+  }
+  return out;
+}
+
+}  // namespace quillmoth::checks
