@@ -27,11 +27,14 @@ bool value_is(const Operand& o, uint32_t v) {
 
 bool is_variable(const Operand& o, uint32_t global) { return o.kind == OperandKind::kGlobal && o.value == global; }
 
-// The same value, read again: a variable other than the stack, or a constant.
+bool constant(const Operand& o) { return (o.is_number() || o.kind == OperandKind::kQuoted) && o.value_known; }
+
+// The same value, read again: a variable other than the stack, or a
+// constant (txd writes an object as a number or by its name).
 bool same(const Operand& a, const Operand& b) {
   if (a.kind == OperandKind::kStack || b.kind == OperandKind::kStack) return false;
   if (a.kind == OperandKind::kLocal || a.kind == OperandKind::kGlobal) return a.kind == b.kind && a.value == b.value;
-  return a.value_known && b.value_known && a.value == b.value && a.kind == b.kind;
+  return constant(a) && constant(b) && a.value == b.value;
 }
 
 // Where an instruction goes when its test fails.
@@ -129,7 +132,7 @@ std::optional<std::size_t> object_test(const Reader& r, std::size_t i, const Ope
 // The check of a variable attribute number before test_attr:
 // `store gef x; store gee a; jl gee 0 ?E; jl gee 48 ?P; E: RT__Err(19, gef,
 // gee); jump N; P: test_attr x a; N:`.
-std::optional<Found> attribute_check(const Reader& r, std::size_t i) {
+std::optional<Found> attribute_check(const Reader& r, std::size_t i, bool object_checked) {
   if (!r.is(i, Opcode::kStore, 2) || !r.is(i + 1, Opcode::kStore, 2) || !r.is(i + 2, Opcode::kJl, 2) ||
       !r.is(i + 3, Opcode::kJl, 2) || !r.is(i + 6, Opcode::kTestAttr, 2))
     return std::nullopt;
@@ -142,6 +145,11 @@ std::optional<Found> attribute_check(const Reader& r, std::size_t i) {
       !r.branches_to(i + 2, true, i + 4) || !r.branches_to(i + 3, true, i + 6) || !r.reports(i + 4, kAttributeError, 2))
     return std::nullopt;
   // On an error the code goes on after the test, whichever way it branches.
+  // Where the object is not checked (the compiler's own routines check
+  // only the attribute) the check stays: no plain form has it alone.
+  if (!object_checked && !(constant(op.operands[0]) && op.operands[0].value >= 1 &&
+                           op.operands[0].value < r.names.last_object))
+    return std::nullopt;
   auto out = r.way_out(i + 5);
   if (!out || *out != next_of(op)) return std::nullopt;
   return Found{i, i + 6, i + 6, false, true, std::nullopt, std::nullopt};
@@ -156,7 +164,7 @@ std::optional<Found> condition_check(const Reader& r, std::size_t i) {
     if (!report || !r.reports(*report, error, 1) || !same(r.code[*report].operands[2], *x)) continue;
     std::size_t op = *report + 2;
     Found found{i, op, op, true, false, std::nullopt, std::nullopt};
-    if (auto attribute = attribute_check(r, op); error == kHasError && attribute) {
+    if (auto attribute = attribute_check(r, op, true); error == kHasError && attribute) {
       op = attribute->op;
       found.op = op;
       found.target = op;
@@ -219,12 +227,17 @@ std::optional<Found> value_check(const Reader& r, std::size_t i) {
 // The check of an array index before a declared array's entry:
 // `jl i 0 ?E; jl i max ?P; E: RT__Err(error, i, size, type, array);
 // [push 0;] jump F; P: op table i ...; F:`.
-std::optional<Found> index_check(const Reader& r, std::size_t i) {
-  if (!r.is(i, Opcode::kJl, 2) || !r.is(i + 1, Opcode::kJl, 2)) return std::nullopt;
+// An index on the stack is copied into gee first (`pull gee; push gee`),
+// and the error path takes it off again (`jz sp ?next`).
+std::optional<Found> index_check(const Reader& r, std::size_t start) {
   const auto& c = r.code;
+  const bool stacked = r.is(start, Opcode::kPull, 1) && is_variable(c[start].operands[0], kTempVar2) &&
+                       r.is(start + 1, Opcode::kPush, 1) && is_variable(c[start + 1].operands[0], kTempVar2);
+  const std::size_t i = stacked ? start + 2 : start;
+  if (!r.is(i, Opcode::kJl, 2) || !r.is(i + 1, Opcode::kJl, 2)) return std::nullopt;
   const Operand& index = c[i].operands[0];
-  if (index.kind == OperandKind::kStack || !value_is(c[i].operands[1], 0) || !same(c[i + 1].operands[0], index) ||
-      !r.branches_to(i, true, i + 2))
+  if (index.kind == OperandKind::kStack || (stacked && !is_variable(index, kTempVar2)) ||
+      !value_is(c[i].operands[1], 0) || !same(c[i + 1].operands[0], index) || !r.branches_to(i, true, i + 2))
     return std::nullopt;
   const Instruction* report = r.at(i + 2);
   if (report == nullptr || report->operands.size() != 6 || !value_is(report->operands[1], report->operands[1].value))
@@ -237,6 +250,11 @@ std::optional<Found> index_check(const Reader& r, std::size_t i) {
   const Opcode wanted = kOps[error - kFirstArrayError];
   const bool loads = error < kFirstArrayError + 2;
   std::size_t k = i + 3;
+  if (stacked) {
+    if (!r.is(k, Opcode::kJz, 1) || c[k].operands[0].kind != OperandKind::kStack || !r.branches_to(k, false, k + 1))
+      return std::nullopt;
+    ++k;
+  }
   // A load onto the stack pushes 0 on an error.
   const bool zero = r.is(k, Opcode::kPush, 1) && value_is(c[k].operands[0], 0);
   if (zero) ++k;
@@ -245,13 +263,38 @@ std::optional<Found> index_check(const Reader& r, std::size_t i) {
   const Instruction* in = r.at(op);
   if (!out || in == nullptr || in->op != wanted || in->operands.size() != (loads ? 2u : 3u) ||
       !r.branches_to(i + 1, true, op) || *out != next_of(*in) || !in->operands[0].is_number() ||
-      !same(in->operands[1], index))
+      !(stacked ? in->operands[1].kind == OperandKind::kStack : same(in->operands[1], index)))
     return std::nullopt;
-  for (const Operand& o : in->operands)
-    if (o.kind == OperandKind::kStack) return std::nullopt;
+  for (std::size_t o = 0; o < in->operands.size(); ++o)
+    if (o != 1 && in->operands[o].kind == OperandKind::kStack) return std::nullopt;
   const bool onto_stack = loads && in->store && in->store->kind == OperandKind::kStack;
   if (zero != onto_stack) return std::nullopt;
-  return Found{i, op, op, true, false, std::nullopt, std::nullopt};
+  return Found{start, op, op, true, false, std::nullopt, std::nullopt};
+}
+
+// The checks at the end of `objectloop (x in o)`'s body, before the step
+// to the next sibling: that x is still an object (13), and still in o (32,
+// where o is a variable other than x or a constant); both leave the loop.
+std::optional<Found> objectloop_check(const Reader& r, std::size_t i) {
+  constexpr uint32_t kLoopError = 13, kBrokenError = 32;
+  const Operand* x = nullptr;
+  auto report = object_test(r, i, x);
+  if (!report || *report != i + 3 || !r.reports(*report, kLoopError, 1) || !same(r.code[*report].operands[2], *x))
+    return std::nullopt;
+  auto out = r.way_out(*report + 1);
+  std::size_t step = *report + 2;
+  if (!r.branches_to(i + 2, false, step) || !out) return std::nullopt;
+  const auto& c = r.code;
+  if (r.is(step, Opcode::kJin, 2) && same(c[step].operands[0], *x)) {
+    if (!r.branches_to(step, true, step + 3) || !r.reports(step + 1, kBrokenError, 1) ||
+        !same(c[step + 1].operands[2], *x) || r.way_out(step + 2) != out)
+      return std::nullopt;
+    step += 3;
+  }
+  if (!r.is(step, Opcode::kGetSibling, 1) || !same(c[step].operands[0], *x) || !c[step].store ||
+      !same(*c[step].store, *x) || *out != next_of(c[step]))
+    return std::nullopt;
+  return Found{i, step, step, true, false, std::nullopt, std::nullopt};
 }
 
 // The check of a divisor: `store gef x; store gee y; jz gee ?~L;
@@ -296,7 +339,8 @@ std::vector<Instruction> take_out(const std::vector<Instruction>& code, const na
     if (!f) f = value_check(r, i);
     if (!f) f = index_check(r, i);
     if (!f) f = divisor_check(r, i);
-    if (!f) f = attribute_check(r, i);
+    if (!f) f = objectloop_check(r, i);
+    if (!f) f = attribute_check(r, i, false);
     // Nothing from outside may go into the check but to its start.
     bool closed = f.has_value();
     for (std::size_t k = f ? f->first + 1 : 0; f && k < f->op && closed; ++k) {

@@ -246,12 +246,13 @@ struct Lifter {
     return false;
   }
 
-  // Whether operand k is an object Inform sees at once is one (1 to the
-  // last object): it checks no such object at run time.
+  // Whether operand k is an object Inform sees at once is one: it checks
+  // no such object at run time. (It counts the objects from 1 but takes
+  // the count for one past the last: the last object is checked.)
   bool known_object(std::size_t k) const {
     const listing::Operand& o = in.operands[k];
     return (o.is_number() || o.kind == OperandKind::kQuoted) && o.value_known && o.value >= 1 &&
-           o.value <= names.last_object;
+           o.value < names.last_object;
   }
 
   // In a story compiled in strict mode, whether the instruction's plain
