@@ -118,6 +118,10 @@ std::optional<std::size_t> object_test(const Reader& r, std::size_t i, const Ope
   const Instruction& b = r.code[i + 1];
   x = &a.operands[1];
   if (!same(*x, b.operands[0]) || !value_is(b.operands[1], r.names.last_object)) return std::nullopt;
+  // Inform checks an object it knows at once only where it is the last one
+  // (see lift's known_object) or declared after the code: such a check of
+  // a constant stays, as the output declares every object first.
+  if (constant(*x) && x->value >= 1 && x->value < r.names.last_object) return std::nullopt;
   if (value_is(a.operands[0], 1)) {
     // Classes allowed: x ≤ last goes on past the report.
     if (!r.branches_to(i, true, i + 2)) return std::nullopt;
@@ -224,11 +228,41 @@ std::optional<Found> value_check(const Reader& r, std::size_t i) {
   return std::nullopt;
 }
 
+// The same check of an object on the stack: it is copied into gee
+// (`pull gee; push gee`), the report takes it off, and 2 goes on instead:
+// `pull gee; push gee; <test of gee>; E: RT__Err(error, sp); push 2; P: op sp ...`.
+std::optional<Found> stacked_value_check(const Reader& r, std::size_t i) {
+  const auto& c = r.code;
+  if (!r.is(i, Opcode::kPull, 1) || !is_variable(c[i].operands[0], kTempVar2) || !r.is(i + 1, Opcode::kPush, 1) ||
+      !is_variable(c[i + 1].operands[0], kTempVar2))
+    return std::nullopt;
+  const Operand* x = nullptr;
+  auto report = object_test(r, i + 2, x);
+  if (!report || !is_variable(*x, kTempVar2)) return std::nullopt;
+  const Instruction& call = c[*report];
+  if (!listing::is_call(call.op) || call.operands.size() != 3 || !call.operands[1].is_number() ||
+      !r.reports(*report, call.operands[1].value, 1) || call.operands[2].kind != OperandKind::kStack ||
+      !r.is(*report + 1, Opcode::kPush, 1) || !value_is(c[*report + 1].operands[0], 2))
+    return std::nullopt;
+  const std::size_t op = *report + 2;
+  const bool classes = *report == i + 4;
+  if (!r.branches_to(classes ? i + 3 : i + 4, false, op) || r.at(op) == nullptr || c[op].operands.empty() ||
+      c[op].operands[0].kind != OperandKind::kStack)
+    return std::nullopt;
+  switch (c[op].op) {
+    case Opcode::kGetParent: case Opcode::kGetChild: case Opcode::kGetSibling: case Opcode::kGetPropAddr:
+      return Found{i, op, op, true, false, std::nullopt, std::nullopt};
+    default:
+      return std::nullopt;
+  }
+}
+
 // The check of an array index before a declared array's entry:
 // `jl i 0 ?E; jl i max ?P; E: RT__Err(error, i, size, type, array);
 // [push 0;] jump F; P: op table i ...; F:`.
 // An index on the stack is copied into gee first (`pull gee; push gee`),
-// and the error path takes it off again (`jz sp ?next`).
+// and the error path takes it, and a value to store on the stack, off
+// again (`jz sp ?next` each).
 std::optional<Found> index_check(const Reader& r, std::size_t start) {
   const auto& c = r.code;
   const bool stacked = r.is(start, Opcode::kPull, 1) && is_variable(c[start].operands[0], kTempVar2) &&
@@ -249,10 +283,11 @@ std::optional<Found> index_check(const Reader& r, std::size_t start) {
   static constexpr Opcode kOps[] = {Opcode::kLoadb, Opcode::kLoadw, Opcode::kStoreb, Opcode::kStorew};
   const Opcode wanted = kOps[error - kFirstArrayError];
   const bool loads = error < kFirstArrayError + 2;
+  // The error path takes the index and a value to store off the stack.
   std::size_t k = i + 3;
-  if (stacked) {
-    if (!r.is(k, Opcode::kJz, 1) || c[k].operands[0].kind != OperandKind::kStack || !r.branches_to(k, false, k + 1))
-      return std::nullopt;
+  std::size_t pops = 0;
+  while (r.is(k, Opcode::kJz, 1) && c[k].operands[0].kind == OperandKind::kStack && r.branches_to(k, false, k + 1)) {
+    ++pops;
     ++k;
   }
   // A load onto the stack pushes 0 on an error.
@@ -265,8 +300,8 @@ std::optional<Found> index_check(const Reader& r, std::size_t start) {
       !r.branches_to(i + 1, true, op) || *out != next_of(*in) || !in->operands[0].is_number() ||
       !(stacked ? in->operands[1].kind == OperandKind::kStack : same(in->operands[1], index)))
     return std::nullopt;
-  for (std::size_t o = 0; o < in->operands.size(); ++o)
-    if (o != 1 && in->operands[o].kind == OperandKind::kStack) return std::nullopt;
+  const bool stacked_value = !loads && in->operands[2].kind == OperandKind::kStack;
+  if (pops != (stacked ? 1u : 0u) + (stacked_value ? 1u : 0u)) return std::nullopt;
   const bool onto_stack = loads && in->store && in->store->kind == OperandKind::kStack;
   if (zero != onto_stack) return std::nullopt;
   return Found{start, op, op, true, false, std::nullopt, std::nullopt};
@@ -337,6 +372,7 @@ std::vector<Instruction> take_out(const std::vector<Instruction>& code, const na
   for (std::size_t i = 0; i < code.size();) {
     std::optional<Found> f = condition_check(r, i);
     if (!f) f = value_check(r, i);
+    if (!f) f = stacked_value_check(r, i);
     if (!f) f = index_check(r, i);
     if (!f) f = divisor_check(r, i);
     if (!f) f = objectloop_check(r, i);

@@ -486,7 +486,8 @@ void Lifter::call(bool stores) {
     // (written as long constants) through a routine of two arguments, the
     // address first: Unsigned__Compare(addr, #strings_offset).
     const OperandKind kind = in.operands[k].kind;
-    const bool long_constant = kind == OperandKind::kLarge || kind == OperandKind::kString || kind == OperandKind::kAddress;
+    const bool long_constant = kind == OperandKind::kLarge || kind == OperandKind::kString ||
+                               kind == OperandKind::kAddress || kind == OperandKind::kQuoted;
     const bool compared = count() == 3 && k == 2 && !in.operands[1].is_number() && in.operands[1].kind != OperandKind::kString &&
                           in.operands[1].kind != OperandKind::kAddress;
     const std::optional<uint32_t> v = long_constant && compared ? byte_value(k) : std::nullopt;
@@ -593,6 +594,8 @@ bool Lifter::checking_call(bool stores) {
       if (passed != 2 || !stores || !common_property(2)) return false;
       value(node(Op::kProperty, arg(1, Role::kObject), arg(2, Role::kProperty)),
             {Role::kRoutine, Role::kObject, Role::kProperty});
+      // Inform reads it into temp_global, as get_prop outside strict mode.
+      out.scratch_property = scratch_store;
       return true;
     case CheckingRoutine::kByteRead:
     case CheckingRoutine::kWordRead:
@@ -988,6 +991,7 @@ void lift_into(Lifted& out, const listing::Instruction& in, int first_pop, const
   }
   Lifter l(in, first_pop, names, options, out);
   l.run();
+  out.unchecked = l.unchecked();
   // A form that leaves out a value the instruction takes from the stack
   // (only a line txd would not write, such as a print with operands) would
   // lose that value: such an instruction is written in assembly.

@@ -88,6 +88,9 @@ struct Lifted {
   /// kValue: a read of a common property named by a constant into
   /// temp_global (see Simple::scratch_property).
   bool scratch_property = false;
+  /// In a strict story: the instruction has no run-time check where
+  /// Inform would put one into its plain form, which is then not written.
+  bool unchecked = false;
   uint32_t address = 0;
   /// The address of the instruction after this one in the story.
   uint32_t next = 0;

@@ -59,6 +59,12 @@ struct Simple {
   /// property named by a constant, which is the code Inform makes for `o.p`
   /// (`o.&p`) wherever it stands: it reads the property into temp_global.
   bool scratch_property = false;
+  /// Assembly of an instruction that a strict story runs without the
+  /// run-time check Inform would put into its plain form (Lifted::unchecked).
+  bool unchecked = false;
+  /// Assembly of an instruction whose run-time check was taken out
+  /// (listing::Instruction::checked): Inform would compile it unchecked.
+  bool checked = false;
 
   bool operator==(const Simple&) const = default;
 };

@@ -111,16 +111,12 @@ std::vector<structure::Stmt> local_starts(const listing::Routine& routine, const
 
 }  // namespace
 
-void translate_routine(const listing::Routine& routine, const names::Names& names, const SoundOptions& options,
-                       Output& out) {
-  lift::Options lifting = options.lift;
-  lifting.routine = routine.address;
-  // A strict story's checks are left to the compiler. (Where the story
-  // keeps its own values in the compiler's scratch variables, they are no
-  // checks of the compiler's.)
-  std::vector<listing::Instruction> unchecked;
-  if (names.error_routine && !options.lift.keep_scratch) unchecked = checks::take_out(routine.code, names);
-  const std::vector<listing::Instruction>& instructions = unchecked.empty() ? routine.code : unchecked;
+namespace {
+
+// The routine's statements made from `instructions` (its code, or its code
+// with a strict story's checks taken out).
+std::vector<structure::Stmt> body_of(const std::vector<listing::Instruction>& instructions, const names::Names& names,
+                                     const SoundOptions& options, const lift::Options& lifting) {
   std::vector<lift::Lifted> code = lift::lift_all(instructions, names, lifting);
   std::vector<flow::Node> nodes = flow::blocks(code);
   nodes = flow::join_conditions(std::move(nodes), code);
@@ -131,11 +127,47 @@ void translate_routine(const listing::Routine& routine, const names::Names& name
   for (const flow::Node& n : nodes) addresses.push_back(code[n.code.front()].address);
   std::vector<structure::NodeStatements> statements =
       structure::node_statements(std::move(code), nodes, plan, names, options.lift);
-  std::vector<structure::Stmt> stmts = local_starts(routine, names, options.emit.format);
-  std::vector<structure::Stmt> body = structure::simplify(structure::structure(nodes, std::move(statements), addresses), names.last_object);
+  std::vector<structure::Stmt> body =
+      structure::simplify(structure::structure(nodes, std::move(statements), addresses), names.last_object);
   // Inform compiles a switch through temp_global: not where that variable
   // is the story's own.
   if (!options.lift.keep_scratch) body = structure::switches(std::move(body));
+  return body;
+}
+
+// Whether an instruction whose check was taken out is written in assembly,
+// which Inform compiles without the check.
+bool check_lost(const std::vector<structure::Stmt>& stmts) {
+  for (const structure::Stmt& s : stmts) {
+    if (s.kind == structure::Stmt::Kind::kSimple && s.simple.kind == lift::Simple::Kind::kAssembly && s.simple.checked)
+      return true;
+    if (s.block && (check_lost(s.block->body) || check_lost(s.block->other))) return true;
+    if (s.block)
+      for (const structure::Block::Case& c : s.block->cases)
+        if (check_lost(c.body)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void translate_routine(const listing::Routine& routine, const names::Names& names, const SoundOptions& options,
+                       Output& out) {
+  lift::Options lifting = options.lift;
+  lifting.routine = routine.address;
+  std::vector<structure::Stmt> body;
+  // A strict story's checks are left to the compiler, unless one of the
+  // instructions checked must be written in assembly: the routine then
+  // keeps its checks as they are. (Where the story keeps its own values in
+  // the compiler's scratch variables, they are no checks of the compiler's.)
+  if (names.error_routine && !options.lift.keep_scratch) {
+    const std::vector<listing::Instruction> unchecked = checks::take_out(routine.code, names);
+    body = body_of(unchecked, names, options, lifting);
+    if (check_lost(body)) body = body_of(routine.code, names, options, lifting);
+  } else {
+    body = body_of(routine.code, names, options, lifting);
+  }
+  std::vector<structure::Stmt> stmts = local_starts(routine, names, options.emit.format);
   stmts.insert(stmts.end(), std::make_move_iterator(body.begin()), std::make_move_iterator(body.end()));
   label_jumps_out(stmts);
   emit(stmts, options.emit, out);

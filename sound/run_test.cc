@@ -329,8 +329,9 @@ TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
                            "if (g01 ~= damp_cellar) \"There is nothing to unbolt here.\";",
                            "\nVerb 'weigh'\n  * -> Weigh;\n", "\nAttribute light;\n",
                            "\nArray the_timers -->", "\nArray visit_counts -->", "\nArray dial_guess ->",
-                           // objectloop (c ofclass Coin), through the story's own OC__Cl
-                           "\nobjectloop (local1 ofclass Coin) {\n", "\n[OC__Cl local0 local1 ",
+                           // objectloop (c ofclass Coin) if (c in player), through the
+                           // story's own OC__Cl
+                           "\nobjectloop (local1 ofclass Coin && local1 in g17) {\n", "\n[OC__Cl local0 local1 ",
                            // the library's ofclass tests as it writes them
                            "if (local0 ofclass Routine) local0();",
                            // InformLibrary.play(), through the story's own CA__Pr
@@ -338,8 +339,9 @@ TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
                            // Orchard's d_to returns Cellar
                            "\n[old_orchard_d_to ;\nprint \"You climb down the rungs of an old well...^\";\n"
                            "return damp_cellar;\n",
-                           // before [; Take: ... ] and the strict story's give self general
-                           "\nif (sw__var == ##Take) {\n", "(self, general);\n",
+                           // before [; Take: ... ] and the strict story's give self general,
+                           // whose check the compiler makes again
+                           "\nif (sw__var == ##Take) {\n", "\n  give self general;\n", "\n!% -S\n",
                            // i = room.room_index through the strict story's property check
                            "(local0, room_index);\n"})
     EXPECT_NE(t.output.find(text), std::string::npos) << text;
@@ -375,7 +377,8 @@ int array_entries(const std::string& output, const std::string& name) {
 // bit mask stored into a variable, a property holding a routine and a fake
 // action's number point at no array, the table of a loadw does whatever
 // fake action it could be, and the routines txd took for data point too.
-// The arrays come out as the sources declare them.
+// The arrays come out as the sources declare them, in the forms a strict
+// story's checks of their indices give (`buffer`, `table`).
 TEST(SoundRunTest, TheArraysAreTheSourcesArrays) {
   struct Story {
     const char* folder;
@@ -385,13 +388,13 @@ TEST(SoundRunTest, TheArraysAreTheSourcesArrays) {
   };
   const Story stories[] = {
       {"praxix", "praxix.z5",
-       {{"buffer ->", 123}, {"parse ->", 65}, {"array1 -->", 4}, {"array2 -->", 4}, {"streambuf ->", 170},
+       {{"buffer ->", 123}, {"parse buffer", 63}, {"array1 -->", 4}, {"array2 -->", 4}, {"streambuf ->", 170},
         {"tables_data ->", 256}, {"copy_table_reference ->", 128}, {"basic_color_set -->", 11},
         {"rainbow_set -->", 80}},
        10},
       {"own-lantern-612", "lantern.z5",
        {{"the_timers -->", 32}, {"line_tdata -->", 32}, {"line_token -->", 32}, {"buffer2 ->", 123},
-        {"visit_counts -->", 8}, {"coin_values -->", 6}, {"dial_guess ->", 3}},
+        {"visit_counts -->", 8}, {"coin_values table", 5}, {"dial_guess ->", 3}},
        31},
       {"own-lantern-67", "lantern.z5",
        {{"buffer2 ->", 121}, {"LanguageDescriptors -->", 65}, {"visit_counts -->", 8}, {"dial_guess ->", 3}},

@@ -244,7 +244,8 @@ bool children_count(std::vector<Stmt>& v, std::size_t k, const std::map<uint32_t
     return it != targets.end() && it->second == 1;
   };
   if (!once(l1.label) || !once(l2.label)) return false;
-  if (!assembly(v[k + 1], listing::Opcode::kGetChild, false, l2.label) ||
+  // In a strict story, children(o) checks o: not where the story does not.
+  if (!assembly(v[k + 1], listing::Opcode::kGetChild, false, l2.label) || v[k + 1].simple.unchecked ||
       !assembly(v[k + 4], listing::Opcode::kGetSibling, true, l1.label) || v[k + 4].simple.args[0].op != Op::kStack)
     return false;
   const Expr& o = v[k + 1].simple.args[0];
@@ -305,8 +306,13 @@ Expr* single_scratch_read(Stmt& s) {
   if (s.kind == Stmt::Kind::kSimple) {
     if (simple(s, Kind::kAssembly)) return nullptr;
     for (Expr& a : s.simple.args) {
-      if (simple(s, Kind::kExpression) && a.op == Op::kAssign && a.kids.size() == 2 && plain_leaf(a.kids[0]) &&
-          !is_name(a.kids[0], "temp_global")) {
+      // The value of an assignment to a variable, or to a property of an
+      // object named by a leaf (the value is worked out after them).
+      const bool property = a.op == Op::kAssign && a.kids.size() == 2 && a.kids[0].op == Op::kProperty &&
+                            a.kids[0].kids.size() == 2 && plain_leaf(a.kids[0].kids[0]) &&
+                            plain_leaf(a.kids[0].kids[1]);
+      if (simple(s, Kind::kExpression) && a.op == Op::kAssign && a.kids.size() == 2 &&
+          (property || plain_leaf(a.kids[0])) && !is_name(a.kids[0], "temp_global")) {
         if (!pure(a.kids[1])) return nullptr;
         within(a.kids[1]);
       } else if (simple(s, Kind::kExpression) && a.op == Op::kCall && !a.kids.empty() && a.kids[0].op == Op::kName) {

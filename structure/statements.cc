@@ -140,6 +140,8 @@ struct Builder {
   // put in place in its operands.
   Simple assembly(const Lifted& l, std::vector<uint32_t>& addresses) {
     Simple s = assembly_of(l, names, options);
+    s.unchecked = l.unchecked;
+    s.checked = l.source != nullptr && (l.source->checked || l.source->attribute_checked);
     const std::size_t operands = s.args.size() - (s.stores ? 1 : 0);
     for (std::size_t k = 0; k < operands; ++k) substitute(s.args[k], addresses);
     // A branch to the next instruction (get_child and get_sibling whose
