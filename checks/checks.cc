@@ -51,6 +51,7 @@ Exit next_of(const Instruction& in) {
 struct Reader {
   const std::vector<Instruction>& code;
   const names::Names& names;
+  bool exact = false;
 
   const Instruction* at(std::size_t i) const { return i < code.size() ? &code[i] : nullptr; }
 
@@ -119,9 +120,13 @@ std::optional<std::size_t> object_test(const Reader& r, std::size_t i, const Ope
   x = &a.operands[1];
   if (!same(*x, b.operands[0]) || !value_is(b.operands[1], r.names.last_object)) return std::nullopt;
   // Inform checks an object it knows at once only where it is the last one
-  // (see lift's known_object) or declared after the code: such a check of
-  // a constant stays, as the output declares every object first.
-  if (constant(*x) && x->value >= 1 && x->value < r.names.last_object) return std::nullopt;
+  // (see lift's known_object) or declared after the code. The output
+  // declares every object first: the compiler would not check it again.
+  // Where classes pass, such a check always passes and goes (but with -x,
+  // which keeps the story's instructions); where they do not, it stays.
+  if (constant(*x) && x->value >= 1 && x->value < r.names.last_object &&
+      (r.exact || !value_is(a.operands[0], 1)))
+    return std::nullopt;
   if (value_is(a.operands[0], 1)) {
     // Classes allowed: x ≤ last goes on past the report.
     if (!r.branches_to(i, true, i + 2)) return std::nullopt;
@@ -137,26 +142,31 @@ std::optional<std::size_t> object_test(const Reader& r, std::size_t i, const Ope
 // `store gef x; store gee a; jl gee 0 ?E; jl gee 48 ?P; E: RT__Err(19, gef,
 // gee); jump N; P: test_attr x a; N:`.
 std::optional<Found> attribute_check(const Reader& r, std::size_t i, bool object_checked) {
-  if (!r.is(i, Opcode::kStore, 2) || !r.is(i + 1, Opcode::kStore, 2) || !r.is(i + 2, Opcode::kJl, 2) ||
-      !r.is(i + 3, Opcode::kJl, 2) || !r.is(i + 6, Opcode::kTestAttr, 2))
-    return std::nullopt;
-  const Instruction& op = r.code[i + 6];
   const auto& c = r.code;
-  if (!is_variable(c[i].operands[0], kTempVar1) || !same(c[i].operands[1], op.operands[0]) ||
-      !is_variable(c[i + 1].operands[0], kTempVar2) || !same(c[i + 1].operands[1], op.operands[1]) ||
-      !is_variable(c[i + 2].operands[0], kTempVar2) || !value_is(c[i + 2].operands[1], 0) ||
-      !is_variable(c[i + 3].operands[0], kTempVar2) || !value_is(c[i + 3].operands[1], 48) ||
-      !r.branches_to(i + 2, true, i + 4) || !r.branches_to(i + 3, true, i + 6) || !r.reports(i + 4, kAttributeError, 2))
+  // An attribute on the stack is copied into gee (`pull gee; push gee`).
+  const bool stacked = r.is(i + 1, Opcode::kPull, 1) && is_variable(c[i + 1].operands[0], kTempVar2) &&
+                       r.is(i + 2, Opcode::kPush, 1) && is_variable(c[i + 2].operands[0], kTempVar2);
+  const std::size_t k = stacked ? i + 2 : i + 1;  // the two tests follow
+  if (!r.is(i, Opcode::kStore, 2) || (!stacked && !r.is(i + 1, Opcode::kStore, 2)) || !r.is(k + 1, Opcode::kJl, 2) ||
+      !r.is(k + 2, Opcode::kJl, 2) || !r.is(k + 5, Opcode::kTestAttr, 2))
     return std::nullopt;
-  // On an error the code goes on after the test, whichever way it branches.
+  const Instruction& op = c[k + 5];
+  const bool attribute = stacked ? op.operands[1].kind == OperandKind::kStack
+                                 : is_variable(c[i + 1].operands[0], kTempVar2) && same(c[i + 1].operands[1], op.operands[1]);
+  if (!attribute || !is_variable(c[i].operands[0], kTempVar1) || !same(c[i].operands[1], op.operands[0]) ||
+      !is_variable(c[k + 1].operands[0], kTempVar2) || !value_is(c[k + 1].operands[1], 0) ||
+      !is_variable(c[k + 2].operands[0], kTempVar2) || !value_is(c[k + 2].operands[1], 48) ||
+      !r.branches_to(k + 1, true, k + 3) || !r.branches_to(k + 2, true, k + 5) || !r.reports(k + 3, kAttributeError, 2))
+    return std::nullopt;
   // Where the object is not checked (the compiler's own routines check
   // only the attribute) the check stays: no plain form has it alone.
   if (!object_checked && !(constant(op.operands[0]) && op.operands[0].value >= 1 &&
                            op.operands[0].value < r.names.last_object))
     return std::nullopt;
-  auto out = r.way_out(i + 5);
+  // On an error the code goes on after the test, whichever way it branches.
+  auto out = r.way_out(k + 4);
   if (!out || *out != next_of(op)) return std::nullopt;
-  return Found{i, i + 6, i + 6, false, true, std::nullopt, std::nullopt};
+  return Found{i, k + 5, k + 5, false, true, std::nullopt, std::nullopt};
 }
 
 // The check of an object before `has` or `in`, whose error goes where the
@@ -258,7 +268,7 @@ std::optional<Found> stacked_value_check(const Reader& r, std::size_t i) {
 }
 
 // The check of an array index before a declared array's entry:
-// `jl i 0 ?E; jl i max ?P; E: RT__Err(error, i, size, type, array);
+// `jl i lowest ?E; jl i max ?P; E: RT__Err(error, i, size, type, array);
 // [push 0;] jump F; P: op table i ...; F:`.
 // An index on the stack is copied into gee first (`pull gee; push gee`),
 // and the error path takes it, and a value to store on the stack, off
@@ -270,8 +280,11 @@ std::optional<Found> index_check(const Reader& r, std::size_t start) {
   const std::size_t i = stacked ? start + 2 : start;
   if (!r.is(i, Opcode::kJl, 2) || !r.is(i + 1, Opcode::kJl, 2)) return std::nullopt;
   const Operand& index = c[i].operands[0];
-  if (index.kind == OperandKind::kStack || (stacked && !is_variable(index, kTempVar2)) ||
-      !value_is(c[i].operands[1], 0) || !same(c[i + 1].operands[0], index) || !r.branches_to(i, true, i + 2))
+  // The lowest index written is past a string's length byte, a table's
+  // count word (1 for a word, 2 for a byte).
+  const Operand& lowest = c[i].operands[1];
+  if (index.kind == OperandKind::kStack || (stacked && !is_variable(index, kTempVar2)) || !constant(lowest) ||
+      lowest.value > 2 || !same(c[i + 1].operands[0], index) || !r.branches_to(i, true, i + 2))
     return std::nullopt;
   const Instruction* report = r.at(i + 2);
   if (report == nullptr || report->operands.size() != 6 || !value_is(report->operands[1], report->operands[1].value))
@@ -361,9 +374,9 @@ std::optional<uint32_t> target_of(const Instruction& in) {
 
 }  // namespace
 
-std::vector<Instruction> take_out(const std::vector<Instruction>& code, const names::Names& names) {
+std::vector<Instruction> take_out(const std::vector<Instruction>& code, const names::Names& names, bool exact) {
   if (!names.error_routine) return code;
-  const Reader r{code, names};
+  const Reader r{code, names, exact};
   // By address: the instructions that go there.
   std::multimap<uint32_t, std::size_t> comers;
   for (std::size_t j = 0; j < code.size(); ++j)

@@ -18,7 +18,11 @@ namespace quillmoth::checks {
 /// to the check go to it. A check is left in where anything else goes into
 /// it, or where its way out on an error is not the instruction's own way
 /// out when its test fails. Inform in strict mode compiles the
-/// instruction's plain form with the same check again.
-std::vector<listing::Instruction> take_out(const std::vector<listing::Instruction>& code, const names::Names& names);
+/// instruction's plain form with the same check again. A check of a
+/// constant object, which Inform makes only for an object declared after
+/// the code, goes where it always passes, unless `exact` (-x) keeps the
+/// story's instructions.
+std::vector<listing::Instruction> take_out(const std::vector<listing::Instruction>& code, const names::Names& names,
+                                           bool exact);
 
 }  // namespace quillmoth::checks

@@ -115,7 +115,7 @@ Translation translate_story(const TranslateOptions& options, TranslationInputs i
     // A strict story's checks are the compiler's, with the story file.
     if (options.option_sound == 1)
       out.write(data::compiler_switches(read_story_report(report.data()),
-                                        inputs.story && names::error_reporter(listing.data()).has_value()));
+                                        inputs.story && names::strict_error_reporter(listing.data()).has_value()));
     gather_story_facts(facts, io);
     defs.key = facts.serial_number;
     result.serial_number = facts.serial_number;

@@ -279,10 +279,6 @@ struct Lifter {
       case Opcode::kClearAttr: case Opcode::kInsertObj: case Opcode::kRemoveObj: case Opcode::kPrintChar:
       case Opcode::kPrintAddr: case Opcode::kPrintObj:
         return true;
-      case Opcode::kPrintPaddr:
-        // A literal over 32 characters is `print "..."`, which prints it
-        // from a packed string unchecked.
-        return !(count() == 1 && in.operands[0].kind == OperandKind::kString);
       default:
         return false;
     }
@@ -301,7 +297,6 @@ struct Lifter {
       case Opcode::kLoadw: case Opcode::kLoadb: case Opcode::kStorew: case Opcode::kStoreb:
         return {Role::kValue, Role::kNumber, Role::kValue};
       case Opcode::kDiv: case Opcode::kMod: return {Role::kSigned};
-      case Opcode::kPrintPaddr: return {Role::kString};
       default: return {Role::kValue};
     }
   }
@@ -900,6 +895,9 @@ void Lifter::run() {
       // a literal is `print "..."`, as its source writes it.
       Expr text = arg(0, Role::kString);
       const bool plain = text.op == Op::kString && !expr::prints_inline(text.text);
+      // In a strict story `print (string) x` is a call of the checking
+      // routine; `print "..."` prints from a packed string unchecked.
+      if (names.error_routine && !plain) return assembly_only({Role::kString});
       return statement(plain ? Kind::kPrint : Kind::kPrintString, kids_of(std::move(text)), {Role::kString});
     }
     case Opcode::kSetTextStyle:

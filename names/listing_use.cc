@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "listing/reader.h"
+#include "text/stream.h"
 
 namespace quillmoth::names {
 
@@ -283,7 +284,7 @@ ListingUse listing_use(std::string_view listing) {
   return use;
 }
 
-std::optional<uint32_t> error_reporter(std::string_view listing) {
+std::optional<uint32_t> strict_error_reporter(std::string_view listing) {
   const std::string_view code = listing.substr(0, listing::code_part_end(listing));
   std::set<uint32_t> found;
   for (std::size_t at = code.find("** Programming error: "); at != std::string_view::npos;
@@ -303,7 +304,19 @@ std::optional<uint32_t> error_reporter(std::string_view listing) {
     found.insert(address);
   }
   if (found.size() != 1) return std::nullopt;
-  return *found.begin();
+  // The compiler's own routines report other errors in any story: a story
+  // is a strict one where a call reports one of the errors its checks find
+  // (an object, an array index, a divisor).
+  const std::string called = " " + hex_text(*found.begin()) + " #";
+  for (std::size_t at = code.find(called); at != std::string_view::npos; at = code.find(called, at + 1)) {
+    const std::size_t digits = at + called.size();
+    if (digits + 2 > code.size() || !std::isxdigit(static_cast<unsigned char>(code[digits])) ||
+        !std::isxdigit(static_cast<unsigned char>(code[digits + 1])))
+      continue;
+    const uint32_t error = static_cast<uint32_t>(std::stoul(std::string(code.substr(digits, 2)), nullptr, 16));
+    if ((error >= 2 && error <= 13) || error == 19 || error == 20 || (error >= 28 && error <= 32)) return *found.begin();
+  }
+  return std::nullopt;
 }
 
 }  // namespace quillmoth::names

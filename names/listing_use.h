@@ -123,8 +123,9 @@ ListingUse listing_use(std::string_view listing);
 
 /// The routine that prints "** Programming error: " in the code part of
 /// `listing`, where one routine alone does: the compiler's reporter of
-/// run-time errors (RT__Err), which a story compiled in strict mode has.
+/// run-time errors (RT__Err), where the story was compiled in strict mode
+/// (a call passes it an error of the checks: 2 to 13, 19, 20, 28 to 32).
 /// Found by a search of the text, before the listing is read.
-std::optional<uint32_t> error_reporter(std::string_view listing);
+std::optional<uint32_t> strict_error_reporter(std::string_view listing);
 
 }  // namespace quillmoth::names

@@ -71,7 +71,7 @@ std::set<uint32_t> object_routines(const names::Names& named, const data::StoryD
 void name_veneer_routines(const names::ListingUse& use, names::Names& named);
 
 /// With the story file: the compiler's reporter of run-time errors
-/// (names::error_reporter), named RT__Err, and its checking
+/// (names::strict_error_reporter), named RT__Err, and its checking
 /// routines, each by the one thing it does with its locals once its checks
 /// pass (see names::CheckingRoutine). Inform then compiles the statements
 /// they stand for, in strict mode, to calls of the story's own routines.

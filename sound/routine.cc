@@ -128,7 +128,8 @@ std::vector<structure::Stmt> body_of(const std::vector<listing::Instruction>& in
   std::vector<structure::NodeStatements> statements =
       structure::node_statements(std::move(code), nodes, plan, names, options.lift);
   std::vector<structure::Stmt> body =
-      structure::simplify(structure::structure(nodes, std::move(statements), addresses), names.last_object);
+      structure::simplify(structure::structure(nodes, std::move(statements), addresses), names.last_object,
+                          options.lift.exact);
   // Inform compiles a switch through temp_global: not where that variable
   // is the story's own.
   if (!options.lift.keep_scratch) body = structure::switches(std::move(body));
@@ -161,7 +162,7 @@ void translate_routine(const listing::Routine& routine, const names::Names& name
   // keeps its checks as they are. (Where the story keeps its own values in
   // the compiler's scratch variables, they are no checks of the compiler's.)
   if (names.error_routine && !options.lift.keep_scratch) {
-    const std::vector<listing::Instruction> unchecked = checks::take_out(routine.code, names);
+    const std::vector<listing::Instruction> unchecked = checks::take_out(routine.code, names, options.lift.exact);
     body = body_of(unchecked, names, options, lifting);
     if (check_lost(body)) body = body_of(routine.code, names, options, lifting);
   } else {

@@ -193,7 +193,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   // Named as the story's routines are, with the story file.
   if (story_file != nullptr) {
     name_veneer_routines(use, named);
-    if (auto reporter = names::error_reporter(text)) name_checking_routines(*reporter, use, named);
+    if (auto reporter = names::strict_error_reporter(text)) name_checking_routines(*reporter, use, named);
   }
   name_individual_properties(own.properties, named);
   if (story_file != nullptr && story.inform_classes()) name_classes(story, named);

@@ -83,6 +83,7 @@ bool nonzero(const Expr& e, const Expr& x) {
 // how often each label is gone to.
 struct Context {
   uint32_t last_object = 0;
+  bool exact = false;
   std::map<uint32_t, int> targets;
 };
 
@@ -448,8 +449,9 @@ void simplify_list(std::vector<Stmt>& v, const Context& context) {
       Stmt& prev = v[w - 1];
       const Stmt* mine = only_return(s);
       const Stmt* before = only_return(prev);
+      const bool own = mine && before && (!mine->addresses.empty() || !before->addresses.empty());
       if (mine && before && mine->simple.kind == before->simple.kind && prev.block->closing.empty() &&
-          joinable(*prev.block->condition, *s.block->condition)) {
+          joinable(*prev.block->condition, *s.block->condition) && !(context.exact && own)) {
         Block& p = *prev.block;
         p.condition = expr::or_else(std::move(*p.condition), std::move(*s.block->condition));
         add(prev.addresses, p.body[0].addresses);
@@ -499,8 +501,8 @@ void simplify_in_place(std::vector<Stmt>& stmts, const Context& context) {
 
 }  // namespace
 
-std::vector<Stmt> simplify(std::vector<Stmt> stmts, uint32_t last_object) {
-  Context context{last_object, {}};
+std::vector<Stmt> simplify(std::vector<Stmt> stmts, uint32_t last_object, bool exact) {
+  Context context{last_object, exact, {}};
   count_targets(stmts, context.targets);
   simplify_in_place(stmts, context);
   return stmts;

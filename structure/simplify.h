@@ -21,6 +21,9 @@ namespace quillmoth::structure {
 ///   other objectloops, becomes `objectloop (x)`, and `objectloop (c)` where
 ///   its only statement is `if (c)` with c written from x (`x ofclass C`).
 ///   `last_object` is the highest object number, 0 where none is known.
-std::vector<Stmt> simplify(std::vector<Stmt> stmts, uint32_t last_object = 0);
+/// With `exact` (-x), two ifs whose returns are instructions of their own
+/// (the code branches over each) stay two: joined, the code would branch
+/// to the return.
+std::vector<Stmt> simplify(std::vector<Stmt> stmts, uint32_t last_object = 0, bool exact = false);
 
 }  // namespace quillmoth::structure
