@@ -291,7 +291,7 @@ std::optional<uint32_t> strict_error_reporter(std::string_view listing) {
        at = code.find("** Programming error: ", at + 1)) {
     const std::size_t line = code.rfind('\n', at) + 1;  // npos + 1 is 0
     const std::string_view before = code.substr(line, at - line);
-    if (before.find(" print ") == std::string_view::npos) continue;
+    if (before.find(" print") == std::string_view::npos) continue;
     const std::size_t header = code.rfind("Routine ", line);
     if (header == std::string_view::npos) return std::nullopt;
     uint32_t address = 0;

@@ -214,5 +214,35 @@ TEST(ListingUseTest, AConstantStoredIntoABitMaskIsNoAddress) {
   EXPECT_EQ(use.constants.count(0x0fff), 1u);
 }
 
+// A strict story's reporter of run-time errors prints "** Programming
+// error: " and is called with the errors of the checks; the compiler's own
+// routines call it with others (1, a text) in any story. The checks of an
+// array's index say how the array is declared.
+TEST(ListingUseTest, TheStrictStorysReporterAndItsArrayChecks) {
+  auto listing = [](const char* call) {
+    return std::string("[Start of code at 4f50]\n\n"
+                       "Routine 4f50, 6 locals\n\n"
+                       " 4f51:  b2 ...                  print           \"^[** Programming error: \"\n"
+                       " 4f5e:  b0                      rtrue           \n\n"
+                       "Routine 4f60, 1 local\n\n") +
+           call +
+           " 4f6b:  cf 2f 0f a5 01 00       loadw           #0fa5 local0 -> sp\n"
+           " 4f71:  b0                      rtrue           \n\n"
+           "[End of code at 4f72]\n";
+  };
+  const std::string strict =
+      listing(" 4f61:  fa 19 5f 4d b4 1d 01 1f 03 06 \n"
+              "                               call_vn2        4f50 #1d local0 #1f #03 #06\n");
+  EXPECT_EQ(strict_error_reporter(strict), 0x4f50u);
+  EXPECT_EQ(listing_use(strict).array_checks.at(0x0fa5), (ListingUse::ArrayCheck{3, 0x1f}));
+  EXPECT_EQ(strict_error_reporter(listing(" 4f61:  f9 1b 4d b4 01 01       call_vn         4f50 #01 local0\n")),
+            std::nullopt);
+  // Two routines that print it: neither is taken.
+  std::string two = strict;
+  two.insert(two.find("Routine 4f60"), "Routine 4f5f, 0 locals\n\n"
+                                       " 4f5f:  b3 ...                  print_ret       \"[** Programming error: x\"\n\n");
+  EXPECT_EQ(strict_error_reporter(two), std::nullopt);
+}
+
 }  // namespace
 }  // namespace quillmoth::names

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/stream.h"
+
 namespace quillmoth::sound {
 namespace {
 
@@ -56,6 +58,36 @@ TEST(NamingTest, TheOfclassRoutineIsFoundByTheErrorItPrints) {
     EXPECT_EQ(named.routines.at(0x5000), c.named ? "OC__Cl" : "rn_5000") << c.name;
     EXPECT_EQ(named.packed_routines.at(0x1400), c.named ? "OC__Cl" : "rn_5000") << c.name;
   }
+}
+
+// A strict story's checking routines call the reporter and do one thing
+// with their first locals: RT__ChG sets an attribute (two locals), RT__ChT
+// moves an object (three). A routine that does the same without calling
+// the reporter, or two that both would be one, are not named.
+TEST(NamingTest, TheCheckingRoutinesAreFoundByWhatTheyDo) {
+  using listing::Opcode;
+  names::ListingUse use;
+  use.local_counts = {{0x100, 6}, {0x200, 2}, {0x300, 3}, {0x400, 2}, {0x500, 1}, {0x600, 1}};
+  use.callees = {{0x200, {0x100}}, {0x300, {0x100}}, {0x400, {0x700}}, {0x500, {0x100}}, {0x600, {0x100}}};
+  use.local_work = {{0x200, {Opcode::kSetAttr}},
+                    {0x300, {Opcode::kInsertObj}},
+                    {0x400, {Opcode::kSetAttr}},
+                    {0x500, {Opcode::kRemoveObj}},
+                    {0x600, {Opcode::kRemoveObj}}};
+  names::Names named;
+  for (uint32_t r : {0x100, 0x200, 0x300, 0x400, 0x500, 0x600}) named.routines.emplace(r, "rn_" + hex_text(r));
+  named.packed_routines = {{0x80, "rn_200"}};
+  name_checking_routines(0x100, use, named);
+  EXPECT_EQ(named.error_routine, 0x100u);
+  EXPECT_EQ(named.routines.at(0x100), "RT__Err");
+  EXPECT_EQ(named.routines.at(0x200), "RT__ChG");
+  EXPECT_EQ(named.packed_routines.at(0x80), "RT__ChG");
+  EXPECT_EQ(named.routines.at(0x300), "RT__ChT");
+  EXPECT_EQ(named.routines.at(0x400), "rn_400");
+  EXPECT_EQ(named.routines.at(0x500), "rn_500");
+  const std::map<uint32_t, names::CheckingRoutine> forms = {{0x200, names::CheckingRoutine::kGive},
+                                                            {0x300, names::CheckingRoutine::kMove}};
+  EXPECT_EQ(named.checking_routines, forms);
 }
 
 }  // namespace
