@@ -128,8 +128,8 @@ std::vector<structure::Stmt> body_of(const std::vector<listing::Instruction>& in
   std::vector<structure::NodeStatements> statements =
       structure::node_statements(std::move(code), nodes, plan, names, options.lift);
   std::vector<structure::Stmt> body =
-      structure::simplify(structure::structure(nodes, std::move(statements), addresses), names.last_object,
-                          options.lift.exact);
+      structure::simplify(structure::structure(nodes, std::move(statements), addresses, options.lift.exact),
+                          names.last_object, options.lift.exact);
   // Inform compiles a switch through temp_global: not where that variable
   // is the story's own.
   if (!options.lift.keep_scratch) body = structure::switches(std::move(body));

@@ -85,6 +85,7 @@ struct Structurer {
   const std::vector<uint32_t>& addresses;
   int n;
   Sparse preds;
+  bool exact = false;  ///< -x (see structure())
   // What is known of each node.
   struct Facts {
     int loop_end = -1;  ///< the last node it dominates that jumps back to it, -1 if none
@@ -344,8 +345,11 @@ struct Structurer {
       int last = t - 1;
       // A lone jump to where break or continue goes is `if (c) break;`
       // (Inform's code for it), not an if with an else.
+      // With -x, any lone jump: `if (c) jump L;`; but not a switch's test of
+      // temp_global, whose case that does nothing jumps past the others.
+      const bool exact_jump = exact && !mentions(cond, expr::name("temp_global"));
       bool escape = last == i + 1 && facts[last].silent && nodes[last].exit == Node::Exit::kJump &&
-                    ((ctx.brk >= 0 && same(nodes[last].next, ctx.brk)) ||
+                    (exact_jump || (ctx.brk >= 0 && same(nodes[last].next, ctx.brk)) ||
                      (ctx.cont >= 0 && same(nodes[last].next, ctx.cont)));
       if (last > i && !escape && nodes[last].exit == Node::Exit::kJump && !nodes[last].outside) {
         int e = nodes[last].next;
@@ -692,9 +696,10 @@ struct Structurer {
 }  // namespace
 
 std::vector<Stmt> structure(const std::vector<Node>& nodes, std::vector<NodeStatements> statements,
-                            const std::vector<uint32_t>& addresses) {
+                            const std::vector<uint32_t>& addresses, bool exact) {
   if (nodes.empty()) return {};
   Structurer s(nodes, std::move(statements), addresses);
+  s.exact = exact;
   Context top;
   top.follow = static_cast<int>(nodes.size());
   Region r = s.region(0, static_cast<int>(nodes.size()), top);

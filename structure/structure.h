@@ -21,8 +21,10 @@ namespace quillmoth::structure {
 /// one update ends it); inside a loop an edge to its exit is break and to its
 /// continuation continue. Every other edge is `jump` to a label, written
 /// only where such a jump goes. Every node is written exactly once.
+/// With `exact` (-x), a branch over a lone jump is `if (c) jump L;`, which
+/// Inform compiles to it, rather than an if around what it jumps over.
 std::vector<Stmt> structure(const std::vector<flow::Node>& nodes,
                             std::vector<NodeStatements> statements,
-                            const std::vector<uint32_t>& addresses);
+                            const std::vector<uint32_t>& addresses, bool exact = false);
 
 }  // namespace quillmoth::structure
