@@ -196,6 +196,32 @@ std::optional<Found> condition_check(const Reader& r, std::size_t i) {
   return std::nullopt;
 }
 
+// Whether `error` is the one Inform's check reports for the value the
+// instruction at `k` takes, as the plain form written for it will check it
+// again: parent (4), child (6; 9 for `children`), sibling (8), `.&` (21),
+// and `.#` (22), whose property address is 0 or gives its length. (The
+// same opcodes serve eldest, younger and the like, with errors of their own.)
+bool reported_for(const Reader& r, std::size_t k, uint32_t error, bool children) {
+  constexpr uint32_t kParent = 4, kChild = 6, kSibling = 8, kChildren = 9, kAddress = 21, kLength = 22;
+  const Instruction& in = r.code[k];
+  switch (in.op) {
+    case Opcode::kGetParent: return error == kParent;
+    case Opcode::kGetChild: return error == (children ? kChildren : kChild);
+    case Opcode::kGetSibling: return error == kSibling;
+    case Opcode::kGetPropAddr: {
+      if (error == kAddress) return true;
+      if (error != kLength || !in.store) return false;
+      const Instruction* zero = r.at(k + 1);
+      const Instruction* length = r.at(k + 2);
+      return zero != nullptr && length != nullptr && zero->op == Opcode::kJz && zero->operands.size() == 1 &&
+             same(zero->operands[0], *in.store) && length->op == Opcode::kGetPropLen &&
+             length->operands.size() == 1 && same(length->operands[0], *in.store);
+    }
+    default:
+      return false;
+  }
+}
+
 // The check of an object whose value an instruction takes: the object, or
 // on an error the class Object (2), passed on in gee:
 // `<test>; E: RT__Err(error, x); store gee 2; jump L; P: store gee x; L: op gee ...`.
@@ -226,13 +252,9 @@ std::optional<Found> value_check(const Reader& r, std::size_t i) {
         r.is(op + 1, Opcode::kGetChild, 1))
       target = op + 1;
     const Instruction& in = c[target];
-    if (in.operands.empty() || !is_variable(in.operands[0], kTempVar2)) continue;
-    switch (in.op) {
-      case Opcode::kGetParent: case Opcode::kGetChild: case Opcode::kGetSibling: case Opcode::kGetPropAddr:
-        break;
-      default:
-        continue;
-    }
+    if (in.operands.empty() || !is_variable(in.operands[0], kTempVar2) ||
+        !reported_for(r, target, error.value, target != op))
+      continue;
     return Found{i, op, target, true, false, *x, std::nullopt};
   }
   return std::nullopt;
@@ -259,12 +281,8 @@ std::optional<Found> stacked_value_check(const Reader& r, std::size_t i) {
   if (!r.branches_to(classes ? i + 3 : i + 4, false, op) || r.at(op) == nullptr || c[op].operands.empty() ||
       c[op].operands[0].kind != OperandKind::kStack)
     return std::nullopt;
-  switch (c[op].op) {
-    case Opcode::kGetParent: case Opcode::kGetChild: case Opcode::kGetSibling: case Opcode::kGetPropAddr:
-      return Found{i, op, op, true, false, std::nullopt, std::nullopt};
-    default:
-      return std::nullopt;
-  }
+  if (!reported_for(r, op, call.operands[1].value, false)) return std::nullopt;
+  return Found{i, op, op, true, false, std::nullopt, std::nullopt};
 }
 
 // The check of an array index before a declared array's entry:

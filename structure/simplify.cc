@@ -328,9 +328,18 @@ Expr* single_scratch_read(Stmt& s) {
     }
   } else if ((s.kind == Stmt::Kind::kIf || s.kind == Stmt::Kind::kSwitch) && s.block->condition) {
     // Its parts may read temp_global too, which Inform's code for the
-    // condition sets as before: only the condition is looked into.
-    if (!pure(*s.block->condition)) return nullptr;
-    within(*s.block->condition);
+    // condition sets as before: only the condition is looked into. In
+    // `a && b` or `a || b`, b is worked out after a: only what comes before
+    // the read must change nothing.
+    Expr* c = &*s.block->condition;
+    while ((c->op == Op::kAndThen || c->op == Op::kOrElse) && c->kids.size() == 2 && !pure(*c)) {
+      int later = 0;
+      scratch_read(c->kids[1], later);
+      if (later != 0) return nullptr;
+      c = &c->kids[0];
+    }
+    if (!pure(*c)) return nullptr;
+    within(*c);
   }
   return found == 1 ? read : nullptr;
 }
@@ -388,6 +397,16 @@ void simplify_list(std::vector<Stmt>& v, const Context& context) {
       add(s.addresses, v[k + 1].addresses);
       add(s.addresses, v[k + 1].block->body[0].addresses);
       add(s.addresses, v[k + 1].block->closing);
+      // Through temp_global, into the statement that reads it, as o.p.
+      if (k + 2 < v.size() && s.simple.scratch_property && is_name(s.simple.args[0].kids[0], "temp_global"))
+        if (Expr* read = single_scratch_read(v[k + 2])) {
+          *read = std::move(s.simple.args[0].kids[1]);
+          std::vector<uint32_t> addresses = std::move(s.addresses);
+          add(addresses, v[k + 2].addresses);
+          v[k + 2].addresses = std::move(addresses);
+          ++k;
+          continue;
+        }
       keep(s);
       ++k;
       continue;
