@@ -700,7 +700,9 @@ void Lifter::run() {
     case Opcode::kMod: return binary(Op::kMod, Role::kSigned);
     case Opcode::kAnd: return binary(Op::kBitAnd, Role::kValue);
     case Opcode::kOr: return binary(Op::kBitOr, Role::kValue);
-    case Opcode::kNot: return value(node(Op::kBitNot, arg(0, Role::kValue)), {Role::kValue});
+    case Opcode::kNot:
+      if (options.exact && constant_operand(0)) return assembly_only({Role::kValue});
+      return value(node(Op::kBitNot, arg(0, Role::kValue)), {Role::kValue});
     case Opcode::kLoadw:
     case Opcode::kLoadb: {
       Op o = is(Opcode::kLoadw) ? Op::kWordEntry : Op::kByteEntry;
@@ -778,7 +780,8 @@ void Lifter::run() {
     case Opcode::kIncChk:
     case Opcode::kDecChk: {
       auto v = reference(false);
-      if (!v) {
+      // Inform compiles `++x > y` to inc and jg: with -x, the instruction.
+      if (!v || options.exact) {
         out.in_place = true;
         return assembly_only({Role::kValue, Role::kSigned});
       }
@@ -820,7 +823,11 @@ void Lifter::run() {
       if (compares_literals()) return assembly_only({Role::kSigned});
       return test(node(is(Opcode::kJl) ? Op::kLt : Op::kGt, arg(0, Role::kSigned), arg(1, Role::kSigned)),
                   {Role::kSigned});
-    case Opcode::kJz: return test(node(Op::kLogicalNot, arg(0, Role::kValue)), {Role::kValue});
+    case Opcode::kJz:
+      // Inform works out a test of a constant as it compiles: with -x, the
+      // instruction (the story's compiler kept it).
+      if (options.exact && constant_operand(0)) return assembly_only({Role::kValue});
+      return test(node(Op::kLogicalNot, arg(0, Role::kValue)), {Role::kValue});
     case Opcode::kJin:
       return test(node(Op::kIn, arg(0, Role::kObject), arg(1, Role::kObject)), {Role::kObject});
     case Opcode::kTest: {

@@ -382,8 +382,9 @@ void simplify_list(std::vector<Stmt>& v, const Context& context) {
     // A property read through temp_global: its reader stands for both.
     while (property_through_scratch(v, k)) ++k;
     Stmt& s = v[k];
-    // "...";
-    if (foldable_print(s) && k + 2 < v.size() && simple(v[k + 1], Kind::kNewLine) && simple(v[k + 2], Kind::kRtrue)) {
+    // "...";  (with -x, not: Inform makes print_ret only of that)
+    if (!context.exact && foldable_print(s) && k + 2 < v.size() && simple(v[k + 1], Kind::kNewLine) &&
+        simple(v[k + 2], Kind::kRtrue)) {
       s.simple.kind = Kind::kPrintReturn;
       add(s.addresses, v[k + 1].addresses);
       add(s.addresses, v[k + 2].addresses);

@@ -23,7 +23,8 @@ namespace quillmoth::structure {
 ///   `last_object` is the highest object number, 0 where none is known.
 /// With `exact` (-x), two ifs whose returns are instructions of their own
 /// (the code branches over each) stay two: joined, the code would branch
-/// to the return.
+/// to the return; and a print, a new line and a return stay three, which
+/// Inform compiles as they are (`"...";` is print_ret).
 std::vector<Stmt> simplify(std::vector<Stmt> stmts, uint32_t last_object = 0, bool exact = false);
 
 }  // namespace quillmoth::structure
