@@ -364,22 +364,34 @@ std::optional<Found> objectloop_check(const Reader& r, std::size_t i) {
 }
 
 // The check of a divisor: `store gef x; store gee y; jz gee ?~L;
-// RT__Err(20); inc gee; L: div gef gee -> r`.
+// RT__Err(20); inc gee; L: div gef gee -> r`. A value on the stack is
+// pulled instead (`pull gef`, `pull gee`): `div sp sp` takes them in that
+// order too.
 std::optional<Found> divisor_check(const Reader& r, std::size_t i) {
-  if (!r.is(i, Opcode::kStore, 2) || !r.is(i + 1, Opcode::kStore, 2) || !r.is(i + 2, Opcode::kJz, 1) ||
+  const auto& c = r.code;
+  auto passed = [&](std::size_t k, uint32_t into) -> std::optional<Operand> {
+    if (r.is(k, Opcode::kStore, 2) && is_variable(c[k].operands[0], into) && c[k].operands[1].kind != OperandKind::kStack)
+      return c[k].operands[1];
+    if (r.is(k, Opcode::kPull, 1) && is_variable(c[k].operands[0], into)) {
+      Operand top = c[k].operands[0];
+      top.kind = OperandKind::kStack;
+      top.value = 0;
+      top.text = "sp";
+      return top;
+    }
+    return std::nullopt;
+  };
+  const std::optional<Operand> x = passed(i, kTempVar1), y = passed(i + 1, kTempVar2);
+  if (!x || !y || !r.is(i + 2, Opcode::kJz, 1) ||
       !r.is(i + 4, Opcode::kInc, 1) || !r.reports(i + 3, kDivisionError, 0))
     return std::nullopt;
-  const auto& c = r.code;
   const Instruction* op = r.at(i + 5);
   if (op == nullptr || (op->op != Opcode::kDiv && op->op != Opcode::kMod) || op->operands.size() != 2) return std::nullopt;
-  const Operand& x = c[i].operands[1];
-  const Operand& y = c[i + 1].operands[1];
-  if (!is_variable(c[i].operands[0], kTempVar1) || !is_variable(c[i + 1].operands[0], kTempVar2) ||
-      x.kind == OperandKind::kStack || y.kind == OperandKind::kStack || !is_variable(c[i + 2].operands[0], kTempVar2) ||
-      !r.branches_to(i + 2, false, i + 5) || !is_variable(c[i + 4].operands[0], kTempVar2) ||
-      !is_variable(op->operands[0], kTempVar1) || !is_variable(op->operands[1], kTempVar2))
+  if (!is_variable(c[i + 2].operands[0], kTempVar2) || !r.branches_to(i + 2, false, i + 5) ||
+      !is_variable(c[i + 4].operands[0], kTempVar2) || !is_variable(op->operands[0], kTempVar1) ||
+      !is_variable(op->operands[1], kTempVar2))
     return std::nullopt;
-  return Found{i, i + 5, i + 5, true, false, x, y};
+  return Found{i, i + 5, i + 5, true, false, *x, *y};
 }
 
 // Every address an instruction goes to: its branch's and its jump's.
