@@ -443,6 +443,10 @@ std::vector<Instruction> take_out(const std::vector<Instruction>& code, const na
     out.insert(out.end(), code.begin() + static_cast<long>(next), code.begin() + static_cast<long>(f.first));
     out.insert(out.end(), code.begin() + static_cast<long>(f.op), code.begin() + static_cast<long>(f.target));
     Instruction op = code[f.target];
+    for (std::size_t k = f.first; k < f.op; ++k) {
+      op.taken.push_back(code[k].address);
+      op.taken.insert(op.taken.end(), code[k].taken.begin(), code[k].taken.end());
+    }
     op.checked = f.object;
     op.attribute_checked = f.attribute;
     if (f.value) op.operands[0] = *f.value;

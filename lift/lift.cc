@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <span>
 #include <string_view>
 
@@ -857,7 +858,8 @@ void Lifter::run() {
       if (options.keep_scratch || through_compiler_routine()) return assembly_only({Role::kObject, Role::kProperty});
       // Inform reads a property into temp_global and takes it from there:
       // a read into anything else is the assembly's.
-      if (options.exact && !(in.store && in.store->kind == OperandKind::kGlobal && in.store->value == 0xff))
+      if (options.exact && !in.pushed_through_scratch &&
+          !(in.store && in.store->kind == OperandKind::kGlobal && in.store->value == 0xff))
         return assembly_only({Role::kObject, Role::kProperty});
       Op o = is(Opcode::kGetProp) ? Op::kProperty : Op::kPropertyAddress;
       out.scratch_property = constant_operand(1) && in.store && in.store->kind == OperandKind::kGlobal &&
@@ -1124,6 +1126,54 @@ std::vector<Lifted> lift_all(const std::vector<listing::Instruction>& code, cons
   }
   name_called_constants(out, code, names);
   type_string_constants(out, code);
+  return out;
+}
+
+std::vector<listing::Instruction> pushed_reads(const std::vector<listing::Instruction>& code,
+                                               const names::Names& names, const Options& options) {
+  if (options.keep_scratch) return {};
+  constexpr uint32_t kTempGlobal = 0xff;
+  // A read of a property by its number: Inform reads one by a variable
+  // through its own routine.
+  auto read = [&](const listing::Instruction& in) {
+    if (!in.store || in.store->kind != OperandKind::kGlobal || in.store->value != kTempGlobal) return false;
+    if (in.op == Opcode::kGetProp || in.op == Opcode::kGetPropAddr)
+      return in.operands.size() == 2 && in.operands[1].is_number();
+    if (!listing::is_call(in.op) || in.operands.size() != 3 || in.operands[0].kind != OperandKind::kAddress ||
+        !in.operands[2].is_number())
+      return false;
+    auto it = names.checking_routines.find(in.operands[0].value);
+    return it != names.checking_routines.end() && it->second == names::CheckingRoutine::kPropertyRead;
+  };
+  auto pushes_it = [&](const listing::Instruction& in) {
+    return !in.unreadable && in.op == Opcode::kPush && in.operands.size() == 1 &&
+           in.operands[0].kind == OperandKind::kGlobal && in.operands[0].value == kTempGlobal;
+  };
+  // The push may be gone to only from its read.
+  std::set<uint32_t> targets;
+  for (const listing::Instruction& in : code) {
+    if (in.branch.kind == listing::Branch::Kind::kAddress) targets.insert(in.branch.target);
+    if (in.op == Opcode::kJump && !in.operands.empty()) targets.insert(in.operands[0].value);
+  }
+  std::vector<listing::Instruction> out;
+  for (std::size_t k = 0; k < code.size(); ++k) {
+    if (k + 1 < code.size() && !code[k].unreadable && read(code[k]) && pushes_it(code[k + 1]) &&
+        targets.count(code[k + 1].address) == 0) {
+      if (out.empty()) out.assign(code.begin(), code.begin() + static_cast<long>(k));
+      listing::Instruction joined = code[k];
+      joined.store->kind = OperandKind::kStack;
+      joined.store->value = 0;
+      joined.store->text = "sp";
+      joined.pushed_through_scratch = true;
+      // It ends where the push did.
+      for (uint8_t b : code[k + 1].bytes) joined.bytes.push_back(b);
+      joined.taken.push_back(code[k + 1].address);
+      out.push_back(std::move(joined));
+      ++k;
+      continue;
+    }
+    if (!out.empty()) out.push_back(code[k]);
+  }
   return out;
 }
 

@@ -21,6 +21,15 @@ Lifted lift(const listing::Instruction& in, int first_pop, const names::Names& n
 std::vector<Lifted> lift_all(const std::vector<listing::Instruction>& code, const names::Names& names,
                              const Options& options);
 
+/// `code` with each property read into temp_global that the next
+/// instruction pushes (`get_prop o p -> gef; push gef`, and the same of
+/// get_prop_addr and of a strict story's checking routine for a read) made
+/// one read that pushes, marked so: Inform compiles `o.p` whose value goes
+/// on the stack to that pair. Empty where the code has none (or where the
+/// story keeps its own values in temp_global, `keep_scratch`).
+std::vector<listing::Instruction> pushed_reads(const std::vector<listing::Instruction>& code,
+                                               const names::Names& names, const Options& options);
+
 /// The instruction `lifted` was lifted from, in Inform assembly. The
 /// instruction must still be there.
 Simple assembly_of(const Lifted& lifted, const names::Names& names, const Options& options);

@@ -96,6 +96,13 @@ struct Instruction {
   /// check of a variable attribute number likewise.
   bool checked = false;
   bool attribute_checked = false;
+  /// A property read that the listing has in two instructions, into
+  /// temp_global and then pushed from there (Inform's code for `o.p` whose
+  /// value goes on the stack), read as the one that pushes (lift::pushed_reads).
+  bool pushed_through_scratch = false;
+  /// The addresses of the instructions taken into this one (its check, the
+  /// push after it): they are written with its own.
+  std::vector<uint32_t> taken;
   /// The listing line(s) it came from, for comments and messages: a wrapped
   /// instruction's two lines with the line end between them.
   std::string_view raw;

@@ -156,17 +156,21 @@ void translate_routine(const listing::Routine& routine, const names::Names& name
                        Output& out) {
   lift::Options lifting = options.lift;
   lifting.routine = routine.address;
+  // The compiler's pushes of a property read through temp_global are read
+  // as the pushes they are (a copy of the code only where there are any).
+  const std::vector<listing::Instruction> joined = lift::pushed_reads(routine.code, names, lifting);
+  const std::vector<listing::Instruction>& code = joined.empty() ? routine.code : joined;
   std::vector<structure::Stmt> body;
   // A strict story's checks are left to the compiler, unless one of the
   // instructions checked must be written in assembly: the routine then
   // keeps its checks as they are. (Where the story keeps its own values in
   // the compiler's scratch variables, they are no checks of the compiler's.)
   if (names.error_routine && !options.lift.keep_scratch) {
-    const std::vector<listing::Instruction> unchecked = checks::take_out(routine.code, names, options.lift.exact);
+    const std::vector<listing::Instruction> unchecked = checks::take_out(code, names, options.lift.exact);
     body = body_of(unchecked, names, options, lifting);
-    if (check_lost(body)) body = body_of(routine.code, names, options, lifting);
+    if (check_lost(body)) body = body_of(code, names, options, lifting);
   } else {
-    body = body_of(routine.code, names, options, lifting);
+    body = body_of(code, names, options, lifting);
   }
   std::vector<structure::Stmt> stmts = local_starts(routine, names, options.emit.format);
   stmts.insert(stmts.end(), std::make_move_iterator(body.begin()), std::make_move_iterator(body.end()));

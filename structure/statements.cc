@@ -89,6 +89,13 @@ struct Builder {
     return std::move(e);
   }
 
+  // The instruction's address, and those of the instructions taken into
+  // it (listing::Instruction::taken).
+  static void own(std::vector<uint32_t>& addresses, const Lifted& l) {
+    addresses.push_back(l.address);
+    if (l.source != nullptr) addresses.insert(addresses.end(), l.source->taken.begin(), l.source->taken.end());
+  }
+
   Expr value_of(int m, std::vector<uint32_t>& addresses) {
     if (m < static_cast<int>(code.size())) {
       int k = m < static_cast<int>(plan.step.size()) ? plan.step[m] : -1;
@@ -96,16 +103,16 @@ struct Builder {
         // x++ or ++x: the push and the increment beside it.
         bool up = code[k].opcode == Opcode::kInc;
         Op op = k > m ? (up ? Op::kPostIncrement : Op::kPostDecrement) : (up ? Op::kPreIncrement : Op::kPreDecrement);
-        addresses.push_back(code[std::min(m, k)].address);
-        addresses.push_back(code[std::max(m, k)].address);
+        own(addresses, code[std::min(m, k)]);
+        own(addresses, code[std::max(m, k)]);
         return expr::node(op, std::move(*code[m].value));
       }
-      addresses.push_back(code[m].address);
+      own(addresses, code[m]);
       return substituted(*code[m].value, addresses);
     }
     const Node& n = nodes[m - code.size()];
     Expr c = condition_of(n.condition, addresses);
-    for (int a : n.absorbed) addresses.push_back(code[a].address);
+    for (int a : n.absorbed) own(addresses, code[a]);
     // The condition's value is 1 or 0, whatever the values it tests.
     if (n.negated) return expr::truth_value(expr::negate(std::move(c)));
     return expr::truth_value(std::move(c));
@@ -114,7 +121,7 @@ struct Builder {
   // The test of instruction i as its branch is taken.
   Expr taken(int i, std::vector<uint32_t>& addresses) {
     Lifted& l = code[i];
-    addresses.push_back(l.address);
+    own(addresses, l);
     substitute(*l.condition, addresses);
     if (l.branch.when_true) return std::move(*l.condition);
     return expr::negate(std::move(*l.condition));
@@ -176,7 +183,7 @@ struct Builder {
     // at least.
     std::vector<uint32_t> addresses;
     addresses.reserve(1 + static_cast<std::size_t>(l.pops));
-    addresses.push_back(l.address);
+    own(addresses, l);
     if (l.string_or_number)
       out.push_back(comment("a string, or a number equal to its packed address: the uses do not tell"));
     if (l.kind == Lifted::Kind::kUnreadable) {
