@@ -65,6 +65,9 @@ struct Simple {
   /// Assembly of an instruction whose run-time check was taken out
   /// (listing::Instruction::checked): Inform would compile it unchecked.
   bool checked = false;
+  /// An assignment made by pull: its value came through the stack, as
+  /// Inform's code for `switch (e)` takes e into temp_global.
+  bool pulled = false;
 
   bool operator==(const Simple&) const = default;
 };

@@ -367,6 +367,52 @@ bool property_through_scratch(std::vector<Stmt>& v, std::size_t k) {
   return true;
 }
 
+// The alternatives of `c`, a chain of tests of temp_global joined by
+// `join` (x has a || x has b), into `kids` after their first: false where
+// `c` is no such chain of `op`.
+bool alternatives(const Expr& c, Op join, Op op, std::vector<Expr>& kids) {
+  if (c.op == join && c.kids.size() == 2)
+    return alternatives(c.kids[0], join, op, kids) && alternatives(c.kids[1], join, op, kids);
+  if (c.op != op || c.kids.size() < 2 || !is_name(c.kids[0], "temp_global")) return false;
+  for (std::size_t k = 1; k < c.kids.size(); ++k) {
+    int found = 0;
+    scratch_read(const_cast<Expr&>(c.kids[k]), found);
+    if (found != 0) return false;
+    kids.push_back(c.kids[k]);
+  }
+  return true;
+}
+
+// `temp_global = e;` (pulled from the stack) and then an if of tests of
+// temp_global with alternatives: Inform's code for `e has a or b`, `e == 1
+// or 2 or 3 or 4`, `e hasnt a or b` (has neither) and the like, which it
+// works e out for once: the if with that condition.
+bool alternatives_through_scratch(std::vector<Stmt>& v, std::size_t k) {
+  if (k + 1 >= v.size() || !simple(v[k], Kind::kExpression) || v[k].simple.args.size() != 1 || !v[k].simple.pulled)
+    return false;
+  const Expr& e = v[k].simple.args[0];
+  if (e.op != Op::kAssign || e.kids.size() != 2 || !is_name(e.kids[0], "temp_global") || !pure(e.kids[1])) return false;
+  Stmt& s = v[k + 1];
+  if (s.kind != Stmt::Kind::kIf || !s.block->condition) return false;
+  const Expr& c = *s.block->condition;
+  if (c.op != Op::kAndThen && c.op != Op::kOrElse) return false;
+  // The tests that hold on any alternative join with ||, the others with &&.
+  static constexpr std::pair<Op, Op> kChains[] = {
+      {Op::kOrElse, Op::kHas}, {Op::kOrElse, Op::kEq}, {Op::kOrElse, Op::kIn},
+      {Op::kAndThen, Op::kHasnt}, {Op::kAndThen, Op::kNe}, {Op::kAndThen, Op::kNotin},
+  };
+  for (const auto& [join, op] : kChains) {
+    std::vector<Expr> kids = {e.kids[1]};
+    if (c.op != join || !alternatives(c, join, op, kids)) continue;
+    s.block->condition = expr::node_of(op, std::move(kids));
+    std::vector<uint32_t> addresses = std::move(v[k].addresses);
+    add(addresses, s.addresses);
+    s.addresses = std::move(addresses);
+    return true;
+  }
+  return false;
+}
+
 // The rules over a list of statements, in place: `w` counts the statements
 // kept so far, the last of them before the one looked at.
 void simplify_list(std::vector<Stmt>& v, const Context& context) {
@@ -381,6 +427,8 @@ void simplify_list(std::vector<Stmt>& v, const Context& context) {
     if (children_count(v, k, context.targets)) k += 7;
     // A property read through temp_global: its reader stands for both.
     while (property_through_scratch(v, k)) ++k;
+    // e has a or b, through temp_global.
+    if (alternatives_through_scratch(v, k)) ++k;
     Stmt& s = v[k];
     // "...";  (with -x, not: Inform makes print_ret only of that)
     if (!context.exact && foldable_print(s) && k + 2 < v.size() && simple(v[k + 1], Kind::kNewLine) &&

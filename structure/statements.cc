@@ -208,6 +208,7 @@ struct Builder {
         st.simple.args = expr::kids_of(expr::node(
             Op::kAssign, l.variable ? std::move(*l.variable) : expr::stack(0), std::move(*l.value)));
         st.simple.scratch_property = l.scratch_property;
+        st.simple.pulled = l.opcode == Opcode::kPull;
         st.addresses = std::move(addresses);
         return;
       }

@@ -249,7 +249,10 @@ std::optional<std::size_t> switch_shape(const std::vector<Stmt>& v, std::size_t 
   Block::Case probe;
   if (!case_if(v[k + 1], probe) && !empty_case(v[k + 1], probe)) return std::nullopt;
   auto shape = cases_from(v, k + 1, true);
-  if (!shape || shape->cases < kFewestCases || !unread_after(v, k + 1 + shape->used)) return std::nullopt;
+  // A value pulled into temp_global is a switch's even with one case:
+  // Inform's code for an assignment stores it there at once.
+  const std::size_t fewest = v[k].simple.pulled ? 1 : kFewestCases;
+  if (!shape || shape->cases < fewest || !unread_after(v, k + 1 + shape->used)) return std::nullopt;
   return 1 + shape->used;
 }
 
