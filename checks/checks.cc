@@ -171,13 +171,21 @@ std::optional<Found> attribute_check(const Reader& r, std::size_t i, bool object
 
 // The check of an object before `has` or `in`, whose error goes where the
 // test goes when it fails; a variable attribute's check may follow it.
-std::optional<Found> condition_check(const Reader& r, std::size_t i) {
+std::optional<Found> condition_check(const Reader& r, std::size_t start) {
+  // An object on the stack is copied into gee (`pull gee; push gee`) and
+  // tested there; the report takes it off the stack.
+  const auto& c = r.code;
+  const bool stacked = r.is(start, Opcode::kPull, 1) && is_variable(c[start].operands[0], kTempVar2) &&
+                       r.is(start + 1, Opcode::kPush, 1) && is_variable(c[start + 1].operands[0], kTempVar2);
+  const std::size_t i = stacked ? start + 2 : start;
   for (uint32_t error : {kHasError, kInError}) {
     const Operand* x = nullptr;
     auto report = object_test(r, i, x);
-    if (!report || !r.reports(*report, error, 1) || !same(r.code[*report].operands[2], *x)) continue;
+    if (!report || !r.reports(*report, error, 1)) continue;
+    const Operand& reported = r.code[*report].operands[2];
+    if (stacked ? !is_variable(*x, kTempVar2) || reported.kind != OperandKind::kStack : !same(reported, *x)) continue;
     std::size_t op = *report + 2;
-    Found found{i, op, op, true, false, std::nullopt, std::nullopt};
+    Found found{start, op, op, true, false, std::nullopt, std::nullopt};
     if (auto attribute = attribute_check(r, op, true); error == kHasError && attribute) {
       op = attribute->op;
       found.op = op;
@@ -186,8 +194,9 @@ std::optional<Found> condition_check(const Reader& r, std::size_t i) {
     }
     const Instruction* in = r.at(op);
     const Opcode wanted = error == kHasError ? Opcode::kTestAttr : Opcode::kJin;
-    if (in == nullptr || in->op != wanted || in->operands.size() != 2 || !same(in->operands[0], *x) ||
-        !r.branches_to(i + 1, false, *report + 2))
+    if (in == nullptr || in->op != wanted || in->operands.size() != 2 ||
+        !(stacked ? in->operands[0].kind == OperandKind::kStack : same(in->operands[0], *x)) ||
+        !r.branches_to(i + 1, false, *report + 2) || (stacked && found.attribute))
       continue;
     auto out = r.way_out(*report + 1);
     if (!out || *out != Reader::failing(*in)) continue;
