@@ -169,17 +169,23 @@ TEST(MeaningCasesTest, APushedVariableKeepsItsValue) {
 // A loop whose head's label stands inside it (while (true), do ... until)
 // is written so only where the code before it goes on into it: after a
 // return or a jump Inform takes the loop for code that never runs and
-// leaves out its jump back, though a jump reaches the label.
+// leaves out its jump back, though a jump reaches the label. A do ...
+// until has no jump back: after an if that returns and branches over its
+// return to the loop, it is the loop Inform compiles.
 TEST(MeaningCasesTest, ALoopEnteredOnlyByAJumpIsItsLabelAndJumps) {
   const Case cases[] = {
       {"while (true) after a return",
        "4f60: 41 01 00 44 | je local0 #00 ~4f65\n4f64: b0 | rtrue\n4f65: 95 02 | inc local1\n"
        "4f67: 43 02 05 c1 | jg local1 #05 rtrue\n4f6b: 8c ff f9 | jump 4f65",
        "if (local0 == $0) rtrue;\n.z4f65;\nlocal1++;\nif (local1 > $5) rtrue;\njump z4f65;\n"},
-      {"do ... until after a return",
+      {"do ... until after an if that returns",
        "4f60: 41 01 00 44 | je local0 #00 ~4f65\n4f64: b0 | rtrue\n4f65: 95 02 | inc local1\n"
        "4f67: 43 02 05 3c | jg local1 #05 ~4f65\n4f6b: b1 | rfalse",
-       "if (local0 == $0) rtrue;\n.z4f65;\nlocal1++;\nif (local1 <= $5) jump z4f65;\nrfalse;\n"},
+       "if (local0 == $0) rtrue;\ndo {\n local1++;\n} until (local1 > $5);\nrfalse;\n"},
+      {"do ... until after a return, entered by a jump",
+       "4f60: 8c 00 04 | jump 4f65\n4f63: b0 | rtrue\n4f64: b0 | rtrue\n4f65: 95 02 | inc local1\n"
+       "4f67: 43 02 05 3c | jg local1 #05 ~4f65\n4f6b: b1 | rfalse",
+       "jump z4f65;\nrtrue;\nrtrue;\n.z4f65;\nlocal1++;\nif (local1 <= $5) jump z4f65;\nrfalse;\n"},
       {"while (true) gone on into",
        "4f60: 95 02 | inc local1\n4f62: 43 02 05 c1 | jg local1 #05 rtrue\n4f66: 8c ff f9 | jump 4f60",
        "while (true) {\n local1++;\n if (local1 > $5) rtrue;\n}\n"},

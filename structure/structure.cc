@@ -613,6 +613,16 @@ struct Structurer {
     return loop_stmt;
   }
 
+  // Whether the node before h returns and an if before it branches to h
+  // over it (`if (c) return; do ... until (d);`): Inform compiles the do
+  // after such an if as it is, its test branching back.
+  bool skipped_to(int h) const {
+    if (h == 0 || nodes[h - 1].exit != Node::Exit::kEnd) return false;
+    for (int p : nodes[h].preds)
+      if (p < h && nodes[p].exit == Node::Exit::kBranch && nodes[p].target == h) return true;
+    return false;
+  }
+
   // A loop headed by h, its last node j; gives the node after it, or h when
   // the shape is none that the structure writes. Leaving the loop goes on to
   // the node after j, which is where the statement after the loop goes: the
@@ -641,7 +651,7 @@ struct Structurer {
       if (!tested && !in_order) return h;
       loop_stmt = tested ? head_tested(r, h, j, body) : endless(r, h, j, body);
     } else if (latch.exit == Node::Exit::kBranch && latch.target == h && latch.next == f && !ns[j].test &&
-               in_order) {
+               (in_order || skipped_to(h))) {
       loop_stmt = do_until(h, j, body);
     } else {
       return h;
