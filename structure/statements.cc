@@ -268,6 +268,11 @@ struct Builder {
         out.test = std::make_unique<Stmt>(simple(std::move(a), {}));
         out.condition_addresses = std::move(addresses);
       } else {
+        if (options.exact && n.condition.kind == Condition::Kind::kTest && code[n.condition.test].pops == 0 &&
+            code[n.condition.test].source != nullptr) {
+          std::vector<uint32_t> unused;
+          out.exact_test = std::make_unique<Stmt>(simple(assembly(code[n.condition.test], unused), {}));
+        }
         // The addresses of its tests and of the values folded into them.
         out.condition_addresses.reserve(n.code.size());
         out.condition = condition_of(n.condition, out.condition_addresses);

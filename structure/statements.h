@@ -23,6 +23,9 @@ struct NodeStatements {
   /// assembly statement, branching to the target's label.
   std::optional<expr::Expr> condition;
   std::unique_ptr<structure::Stmt> test;
+  /// With -x, for a condition of one instruction that takes nothing from
+  /// the stack: that instruction in assembly, branching as it does.
+  std::unique_ptr<structure::Stmt> exact_test;
   /// The instructions the condition translates (with the values folded into
   /// it), and the node's jump.
   std::vector<uint32_t> condition_addresses;

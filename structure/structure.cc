@@ -386,9 +386,21 @@ struct Structurer {
       return t;
     }
     // No region: the branch is a statement of its own.
-    Stmt s = if_of(std::move(cond), std::move(cond_addresses));
     std::optional<Stmt> go = edge(t, f, ctx, nd.outside ? nd.outside_address : 0);
     if (!go && t < 0 && nd.outside) go = jump_to(-1, nd.outside_address);
+    // With -x, a branch to a label in the routine is its instruction:
+    // Inform compiles `if (c) jump L;` (and break, continue) to a branch over
+    // a jump.
+    if (st.exact_test && go && t >= 0 && !nd.outside &&
+        (go->kind == Stmt::Kind::kJump || go->kind == Stmt::Kind::kBreak || go->kind == Stmt::Kind::kContinue)) {
+      Stmt test = std::move(*st.exact_test);
+      test.addresses = std::move(cond_addresses);
+      wanted.push_back(addresses[t]);
+      r.stmts.push_back(std::move(test));
+      if (f >= 0) place(r, edge(f, natural, ctx), {});
+      return i + 1;
+    }
+    Stmt s = if_of(std::move(cond), std::move(cond_addresses));
     if (go) s.block->body.push_back(std::move(*go));
     r.stmts.push_back(std::move(s));
     if (f >= 0) place(r, edge(f, natural, ctx), {});
