@@ -729,5 +729,71 @@ TEST(RoutineTest, ShapesWithoutEnd) {
   }
 }
 
+// Inform's own code for a few source forms, read back as them: a property
+// read pushed through temp_global, a value pulled into it for a switch or
+// for a test with alternatives.
+TEST(RoutineTest, TheCompilersCodeForAFewForms) {
+  const Case cases[] = {
+      {"two property reads compared: the first pushed through temp_global",
+       "100: 51 01 12 ff | get_prop local0 #12 -> gef\n"
+       "104: e8 bf ff | push gef\n"
+       "107: 51 02 12 ff | get_prop local1 #12 -> gef\n"
+       "10b: 61 ff 00 45 | je gef sp ~111\n"
+       "10f: b2 | print \"a\"\n"
+       "111: b0 | rtrue",
+       "if (local1.colour == local0.colour) print \"a\";\nrtrue;\n"},
+      {"a value pulled into temp_global and compared once: a switch",
+       "100: 88 14 00 00 | call_1s 5000 -> sp\n"
+       "104: e9 7f ff | pull gef\n"
+       "107: c1 95 ff 61 65 69 c1 | je gef #61 #65 #69 rtrue\n"
+       "10e: b1 | rfalse",
+       "switch (rn_5000()) {\n $61, $65, $69: rtrue;\n default: rfalse;\n}\n"},
+      {"a value pulled into temp_global and tested for two attributes: has ... or",
+       "100: a3 01 00 | get_parent local0 -> sp\n"
+       "103: e9 7f ff | pull gef\n"
+       "106: 4a ff 03 c6 | test_attr gef #03 10e\n"
+       "10a: 4a ff 05 45 | test_attr gef #05 ~111\n"
+       "10e: b2 | print \"a\"\n"
+       "111: b0 | rtrue",
+       "if (parent(local0) has light or $5) print \"a\";\nrtrue;\n"},
+  };
+  names::Names n = story();
+  n.globals.emplace(0xff, "temp_global");
+  for (const Case& c : cases) {
+    const std::string text = testing::txd(c.lines);
+    testing::Listing l = testing::read_listing(text);
+    const auto* r = std::get_if<listing::Routine>(&l.pieces.at(0));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(testing::routine_statements(*r, n, {}), c.statements) << c.name;
+  }
+}
+
+// With -x, the branches Inform makes of no statement are the instructions,
+// and those it makes of `if (c) jump L;` are that statement.
+TEST(RoutineTest, ExactBranches) {
+  SoundOptions exact;
+  exact.lift.exact = true;
+  exact.emit.exact = true;
+  const Case cases[] = {
+      {"a branch over a lone jump",
+       "100: 43 01 05 45 | jg local0 #05 ~106\n"
+       "104: 8c 00 04 | jump 109\n"
+       "106: 95 02 | inc local1\n"
+       "108: b0 | rtrue\n"
+       "109: b1 | rfalse",
+       "if (local0 > $5) jump z109;\nlocal1++;\nrtrue;\n.z109;\nrfalse;\n"},
+      {"a branch to a label that something else goes to as well",
+       "100: 41 01 01 45 | je local0 #01 ~106\n"
+       "104: 8c 00 05 | jump 10a\n"
+       "106: 4a 01 03 c5 | test_attr local0 #03 10c\n"
+       "10a: b2 | print \"b\"\n"
+       "10c: b0 | rtrue",
+       "if (local0 == $1) jump z10a;\n@test_attr local0 light ?z10c;\n.z10a;\nprint \"b\";\n.z10c;\nrtrue;\n"},
+  };
+  check(std::begin(cases), std::end(cases), exact);
+  // Without -x, the if that reads best.
+  EXPECT_EQ(translate(cases[0].lines), "if (local0 <= $5) {\n local1++;\n rtrue;\n}\nrfalse;\n");
+}
+
 }  // namespace
 }  // namespace quillmoth::sound
