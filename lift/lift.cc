@@ -1149,6 +1149,10 @@ std::vector<listing::Instruction> pushed_reads(const std::vector<listing::Instru
     return !in.unreadable && in.op == Opcode::kPush && in.operands.size() == 1 &&
            in.operands[0].kind == OperandKind::kGlobal && in.operands[0].value == kTempGlobal;
   };
+  bool any = false;
+  for (std::size_t k = 0; k + 1 < code.size() && !any; ++k)
+    any = !code[k].unreadable && read(code[k]) && pushes_it(code[k + 1]);
+  if (!any) return {};
   // The push may be gone to only from its read.
   std::set<uint32_t> targets;
   for (const listing::Instruction& in : code) {

@@ -135,6 +135,19 @@ bool takes_numbers(Opcode op) {
 
 
 
+// The opcodes a checking routine of the compiler's does its work with.
+bool checking_work(Opcode op) {
+  switch (op) {
+    case Opcode::kInsertObj: case Opcode::kRemoveObj: case Opcode::kSetAttr: case Opcode::kClearAttr:
+    case Opcode::kPutProp: case Opcode::kGetProp: case Opcode::kLoadb: case Opcode::kLoadw: case Opcode::kStoreb:
+    case Opcode::kStorew: case Opcode::kPrintChar: case Opcode::kPrintAddr: case Opcode::kPrintPaddr:
+    case Opcode::kPrintObj:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A variable operand as a key: a global by its number, a local by
 // local_key with the top bit set.
 std::optional<uint64_t> variable_key(const listing::Operand& o, uint32_t routine) {
@@ -164,10 +177,12 @@ void note(ListingUse& use, Masks& masks, std::bitset<0x110>& globals, const list
       if (in.operands[k].is_number()) compared.insert(in.operands[k].value);
     if (compared == std::set<uint32_t>{0x45, 0x46, 0x47}) use.message_tests.insert(routine);
   }
-  bool on_locals = !in.operands.empty();
-  for (std::size_t k = 0; k < in.operands.size(); ++k)
-    on_locals = on_locals && in.operands[k].kind == OperandKind::kLocal && in.operands[k].value == k;
-  if (on_locals) use.local_work[routine].push_back(in.op);
+  if (checking_work(in.op)) {
+    bool on_locals = !in.operands.empty();
+    for (std::size_t k = 0; k < in.operands.size(); ++k)
+      on_locals = on_locals && in.operands[k].kind == OperandKind::kLocal && in.operands[k].value == k;
+    if (on_locals) use.local_work[routine].push_back(in.op);
+  }
   if (in.op == Opcode::kRetPopped ||
       (in.op == Opcode::kRet && !in.operands.empty() && !(in.operands[0].is_number() && in.operands[0].value <= 1)))
     use.value_returning.insert(routine);

@@ -110,8 +110,8 @@ struct ListingUse {
   std::map<uint32_t, std::set<uint32_t>> callees;
   /// By routine address: the opcodes of its instructions that take its
   /// first locals in order as all their operands (`insert_obj local0
-  /// local1`, `get_prop local0 local1 -> local2`): the one thing each of the
-  /// compiler's checking routines does once its checks pass.
+  /// local1`, `get_prop local0 local1 -> local2`), of those the compiler's
+  /// checking routines do their one thing with once their checks pass.
   std::map<uint32_t, std::vector<listing::Opcode>> local_work;
 };
 
