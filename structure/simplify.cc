@@ -385,8 +385,8 @@ bool alternatives(const Expr& c, Op join, Op op, std::vector<Expr>& kids) {
 
 // `temp_global = e;` (pulled from the stack) and then an if of tests of
 // temp_global with alternatives: Inform's code for `e has a or b`, `e == 1
-// or 2 or 3 or 4`, `e hasnt a or b` (has neither) and the like, which it
-// works e out for once: the if with that condition.
+// or 2 or 3 or 4`, `e ofclass A or B`, `e hasnt a or b` (has neither) and
+// the like, which it works e out for once: the if with that condition.
 bool alternatives_through_scratch(std::vector<Stmt>& v, std::size_t k) {
   if (k + 1 >= v.size() || !simple(v[k], Kind::kExpression) || v[k].simple.args.size() != 1 || !v[k].simple.pulled)
     return false;
@@ -398,7 +398,7 @@ bool alternatives_through_scratch(std::vector<Stmt>& v, std::size_t k) {
   if (c.op != Op::kAndThen && c.op != Op::kOrElse) return false;
   // The tests that hold on any alternative join with ||, the others with &&.
   static constexpr std::pair<Op, Op> kChains[] = {
-      {Op::kOrElse, Op::kHas}, {Op::kOrElse, Op::kEq}, {Op::kOrElse, Op::kIn},
+      {Op::kOrElse, Op::kHas}, {Op::kOrElse, Op::kEq}, {Op::kOrElse, Op::kIn}, {Op::kOrElse, Op::kOfClass},
       {Op::kAndThen, Op::kHasnt}, {Op::kAndThen, Op::kNe}, {Op::kAndThen, Op::kNotin},
   };
   for (const auto& [join, op] : kChains) {
