@@ -263,7 +263,8 @@ struct Builder {
       int last = n.code.back();
       if (n.condition.kind == Condition::Kind::kTest && plan.assembly[n.condition.test]) {
         // Only assembly can make this test.
-        std::vector<uint32_t> addresses{code[last].address};
+        std::vector<uint32_t> addresses;
+        own(addresses, code[last]);
         Simple a = assembly(code[last], addresses);
         out.test = std::make_unique<Stmt>(simple(std::move(a), {}));
         out.condition_addresses = std::move(addresses);
@@ -283,7 +284,7 @@ struct Builder {
       // The condition's value kept on the stack.
       Stmt st = Stmt::of(Stmt::Kind::kIf);
       Expr c = condition_of(n.condition, st.addresses);
-      for (int a : n.absorbed) st.addresses.push_back(code[a].address);
+      for (int a : n.absorbed) own(st.addresses, code[a]);
       st.block->condition = std::move(c);
       st.block->body.push_back(simple(push(n.negated ? 0 : 1), {}));
       st.block->other.push_back(simple(push(n.negated ? 1 : 0), {}));

@@ -126,6 +126,22 @@ TEST_P(SoundCorpusTest, EveryOptionSetTranslatesEveryInstructionOnce) {
       }
     }
   }
+  // With the story file too, where a strict story's checks and the
+  // compiler's pushes are taken into the instructions they serve: their
+  // addresses are written with those.
+  for (const auto& entry : std::filesystem::directory_iterator(story)) {
+    const std::string name = entry.path().filename().string();
+    if (!(name.size() > 3 && name[name.size() - 3] == '.' && name[name.size() - 2] == 'z')) continue;
+    for (const char* options : {"-s -a -z ", "-s -a -x -z "}) {
+      SCOPED_TRACE(options + name);
+      const Outcome sound = run(options + entry.path().string(), story + "/zinfoobj", listing, dir);
+      EXPECT_EQ(sound.status, 0);
+      const std::map<uint32_t, int> addresses = testing::statement_addresses(sound.output);
+      // txd's rows of data decoded as routines have addresses of their own.
+      for (const auto& [address, count] : instructions)
+        EXPECT_EQ(addresses.count(address) ? addresses.at(address) : 0, count) << std::hex << address;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, SoundCorpusTest, ::testing::ValuesIn(testing::corpus_stories()),
