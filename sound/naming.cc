@@ -223,6 +223,25 @@ std::set<uint32_t> object_routines(const names::Names& named, const data::StoryD
   return found;
 }
 
+namespace {
+
+// Renames the routine at `address` to `name` (the calls by packed address
+// too) and counts it among the compiler's, unless a routine has the name.
+bool rename_compiler_routine(uint32_t address, const std::string& name, names::Names& named) {
+  auto own = named.routines.find(address);
+  if (own == named.routines.end() ||
+      std::any_of(named.routines.begin(), named.routines.end(),
+                  [&](const auto& r) { return lowered(r.second) == lowered(name); }))
+    return false;
+  for (auto& [packed, old] : named.packed_routines)
+    if (old == own->second) old = name;
+  own->second = name;
+  named.compiler_routines.insert(address);
+  return true;
+}
+
+}  // namespace
+
 void name_veneer_routines(const names::ListingUse& use, names::Names& named) {
   // Each by the error it alone prints; the class test answers true or false.
   // "read" is also the error of the strict story's check of a property
@@ -254,16 +273,8 @@ void name_veneer_routines(const names::ListingUse& use, names::Names& named) {
               users.insert(r);
     if (users.size() != 1) continue;
     const uint32_t routine = *users.begin();
-    auto own = named.routines.find(routine);
-    if (own == named.routines.end() || (v.answers_truth && use.value_returning.count(routine) != 0)) continue;
-    if (std::any_of(named.routines.begin(), named.routines.end(),
-                    [&](const auto& r) { return lowered(r.second) == lowered(v.name); }))
-      continue;
-    for (auto& [packed, name] : named.packed_routines)
-      if (name == own->second) name = v.name;
-    own->second = v.name;
-    named.*v.slot = routine;
-    named.compiler_routines.insert(routine);
+    if (v.answers_truth && use.value_returning.count(routine) != 0) continue;
+    if (rename_compiler_routine(routine, v.name, named)) named.*v.slot = routine;
   }
   // `provides` prints no error: its routine is the one of two locals that
   // answers true or false and tests its second for the class messages a
@@ -272,35 +283,9 @@ void name_veneer_routines(const names::ListingUse& use, names::Names& named) {
   for (uint32_t r : use.message_tests)
     if (use.value_returning.count(r) == 0 && use.local_counts.count(r) != 0 && use.local_counts.at(r) == 2)
       provides.insert(r);
-  auto own = provides.size() == 1 ? named.routines.find(*provides.begin()) : named.routines.end();
-  if (own == named.routines.end() || std::any_of(named.routines.begin(), named.routines.end(),
-                                                 [](const auto& r) { return lowered(r.second) == "op__pr"; }))
-    return;
-  for (auto& [packed, name] : named.packed_routines)
-    if (name == own->second) name = "OP__Pr";
-  own->second = "OP__Pr";
-  named.provides_routine = own->first;
-  named.compiler_routines.insert(own->first);
+  if (provides.size() == 1 && rename_compiler_routine(*provides.begin(), "OP__Pr", named))
+    named.provides_routine = *provides.begin();
 }
-
-namespace {
-
-// Renames the routine at `address` to `name` (the calls by packed address
-// too) and counts it among the compiler's, unless a routine has the name.
-bool rename_compiler_routine(uint32_t address, const std::string& name, names::Names& named) {
-  auto own = named.routines.find(address);
-  if (own == named.routines.end() ||
-      std::any_of(named.routines.begin(), named.routines.end(),
-                  [&](const auto& r) { return lowered(r.second) == lowered(name); }))
-    return false;
-  for (auto& [packed, old] : named.packed_routines)
-    if (old == own->second) old = name;
-  own->second = name;
-  named.compiler_routines.insert(address);
-  return true;
-}
-
-}  // namespace
 
 void name_checking_routines(uint32_t reporter, const names::ListingUse& use, names::Names& named) {
   // The story is a strict one whatever its reporter is called.
