@@ -510,6 +510,11 @@ void Lifter::call(bool stores) {
     value(std::move(test), {routine, Role::kValue});
     return;
   }
+  if (stores && count() == 2 && is_routine(names.metaclass_routine)) {
+    c.kids[0] = expr::name("metaclass");
+    value(std::move(c), {routine, Role::kValue});
+    return;
+  }
   if (stores && count() == 3 && is_routine(names.provides_routine)) {
     value(expr::node(Op::kProvides, arg(1, Role::kObject), arg(2, Role::kProperty)), {routine, Role::kValue});
     return;

@@ -186,6 +186,11 @@ void note(ListingUse& use, Masks& masks, std::bitset<0x110>& globals, const list
   if (in.op == Opcode::kRetPopped ||
       (in.op == Opcode::kRet && !in.operands.empty() && !(in.operands[0].is_number() && in.operands[0].value <= 1)))
     use.value_returning.insert(routine);
+  if (in.op == Opcode::kRet && in.operands.size() == 1) {
+    const listing::Operand& r = in.operands[0];
+    use.returned[routine].insert((r.is_number() || r.kind == OperandKind::kQuoted) && r.value_known ? r.value : ListingUse::kNotAConstant);
+  }
+  if (in.op == Opcode::kRetPopped) use.returned[routine].insert(ListingUse::kNotAConstant);
   if (in.operands.empty()) return;
   const listing::Operand& first = in.operands[0];
   const bool direct = listing::is_call(in.op) && first.kind == OperandKind::kAddress && first.value_known;

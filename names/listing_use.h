@@ -106,6 +106,10 @@ struct ListingUse {
     bool operator==(const ArrayCheck&) const = default;
   };
   std::map<uint32_t, ArrayCheck> array_checks;
+  /// By routine address: the values its `ret` instructions return, where
+  /// it has any; kNotAConstant stands for any value not a constant.
+  static constexpr uint32_t kNotAConstant = 0x10000;
+  std::map<uint32_t, std::set<uint32_t>> returned;
   /// By routine address: the routines it calls directly.
   std::map<uint32_t, std::set<uint32_t>> callees;
   /// By routine address: the opcodes of its instructions that take its

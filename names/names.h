@@ -122,8 +122,10 @@ struct Names {
   std::optional<uint32_t> message_routine;
   std::optional<uint32_t> read_routine;
   std::optional<uint32_t> write_routine;
-  /// And the one for `provides` (OP__Pr).
+  /// And the one for `provides` (OP__Pr), and the one for `metaclass(x)`
+  /// (Meta__class).
   std::optional<uint32_t> provides_routine;
+  std::optional<uint32_t> metaclass_routine;
   /// The compiler's reporter of run-time errors (RT__Err), where the story
   /// has it: the story was compiled in strict mode, and its checks around
   /// object, array and property uses call it.

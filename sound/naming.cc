@@ -285,6 +285,19 @@ void name_veneer_routines(const names::ListingUse& use, names::Names& named) {
       provides.insert(r);
   if (provides.size() == 1 && rename_compiler_routine(*provides.begin(), "OP__Pr", named))
     named.provides_routine = *provides.begin();
+  // `metaclass` prints no error either: its routine takes one local, calls
+  // one routine (Z__Region) and returns Routine, String or Object (3, 4, 2)
+  // or true or false (Class is 1).
+  std::set<uint32_t> metaclass;
+  for (const auto& [routine, values] : use.returned) {
+    auto locals = use.local_counts.find(routine);
+    auto callees = use.callees.find(routine);
+    if (locals != use.local_counts.end() && locals->second == 1 && callees != use.callees.end() &&
+        callees->second.size() == 1 && values == std::set<uint32_t>{2, 3, 4})
+      metaclass.insert(routine);
+  }
+  if (metaclass.size() == 1 && rename_compiler_routine(*metaclass.begin(), "Meta__class", named))
+    named.metaclass_routine = *metaclass.begin();
 }
 
 void name_checking_routines(uint32_t reporter, const names::ListingUse& use, names::Names& named) {

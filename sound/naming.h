@@ -67,7 +67,9 @@ std::set<uint32_t> object_routines(const names::Names& named, const data::StoryD
 /// RV__Pr and WV__Pr for an individual property's read and write, o.p and
 /// o.p = v ("read", "write to"); and OP__Pr for `provides`, which prints no
 /// error: the routine of two locals that answers true or false and tests
-/// its second for call, print and print_to_array together.
+/// its second for call, print and print_to_array together; and Meta__class
+/// for `metaclass(x)`, which prints none either: the routine of one local
+/// that calls one routine and returns Object, Routine and String (2 to 4).
 void name_veneer_routines(const names::ListingUse& use, names::Names& named);
 
 /// With the story file: the compiler's reporter of run-time errors

@@ -90,5 +90,21 @@ TEST(NamingTest, TheCheckingRoutinesAreFoundByWhatTheyDo) {
   EXPECT_EQ(named.checking_routines, forms);
 }
 
+// metaclass(x)'s routine takes one local, calls one routine and returns 2,
+// 3 and 4 (Object, Routine, String), Class as true: one that returns
+// anything else is not it.
+TEST(NamingTest, TheMetaclassRoutineIsFoundByWhatItReturns) {
+  names::ListingUse use;
+  use.local_counts = {{0x100, 1}, {0x200, 1}, {0x300, 1}};
+  use.callees = {{0x100, {0x900}}, {0x200, {0x900}}, {0x300, {0x900}}};
+  use.returned = {{0x100, {2, 3, 4}}, {0x200, {2, 3, 4, 5}}, {0x300, {2, 3, names::ListingUse::kNotAConstant}}};
+  names::Names named;
+  for (uint32_t r : {0x100, 0x200, 0x300, 0x900}) named.routines.emplace(r, "rn_" + hex_text(r));
+  name_veneer_routines(use, named);
+  EXPECT_EQ(named.metaclass_routine, 0x100u);
+  EXPECT_EQ(named.routines.at(0x100), "Meta__class");
+  EXPECT_EQ(named.routines.at(0x200), "rn_200");
+}
+
 }  // namespace
 }  // namespace quillmoth::sound

@@ -343,7 +343,9 @@ TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
                            // whose check the compiler makes again
                            "\nif (sw__var == ##Take) {\n", "\n  give self general;\n", "\n!% -S\n",
                            // i = room.room_index through the strict story's property check
-                           "(local0, room_index);\n"})
+                           "(local0, room_index);\n",
+                           // the library's switch (metaclass(obj)), through the story's Meta__class
+                           "\nswitch (metaclass(local0)) {\n", "\n[Meta__class local0 ;\n"})
     EXPECT_NE(t.output.find(text), std::string::npos) << text;
   // The story with the 6/7 library has more arrays here than it declares:
   // none of them takes a name of the table, which would be another's.
