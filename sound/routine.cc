@@ -133,6 +133,7 @@ std::vector<structure::Stmt> body_of(const std::vector<listing::Instruction>& in
   // Inform compiles a switch through temp_global: not where that variable
   // is the story's own.
   if (!options.lift.keep_scratch) body = structure::switches(std::move(body));
+  if (names.metaclass_routine) structure::metaclass_values(body);
   return body;
 }
 

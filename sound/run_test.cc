@@ -344,8 +344,10 @@ TEST(SoundRunTest, ALibraryStoryReadsCloserToItsSource) {
                            "\nif (sw__var == ##Take) {\n", "\n  give self general;\n", "\n!% -S\n",
                            // i = room.room_index through the strict story's property check
                            "(local0, room_index);\n",
-                           // the library's switch (metaclass(obj)), through the story's Meta__class
-                           "\nswitch (metaclass(local0)) {\n", "\n[Meta__class local0 ;\n"})
+                           // the library's switch (metaclass(obj)), through the story's Meta__class,
+                           // its cases the class objects
+                           "\nswitch (metaclass(local0)) {\n $0: rfalse;\n Object, Class: rtrue;\n Routine: return $2;\n",
+                           "\n[Meta__class local0 ;\n", " if (metaclass(local2-->$0) == Routine) {\n"})
     EXPECT_NE(t.output.find(text), std::string::npos) << text;
   // The story with the 6/7 library has more arrays here than it declares:
   // none of them takes a name of the table, which would be another's.

@@ -576,4 +576,45 @@ std::vector<Stmt> simplify(std::vector<Stmt> stmts, uint32_t last_object, bool e
   return stmts;
 }
 
+namespace {
+
+// metaclass(x)'s values are the class objects Class, Object, Routine and
+// String (1 to 4).
+bool is_metaclass(const Expr& e) {
+  return e.op == Op::kCall && !e.kids.empty() && is_name(e.kids[0], "metaclass");
+}
+
+void name_class_value(Expr& e) {
+  static const char* const kClasses[] = {"Class", "Object", "Routine", "String"};
+  if (e.op == Op::kNumber && e.value >= 1 && e.value <= 4) e = expr::name(kClasses[e.value - 1]);
+}
+
+void metaclass_values(Expr& e) {
+  for (Expr& k : e.kids) metaclass_values(k);
+  if ((e.op == Op::kEq || e.op == Op::kNe) && e.kids.size() >= 2 && is_metaclass(e.kids[0]))
+    for (std::size_t k = 1; k < e.kids.size(); ++k) name_class_value(e.kids[k]);
+}
+
+}  // namespace
+
+void metaclass_values(std::vector<Stmt>& stmts) {
+  for (Stmt& s : stmts) {
+    for (Expr& a : s.simple.args) metaclass_values(a);
+    if (!s.block) continue;
+    Block& b = *s.block;
+    if (b.condition) metaclass_values(*b.condition);
+    for (auto* list : {&b.init, &b.step})
+      for (Expr& e : *list) metaclass_values(e);
+    if (s.kind == Stmt::Kind::kSwitch && b.condition && is_metaclass(*b.condition))
+      for (Block::Case& c : b.cases)
+        for (auto& [first, last] : c.values) {
+          name_class_value(first);
+          if (last) name_class_value(*last);
+        }
+    metaclass_values(b.body);
+    metaclass_values(b.other);
+    for (Block::Case& c : b.cases) metaclass_values(c.body);
+  }
+}
+
 }  // namespace quillmoth::structure

@@ -27,4 +27,8 @@ namespace quillmoth::structure {
 /// Inform compiles as they are (`"...";` is print_ret).
 std::vector<Stmt> simplify(std::vector<Stmt> stmts, uint32_t last_object = 0, bool exact = false);
 
+/// The values compared with `metaclass(x)`, and the cases of a switch on
+/// it, written as the class objects they are: `metaclass(x) == Routine`.
+void metaclass_values(std::vector<Stmt>& stmts);
+
 }  // namespace quillmoth::structure
