@@ -89,6 +89,17 @@ struct Reader {
     return std::nullopt;
   }
 
+  // `pull gee; push gee` at k: the value on top of the stack copied into
+  // gee, where a check tests it.
+  bool copied_to_gee(std::size_t k) const {
+    return is(k, Opcode::kPull, 1) && is_variable(code[k].operands[0], kTempVar2) && is(k + 1, Opcode::kPush, 1) &&
+           is_variable(code[k + 1].operands[0], kTempVar2);
+  }
+
+  // Whether `o` is an object Inform sees at once is one, which it does not
+  // check (names::Names::known_object).
+  bool known(const Operand& o) const { return constant(o) && names.known_object(o.value); }
+
   // Where a test goes when it fails.
   static Exit failing(const Instruction& in) {
     if (in.branch.when_true) return next_of(in);
@@ -124,8 +135,7 @@ std::optional<std::size_t> object_test(const Reader& r, std::size_t i, const Ope
   // declares every object first: the compiler would not check it again.
   // Where classes pass, such a check always passes and goes (but with -x,
   // which keeps the story's instructions); where they do not, it stays.
-  if (constant(*x) && x->value >= 1 && x->value < r.names.last_object &&
-      (r.exact || !value_is(a.operands[0], 1)))
+  if (r.known(*x) && (r.exact || !value_is(a.operands[0], 1)))
     return std::nullopt;
   if (value_is(a.operands[0], 1)) {
     // Classes allowed: x ≤ last goes on past the report.
@@ -144,8 +154,7 @@ std::optional<std::size_t> object_test(const Reader& r, std::size_t i, const Ope
 std::optional<Found> attribute_check(const Reader& r, std::size_t i, bool object_checked) {
   const auto& c = r.code;
   // An attribute on the stack is copied into gee (`pull gee; push gee`).
-  const bool stacked = r.is(i + 1, Opcode::kPull, 1) && is_variable(c[i + 1].operands[0], kTempVar2) &&
-                       r.is(i + 2, Opcode::kPush, 1) && is_variable(c[i + 2].operands[0], kTempVar2);
+  const bool stacked = r.copied_to_gee(i + 1);
   const std::size_t k = stacked ? i + 2 : i + 1;  // the two tests follow
   if (!r.is(i, Opcode::kStore, 2) || (!stacked && !r.is(i + 1, Opcode::kStore, 2)) || !r.is(k + 1, Opcode::kJl, 2) ||
       !r.is(k + 2, Opcode::kJl, 2) || !r.is(k + 5, Opcode::kTestAttr, 2))
@@ -160,8 +169,7 @@ std::optional<Found> attribute_check(const Reader& r, std::size_t i, bool object
     return std::nullopt;
   // Where the object is not checked (the compiler's own routines check
   // only the attribute) the check stays: no plain form has it alone.
-  if (!object_checked && !(constant(op.operands[0]) && op.operands[0].value >= 1 &&
-                           op.operands[0].value < r.names.last_object))
+  if (!object_checked && !r.known(op.operands[0]))
     return std::nullopt;
   // On an error the code goes on after the test, whichever way it branches.
   auto out = r.way_out(k + 4);
@@ -174,9 +182,7 @@ std::optional<Found> attribute_check(const Reader& r, std::size_t i, bool object
 std::optional<Found> condition_check(const Reader& r, std::size_t start) {
   // An object on the stack is copied into gee (`pull gee; push gee`) and
   // tested there; the report takes it off the stack.
-  const auto& c = r.code;
-  const bool stacked = r.is(start, Opcode::kPull, 1) && is_variable(c[start].operands[0], kTempVar2) &&
-                       r.is(start + 1, Opcode::kPush, 1) && is_variable(c[start + 1].operands[0], kTempVar2);
+  const bool stacked = r.copied_to_gee(start);
   const std::size_t i = stacked ? start + 2 : start;
   for (uint32_t error : {kHasError, kInError}) {
     const Operand* x = nullptr;
@@ -236,37 +242,35 @@ bool reported_for(const Reader& r, std::size_t k, uint32_t error, bool children)
 // `<test>; E: RT__Err(error, x); store gee 2; jump L; P: store gee x; L: op gee ...`.
 std::optional<Found> value_check(const Reader& r, std::size_t i) {
   const Operand* x = nullptr;
-  if (!r.is(i, Opcode::kJg, 2)) return std::nullopt;
+  auto at = object_test(r, i, x);
+  if (!at) return std::nullopt;
+  const std::size_t report = *at;
+  const Instruction& call = r.code[report];
+  if (!listing::is_call(call.op) || call.operands.size() != 3) return std::nullopt;
   // The error number is the one the report gives.
-  for (std::size_t report : {i + 2, i + 3}) {
-    const Instruction* call = r.at(report);
-    if (call == nullptr || !listing::is_call(call->op) || call->operands.size() != 3) continue;
-    const Operand& error = r.code[report].operands[1];
-    if (!error.is_number() || !error.value_known) continue;
-    auto at = object_test(r, i, x);
-    if (!at || *at != report || !r.reports(report, error.value, 1) || !same(r.code[report].operands[2], *x)) continue;
-    const std::size_t passed = report + 3, op = report + 4;
-    const auto& c = r.code;
-    if (!r.is(report + 1, Opcode::kStore, 2) || !is_variable(c[report + 1].operands[0], kTempVar2) ||
-        !value_is(c[report + 1].operands[1], 2) || !r.is(passed, Opcode::kStore, 2) ||
-        !is_variable(c[passed].operands[0], kTempVar2) || !same(c[passed].operands[1], *x) || r.at(op) == nullptr)
-      continue;
-    auto out = r.way_out(report + 2);
-    if (!out || *out != Exit{Branch::Kind::kAddress, c[op].address}) continue;
-    // Where the test passes it goes to the store of x.
-    if (report == i + 2 ? !r.branches_to(i + 1, false, passed) : !r.branches_to(i + 2, false, passed)) continue;
-    // `children(x)` counts from 0 in gef, from gee's child on.
-    std::size_t target = op;
-    if (r.is(op, Opcode::kStore, 2) && is_variable(c[op].operands[0], kTempVar1) && value_is(c[op].operands[1], 0) &&
-        r.is(op + 1, Opcode::kGetChild, 1))
-      target = op + 1;
-    const Instruction& in = c[target];
-    if (in.operands.empty() || !is_variable(in.operands[0], kTempVar2) ||
-        !reported_for(r, target, error.value, target != op))
-      continue;
-    return Found{i, op, target, true, false, *x, std::nullopt};
-  }
-  return std::nullopt;
+  const Operand& error = call.operands[1];
+  if (!error.is_number() || !error.value_known || !r.reports(report, error.value, 1) || !same(call.operands[2], *x))
+    return std::nullopt;
+  const std::size_t passed = report + 3, op = report + 4;
+  const auto& c = r.code;
+  if (!r.is(report + 1, Opcode::kStore, 2) || !is_variable(c[report + 1].operands[0], kTempVar2) ||
+      !value_is(c[report + 1].operands[1], 2) || !r.is(passed, Opcode::kStore, 2) ||
+      !is_variable(c[passed].operands[0], kTempVar2) || !same(c[passed].operands[1], *x) || r.at(op) == nullptr)
+    return std::nullopt;
+  auto out = r.way_out(report + 2);
+  if (!out || *out != Exit{Branch::Kind::kAddress, c[op].address}) return std::nullopt;
+  // Where the test passes it goes to the store of x.
+  if (!r.branches_to(report == i + 2 ? i + 1 : i + 2, false, passed)) return std::nullopt;
+  // `children(x)` counts from 0 in gef, from gee's child on.
+  std::size_t target = op;
+  if (r.is(op, Opcode::kStore, 2) && is_variable(c[op].operands[0], kTempVar1) && value_is(c[op].operands[1], 0) &&
+      r.is(op + 1, Opcode::kGetChild, 1))
+    target = op + 1;
+  const Instruction& in = c[target];
+  if (in.operands.empty() || !is_variable(in.operands[0], kTempVar2) ||
+      !reported_for(r, target, error.value, target != op))
+    return std::nullopt;
+  return Found{i, op, target, true, false, *x, std::nullopt};
 }
 
 // The same check of an object on the stack: it is copied into gee
@@ -274,9 +278,7 @@ std::optional<Found> value_check(const Reader& r, std::size_t i) {
 // `pull gee; push gee; <test of gee>; E: RT__Err(error, sp); push 2; P: op sp ...`.
 std::optional<Found> stacked_value_check(const Reader& r, std::size_t i) {
   const auto& c = r.code;
-  if (!r.is(i, Opcode::kPull, 1) || !is_variable(c[i].operands[0], kTempVar2) || !r.is(i + 1, Opcode::kPush, 1) ||
-      !is_variable(c[i + 1].operands[0], kTempVar2))
-    return std::nullopt;
+  if (!r.copied_to_gee(i)) return std::nullopt;
   const Operand* x = nullptr;
   auto report = object_test(r, i + 2, x);
   if (!report || !is_variable(*x, kTempVar2)) return std::nullopt;
@@ -302,8 +304,7 @@ std::optional<Found> stacked_value_check(const Reader& r, std::size_t i) {
 // again (`jz sp ?next` each).
 std::optional<Found> index_check(const Reader& r, std::size_t start) {
   const auto& c = r.code;
-  const bool stacked = r.is(start, Opcode::kPull, 1) && is_variable(c[start].operands[0], kTempVar2) &&
-                       r.is(start + 1, Opcode::kPush, 1) && is_variable(c[start + 1].operands[0], kTempVar2);
+  const bool stacked = r.copied_to_gee(start);
   const std::size_t i = stacked ? start + 2 : start;
   if (!r.is(i, Opcode::kJl, 2) || !r.is(i + 1, Opcode::kJl, 2)) return std::nullopt;
   const Operand& index = c[i].operands[0];

@@ -113,16 +113,17 @@ Translation translate_story(const TranslateOptions& options, TranslationInputs i
     FactSources io{scan, listing, report, out, console};
     // Inform reads its switches only from the first lines of a program.
     // A strict story's checks are the compiler's, with the story file.
+    const std::optional<uint32_t> strict_reporter =
+        options.option_sound == 1 && inputs.story ? names::strict_error_reporter(listing.data()) : std::nullopt;
     if (options.option_sound == 1)
-      out.write(data::compiler_switches(read_story_report(report.data()),
-                                        inputs.story && names::strict_error_reporter(listing.data()).has_value()));
+      out.write(data::compiler_switches(read_story_report(report.data()), strict_reporter.has_value()));
     gather_story_facts(facts, io);
     defs.key = facts.serial_number;
     result.serial_number = facts.serial_number;
     result.inform67 = facts.inform67_defined == 1;
     if (options.option_sound == 1) {
       sound::translate_listing(facts, listing, report, defs, options, inputs.story ? &*inputs.story : nullptr,
-                               out, console);
+                               strict_reporter, out, console);
     } else {
       Translator translator(options, scan, facts, defs, listing, report, out, console);
       translator.parseeverything();

@@ -247,13 +247,11 @@ struct Lifter {
     return false;
   }
 
-  // Whether operand k is an object Inform sees at once is one: it checks
-  // no such object at run time. (It counts the objects from 1 but takes
-  // the count for one past the last: the last object is checked.)
+  // Whether operand k is an object Inform sees at once is one, which it
+  // checks at no run time (names::Names::known_object).
   bool known_object(std::size_t k) const {
     const listing::Operand& o = in.operands[k];
-    return (o.is_number() || o.kind == OperandKind::kQuoted) && o.value_known && o.value >= 1 &&
-           o.value < names.last_object;
+    return (o.is_number() || o.kind == OperandKind::kQuoted) && o.value_known && names.known_object(o.value);
   }
 
   // In a story compiled in strict mode, whether the instruction's plain
@@ -693,7 +691,8 @@ void Lifter::run() {
   // (it takes call_1s, call_2s, call_1n, call_2n for none or one, call_vs
   // and call_vn up to three) is the assembly's.
   if (options.exact && wider_call()) return assembly_only({Role::kRoutine});
-  if (unchecked()) return assembly_only(checked_roles());
+  out.unchecked = unchecked();
+  if (out.unchecked) return assembly_only(checked_roles());
   switch (in.op) {
     case Opcode::kCall: case Opcode::kCallVs: case Opcode::kCallVs2: case Opcode::kCall1s: case Opcode::kCall2s:
       return call(true);
@@ -1003,7 +1002,6 @@ void lift_into(Lifted& out, const listing::Instruction& in, int first_pop, const
   }
   Lifter l(in, first_pop, names, options, out);
   l.run();
-  out.unchecked = l.unchecked();
   // A form that leaves out a value the instruction takes from the stack
   // (only a line txd would not write, such as a print with operands) would
   // lose that value: such an instruction is written in assembly.

@@ -144,6 +144,10 @@ struct Names {
   /// The highest object number: a loop from 1 up to it runs over every
   /// object. 0 where the report has none.
   uint32_t last_object = 0;
+  /// Whether Inform sees at once that the constant `v` is an object and so
+  /// checks it at no run time: 1 up to the object before the last (it takes
+  /// the object count for one past the last, and checks the last).
+  bool known_object(uint32_t v) const { return v >= 1 && v < last_object; }
   /// The actions and fake actions by number, under the names the story's
   /// grammar declares (written ##Name).
   std::map<uint32_t, std::string> grammar_actions;

@@ -141,8 +141,8 @@ void write_pieces(std::string_view text, const names::Names& names, const SoundO
 }  // namespace
 
 void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report, Definitions& defs,
-                       const TranslateOptions& options, const StoryFile* story_file, Output& out,
-                       std::ostream& console) {
+                       const TranslateOptions& options, const StoryFile* story_file,
+                       std::optional<uint32_t> strict_reporter, Output& out, std::ostream& console) {
   const std::string_view text = listing.data();
   names::Names gathered = names::gather_names({facts, report, listing, defs, listing::read_strings(text.substr(listing::code_part_end(text))),
                                  options.option_decimal == 1});
@@ -193,7 +193,7 @@ void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report,
   // Named as the story's routines are, with the story file.
   if (story_file != nullptr) {
     name_veneer_routines(use, named);
-    if (auto reporter = names::strict_error_reporter(text)) name_checking_routines(*reporter, use, named);
+    if (strict_reporter) name_checking_routines(*strict_reporter, use, named);
   }
   name_individual_properties(own.properties, named);
   if (story_file != nullptr && story.inform_classes()) name_classes(story, named);

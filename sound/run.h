@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 
 #include "knowledge/definitions.h"
@@ -17,9 +19,11 @@ namespace quillmoth::sound {
 /// every piece of the listing in the default translation's frames, each
 /// routine's statements from translate_routine, each data block as one
 /// comment. With `story` (-z, null without it) the globals are declared
-/// with its initial values.
+/// with its initial values; `strict_reporter` is the compiler's reporter of
+/// run-time errors where the story is a strict one
+/// (names::strict_error_reporter, which the first lines' switches follow).
 void translate_listing(const StoryFacts& facts, Stream& listing, Stream& report, Definitions& defs,
-                       const TranslateOptions& options, const StoryFile* story, Output& out,
-                       std::ostream& console);
+                       const TranslateOptions& options, const StoryFile* story,
+                       std::optional<uint32_t> strict_reporter, Output& out, std::ostream& console);
 
 }  // namespace quillmoth::sound
